@@ -1,0 +1,61 @@
+#pragma once
+// Text and number routines shared by the command line, the readers, the file
+// opener and the messages. Texts follow one convention throughout: trailing
+// blanks are never significant, a tab is not a blank, characters are single
+// bytes and only ASCII letters take part in case folding.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace flowpack {
+
+// The view without its trailing blanks (blank = code 32 only).
+std::string_view rtrim(std::string_view text);
+
+// Without leading and trailing blanks; a leading tab stays.
+std::string_view trimf(std::string_view text);
+// Every tab deleted (from the first to the last non-blank character).
+std::string removetabs(std::string_view text);
+// Every double quote and apostrophe deleted.
+std::string removequotes(std::string_view text);
+std::string uppercase(std::string_view text);
+std::string lowercase(std::string_view text);
+
+// The same word: quotes, tabs, outer blanks and ASCII letter case ignored.
+bool asame(std::string_view a, std::string_view b);
+// The normalised form asame compares; equal keys mean asame is true.
+std::string asame_key(std::string_view text);
+// The flag occurs anywhere in the text, ASCII case ignored. Leading blanks of
+// the flag count; trailing blanks of both are dropped; a blank flag is always found.
+bool flagexists(std::string_view text, std::string_view flag);
+
+// Nothing but blanks once tabs are deleted. Replaces the line by its tab-free form.
+bool blank(std::string& line);
+// Empty, or starts with a digit, '-' or '.'. Replaces the line by its trimmed form.
+bool numberline(std::string& line);
+// Signed count of numeric fields (see the routine for the exact rules).
+int numberofnumbers(std::string_view line);
+// One 4-byte integer as the first free-format field of the text.
+bool checkint4(std::string_view text, std::int32_t& value);
+
+std::string ainteger(std::int32_t n);
+std::string aintegerprec0(std::int32_t n, int digits);
+// Short fixed-point text for console listings: 12.5 -> "12.5", 10 -> "10.".
+std::string areal(float x);
+
+// Calendar routines for date columns.
+struct DateParts {
+  std::int32_t year = 0;
+  std::int32_t month = 0;
+  std::int32_t day = 0;
+  std::int32_t hour = 0;
+  std::int32_t minute = 0;
+  std::int32_t second = 0;
+};
+bool isleapyear(std::int32_t year);
+std::int32_t daysinmonth(std::int32_t month, std::int32_t year);
+std::int32_t daysinyear(std::int32_t year);
+double hourssince1900(const DateParts& date);
+
+}  // namespace flowpack
