@@ -1,0 +1,26 @@
+#pragma once
+// Reading the command line into the run's options and input list, with the
+// checks of switch combinations and the usage text.
+
+#include <string>
+#include <vector>
+
+#include "driver/run_options.h"
+
+namespace flowpack {
+
+struct CommandLine {
+  RunOptions options;
+  std::vector<std::string> inputs;  // file names or wildcard patterns, in order
+  bool show_usage = false;
+  bool usage_is_error = false;  // a wrong command line, not just an empty one
+};
+
+// Reads the arguments after the program path (argv[1..]). Writes the
+// messages of wrong switches; ends the run on an unreadable value.
+CommandLine parse_command_line(const std::vector<std::string>& args);
+
+// The usage text, line by line.
+const char* usage_text();
+
+}  // namespace flowpack

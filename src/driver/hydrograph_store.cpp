@@ -1,0 +1,116 @@
+#include "driver/hydrograph_store.h"
+
+#include "support/console.h"
+#include "support/text.h"
+#include "support/units.h"
+
+namespace flowpack {
+
+void limit_exceeded(std::int32_t limit, std::string_view what) {
+  console_write("\nERROR - Exceeded maximum number of " + ainteger(limit) + std::string(what) +
+                "\n");
+  exits(1);
+}
+
+void clear_series_values(HydrographStore& store) {
+  for (auto& series : store.series) {
+    series.s.clear();
+    series.sloc.clear();
+  }
+}
+
+Series& start_series(HydrographStore& store, std::string_view name, const LimitTexts& limits) {
+  if (store.nseries >= k_max_series) {
+    limit_exceeded(k_max_series, limits.series);
+  }
+  ++store.nseries;
+  if (store.series.size() < static_cast<std::size_t>(store.nseries)) {
+    store.series.emplace_back();
+  }
+  Series& series = store.at(store.nseries);
+  // Series of one output usually share their length: reserve it up front so
+  // that storage stays close to what is read.
+  if (store.nseries > 1) {
+    auto expected = static_cast<std::size_t>(store.at(store.nseries - 1).nval);
+    if (series.s.capacity() < expected) {
+      series.s.reserve(expected);
+    }
+  }
+  series.nval = 0;
+  series.id.assign(name.substr(0, 100));
+  return series;
+}
+
+void append_value(HydrographStore& store, Series& series, float value, const LimitTexts& limits) {
+  (void)store;
+  if (series.nval >= k_max_values) {
+    limit_exceeded(k_max_values, limits.values);
+  }
+  ++series.nval;
+  series.set_value(series.nval, value);
+}
+
+void append_value_local(HydrographStore& store, Series& series, float value, float local,
+                        float time, const LimitTexts& limits) {
+  if (series.nval >= k_max_values) {
+    limit_exceeded(k_max_values, limits.values);
+  }
+  ++series.nval;
+  std::int32_t j = series.nval;
+  if (series.sloc.capacity() < series.s.capacity()) {
+    series.sloc.reserve(series.s.capacity());
+  }
+  series.set_value(j, value);
+  series.set_local(j, local);
+  auto k = static_cast<std::size_t>(j - 1);
+  if (k < store.t.size()) {
+    store.t[k] = time;
+  } else {
+    store.t.resize(k, 0.0f);
+    store.t.push_back(time);
+  }
+}
+
+void close_series(HydrographStore& store, Series& series) {
+  if (series.nval < 1) {
+    return;
+  }
+  series.ts = store.t[0];
+  series.te = store.t[static_cast<std::size_t>(series.nval - 1)];
+}
+
+std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std::string key,
+                              const LimitTexts& limits) {
+  auto found = store.mid_lookup.find(key);
+  if (found != store.mid_lookup.end()) {
+    return found->second;
+  }
+  if (store.npeak() >= k_max_peaks) {
+    limit_exceeded(k_max_peaks, limits.peaks);
+  }
+  store.mid.emplace_back(name.substr(0, 100));
+  store.mid_lookup.emplace(std::move(key), store.npeak());
+  return store.npeak();
+}
+
+PeakCell& peak_cell(HydrographStore& store, std::int32_t k) {
+  auto& columns = store.multi_event ? store.mqm : store.mq;
+  auto c = static_cast<std::size_t>((store.multi_event ? store.current_event : store.current_arg) - 1);
+  if (columns.size() <= c) {
+    columns.resize(c + 1);
+  }
+  auto& column = columns[c];
+  if (column.size() < static_cast<std::size_t>(k)) {
+    column.resize(static_cast<std::size_t>(k));
+  }
+  return column[static_cast<std::size_t>(k - 1)];
+}
+
+void offer_peak(PeakCell& cell, float value, std::int32_t file) {
+  if (cell.file == 0 || value > cell.q) {
+    cell.q = value;
+    cell.file = file;
+  }
+}
+
+}  // namespace flowpack

@@ -1,0 +1,136 @@
+#pragma once
+// The one in-memory model every reader fills and every writer reads: the
+// series of the current output, the common time base, and the run's peak
+// tables. The table limits (10000 series, values and peak locations, 1000
+// converted files, 100 input arguments) are limits of the data model; storage
+// grows only with what is actually read.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace flowpack {
+
+inline constexpr float k_no_data = -99999.0f;
+inline constexpr std::int32_t k_max_series = 10000;
+inline constexpr std::int32_t k_max_values = 10000;
+inline constexpr std::int32_t k_max_peaks = 10000;
+inline constexpr std::int32_t k_max_files = 1000;
+inline constexpr std::int32_t k_max_inputs = 100;
+
+// The end of each limit message a reader gives, after
+// "ERROR - Exceeded maximum number of 10000".
+struct LimitTexts {
+  std::string_view series;  // " WBNM time-series allowed."
+  std::string_view values;  // " points in a WBNM time-series."
+  std::string_view peaks;   // " WBNM maximum/minimum records allowed."
+};
+
+struct Series {
+  std::string id;
+  std::int32_t nval = 0;
+  // Values written for the current input file; a slot never written reads
+  // as 0.0. Values of an earlier storm of the same file stay beyond nval.
+  std::vector<float> s;
+  std::vector<float> sloc;  // local flows (WBNM only)
+  float ts = 0.0f;
+  float te = 0.0f;
+  std::int32_t js = 0;
+  std::int32_t je = 0;
+
+  // Value j (1-based) of the main and local series.
+  float value(std::int32_t j) const {
+    auto k = static_cast<std::size_t>(j - 1);
+    return k < s.size() ? s[k] : 0.0f;
+  }
+  float local(std::int32_t j) const {
+    auto k = static_cast<std::size_t>(j - 1);
+    return k < sloc.size() ? sloc[k] : 0.0f;
+  }
+  void set_value(std::int32_t j, float v) { put(s, j, v); }
+  void set_local(std::int32_t j, float v) { put(sloc, j, v); }
+
+ private:
+  static void put(std::vector<float>& values, std::int32_t j, float v) {
+    auto k = static_cast<std::size_t>(j - 1);
+    if (k < values.size()) {
+      values[k] = v;
+    } else {
+      values.resize(k, 0.0f);
+      values.push_back(v);
+    }
+  }
+};
+
+struct PeakCell {
+  float q = k_no_data;
+  std::int32_t file = 0;  // number of the converted file that gave q; 0: no record yet
+};
+
+struct HydrographStore {
+  // Series of the current output; series[0 .. nseries) are in use.
+  std::int32_t nseries = 0;
+  std::vector<Series> series;
+  // Times read for the series read last, in minutes (scratch axis).
+  std::vector<float> t;
+
+  // Common time base of the current output.
+  float tmin = 0.0f;
+  float tmax = 0.0f;
+  float dtinc = 0.0f;
+  std::int32_t ninc = 0;
+
+  // Peak locations of the whole run, in order of first appearance.
+  std::vector<std::string> mid;
+  std::unordered_map<std::string, std::int32_t> mid_lookup;  // key -> k (1-based)
+  // Peak cells per input argument (mq[a-1][k-1]) and, in a multi-event run,
+  // per event of the current file (mqm[e-1][k-1]).
+  std::vector<std::vector<PeakCell>> mq;
+  std::vector<std::vector<PeakCell>> mqm;
+
+  // Converted files so far and the file-name part of each.
+  std::int32_t nfile = 0;
+  std::vector<std::string> fname;
+
+  // Which peak column a reader updates: the current input argument, or the
+  // current event of a multi-event run.
+  bool multi_event = false;
+  std::int32_t current_arg = 0;
+  std::int32_t current_event = 0;
+
+  Series& at(std::int32_t i) { return series[static_cast<std::size_t>(i - 1)]; }
+  const Series& at(std::int32_t i) const { return series[static_cast<std::size_t>(i - 1)]; }
+  std::int32_t npeak() const { return static_cast<std::int32_t>(mid.size()); }
+};
+
+// Every value of the previous input file is forgotten.
+void clear_series_values(HydrographStore& store);
+
+// Adds series nseries + 1 named `name` with no values yet.
+Series& start_series(HydrographStore& store, std::string_view name, const LimitTexts& limits);
+
+// Appends value j = nval + 1 (and its local value and time, where given).
+void append_value(HydrographStore& store, Series& series, float value, const LimitTexts& limits);
+void append_value_local(HydrographStore& store, Series& series, float value, float local,
+                        float time, const LimitTexts& limits);
+
+// TS and TE from the scratch axis.
+void close_series(HydrographStore& store, Series& series);
+
+// The location k (1-based) whose key matches, adding it when new.
+std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std::string key,
+                              const LimitTexts& limits);
+
+// The cell a reader updates for location k in the current column.
+PeakCell& peak_cell(HydrographStore& store, std::int32_t k);
+
+// Keeps the larger peak: a later file replaces a record only with a strictly
+// larger value (a comparison with not-a-number never replaces).
+void offer_peak(PeakCell& cell, float value, std::int32_t file);
+
+// Prints the limit message and ends the run.
+[[noreturn]] void limit_exceeded(std::int32_t limit, std::string_view what);
+
+}  // namespace flowpack

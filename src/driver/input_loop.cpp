@@ -1,0 +1,183 @@
+#include "driver/input_loop.h"
+
+#include <sys/stat.h>
+
+#include "driver/multi_event.h"
+#include "driver/readers_table.h"
+#include "driver/time_base.h"
+#include "support/console.h"
+#include "support/file_names.h"
+#include "support/file_search.h"
+#include "support/line_reader.h"
+#include "support/text.h"
+#include "support/units.h"
+#include "writers/csv_writer.h"
+#include "writers/peak_summary.h"
+#include "writers/ts1_writer.h"
+
+namespace flowpack {
+
+namespace {
+
+bool file_exists(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0;
+}
+
+// The files an argument names: the matches of a wildcard pattern, or the
+// name itself, which the file opener then finds or asks about.
+std::vector<FoundFile> files_named_by(const std::string& argument) {
+  std::string_view pattern = rtrim(argument);
+  if (has_wildcard(pattern)) {
+    return find_files(pattern);
+  }
+  return {FoundFile{std::string(split_folder(pattern).second), std::string(pattern)}};
+}
+
+const char* converting_text(OutputFormat format) {
+  switch (format) {
+    case OutputFormat::csv:
+      return "\nConverting to .csv: ";
+    case OutputFormat::ts2:
+      return "\nConverting to .ts2: ";
+    case OutputFormat::ts1:
+      break;
+  }
+  return "\nConverting to .ts1: ";
+}
+
+// Output names of a file converted as one output, with their console lines.
+FileOutputs name_single_output(const std::string& matched, const RunOptions& options) {
+  FileOutputs outputs;
+  bool wbnm = options.informat == InputFormat::wbnm;
+  std::string fp = filenamepath(matched);
+  std::string out;
+  std::string loc;
+  switch (options.outformat) {
+    case OutputFormat::ts1:
+      if (wbnm) {
+        out = fp + "_tot.ts1";
+        loc = fp + "_loc.ts1";
+        console_write("   TS1 Total Hydrographs Output File: " + out + "\n");
+        console_write("   TS1 Local Hydrographs Output File: " + loc + "\n");
+      } else {
+        out = matched + ".ts1";
+        console_write("   TS1 Output File: " + out + "\n");
+      }
+      break;
+    case OutputFormat::ts2:
+      out = matched + ".ts2";
+      console_write("   TS2 Output File: " + out + "\n");
+      break;
+    case OutputFormat::csv:
+      if (wbnm) {
+        out = matched + "_tot.csv";
+        loc = matched + "_loc.csv";
+        console_write("   CSV Output File: " + out + "\n");
+        console_write("   CSV Output File: " + loc + "\n");
+      } else {
+        out = matched + ".csv";
+        console_write("   CSV Output File: " + out + "\n");
+      }
+      break;
+  }
+  outputs.main.push_back(out);
+  outputs.local.push_back(loc);
+  return outputs;
+}
+
+void write_output(const WriteContext& context) {
+  switch (context.options.outformat) {
+    case OutputFormat::ts1:
+      write_ts1(context);
+      return;
+    case OutputFormat::csv:
+      write_csv(context);
+      return;
+    case OutputFormat::ts2:
+      break;
+  }
+  console_write("\nERROR - Writing .ts2 files is not available in this build of flowpack.\n");
+  exits(1);
+}
+
+void convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store) {
+  if (store.nfile >= k_max_files) {
+    limit_exceeded(k_max_files, " converted files allowed.");
+  }
+  ++store.nfile;
+  store.fname.push_back(filename(found.name).substr(0, 40));
+  clear_series_values(store);
+  console_write(std::string(converting_text(options.outformat)) + found.name + "\n");
+
+  ReaderFunction reader = reader_for(options.informat);
+  if (reader == nullptr) {
+    console_write(std::string("\nERROR - Reading ") + input_format_name(options.informat) +
+                  " files is not available in this build of flowpack.\n");
+    exits(1);
+  }
+  bool wbnm = options.informat == InputFormat::wbnm;
+  if (options.outformat == OutputFormat::ts2 && (wbnm || options.multi_event)) {
+    console_write(
+        "   TS2 Output Format not supported for WBNM format or multiple event switch.\n");
+    exits(1);
+  }
+
+  FileOutputs outputs = options.multi_event ? prepare_events(found, options, store)
+                                            : name_single_output(found.name, options);
+
+  int input_unit = OPENFREE(OpenKind::input, found.path);
+  LineReader lines(unit_stream(input_unit));
+  for (std::size_t o = 0; o < outputs.main.size(); ++o) {
+    int main_unit = OPENFREE(OpenKind::output, outputs.main[o]);
+    int local_unit = wbnm ? OPENFREE(OpenKind::output, outputs.local[o]) : 0;
+    console_write("\nConverting...\n");
+    store.nseries = 0;
+    store.current_event = static_cast<std::int32_t>(o + 1);
+    ReaderRun run{lines, store, options, static_cast<std::int32_t>(o + 1)};
+    reader(run);
+    derive_time_base(store, options);
+    write_output(WriteContext{store, options, found.name, main_unit, local_unit});
+    CLOSER(main_unit);
+    CLOSER(local_unit);
+  }
+  CLOSER(input_unit);
+  if (options.multi_event) {
+    end_events(found, options, store, outputs);
+  }
+}
+
+}  // namespace
+
+int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& options,
+                   HydrographStore& store) {
+  int status = 0;
+  store.multi_event = options.multi_event;
+  for (std::size_t a = 0; a < inputs.size(); ++a) {
+    store.current_arg = static_cast<std::int32_t>(a + 1);
+    if (options.multi_rafts && !file_exists(std::string(rtrim(options.event_inf)))) {
+      console_write("\nERROR - File " + std::string(rtrim(options.event_inf)) +
+                    " does not exist.\n");
+      exits(1);
+    }
+    std::vector<FoundFile> files = files_named_by(inputs[a]);
+    if (files.empty()) {
+      console_write("\nWARNING - No file found matching: " + inputs[a] + "\n");
+      status = 1;
+      continue;
+    }
+    std::string peak_base_name;
+    for (const FoundFile& found : files) {
+      convert_file(found, options, store);
+      if (peak_base_name.empty()) {
+        peak_base_name = filenamepath(found.name);
+      }
+    }
+    if (!options.multi_event && options.informat != InputFormat::rows) {
+      write_argument_summary(store, inputs[a], peak_base_name, store.current_arg);
+    }
+  }
+  return status;
+}
+
+}  // namespace flowpack

@@ -1,0 +1,32 @@
+#pragma once
+// Multi-storm runs (-mw, -mr): every storm of a file goes to an output of its
+// own, named after the storm's event name, and the file gets a peak summary
+// with one column per storm.
+
+#include <string>
+#include <vector>
+
+#include "driver/hydrograph_store.h"
+#include "driver/run_options.h"
+#include "support/file_search.h"
+
+namespace flowpack {
+
+// The output names of one input file: one entry per output (per storm in a
+// multi-storm run); `local` is used by WBNM input only.
+struct FileOutputs {
+  std::vector<std::string> main;
+  std::vector<std::string> local;
+  std::vector<std::string> events;
+};
+
+// Counts the storms of the file, gets their event names and forms the names
+// of their outputs.
+FileOutputs prepare_events(const FoundFile& found, const RunOptions& options,
+                           HydrographStore& store);
+
+// Writes the file's per-storm peak summary and forgets its storms.
+void end_events(const FoundFile& found, const RunOptions& options, HydrographStore& store,
+                const FileOutputs& outputs);
+
+}  // namespace flowpack

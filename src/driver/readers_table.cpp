@@ -1,0 +1,45 @@
+#include "driver/readers_table.h"
+
+#include "readers/wbnm.h"
+
+namespace flowpack {
+
+namespace {
+
+struct ReaderEntry {
+  InputFormat format;
+  const char* name;
+  ReaderFunction read;
+};
+
+constexpr ReaderEntry k_readers[] = {
+    {InputFormat::kolva, "KOLVA fixed field", nullptr},
+    {InputFormat::rafts, "XP-RAFTS", nullptr},
+    {InputFormat::rorb, "RORB", nullptr},
+    {InputFormat::rows, "row block", nullptr},
+    {InputFormat::urbs, "URBS", nullptr},
+    {InputFormat::wbnm, "WBNM", read_wbnm},
+    {InputFormat::xp, "XP interface", nullptr},
+};
+
+}  // namespace
+
+ReaderFunction reader_for(InputFormat format) {
+  for (const auto& entry : k_readers) {
+    if (entry.format == format) {
+      return entry.read;
+    }
+  }
+  return nullptr;
+}
+
+const char* input_format_name(InputFormat format) {
+  for (const auto& entry : k_readers) {
+    if (entry.format == format) {
+      return entry.name;
+    }
+  }
+  return "";
+}
+
+}  // namespace flowpack

@@ -1,0 +1,33 @@
+#pragma once
+// The run's switches, as read from the command line.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace flowpack {
+
+enum class InputFormat { kolva, rafts, rorb, rows, urbs, wbnm, xp };
+enum class OutputFormat { csv, ts1, ts2 };
+
+inline constexpr const char* k_build_label = "Build 2018-05-AA";
+
+struct RunOptions {
+  InputFormat informat = InputFormat::wbnm;
+  OutputFormat outformat = OutputFormat::ts1;
+  bool batch = false;
+  bool zero_start = false;
+  bool zero_end = false;
+  bool multi_rafts = false;
+  bool multi_wbnm = false;
+  bool multi_event = false;
+  std::string event_inf;
+  float dt = -1.0f;  // minutes
+  bool thour = false;
+  std::int32_t ncol = 0;  // 0: no column limit
+  bool dss = false;
+  bool date = false;
+  std::string program_path;
+};
+
+}  // namespace flowpack

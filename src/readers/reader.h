@@ -1,0 +1,30 @@
+#pragma once
+// What every text reader is given for one run (one output file, or one
+// storm of a multi-storm file), and the messages they share.
+
+#include <cstdint>
+#include <string_view>
+
+#include "driver/hydrograph_store.h"
+#include "driver/run_options.h"
+#include "support/line_reader.h"
+
+namespace flowpack {
+
+struct ReaderRun {
+  LineReader& lines;
+  HydrographStore& store;
+  const RunOptions& options;
+  std::int32_t storm = 1;  // the storm (event) this run reads
+};
+
+using ReaderFunction = void (*)(ReaderRun& run);
+
+// "ERROR - Reading input file at line" and the number of the line read last.
+[[noreturn]] void read_error(const LineReader& lines);
+
+// The file ended (or a block was empty) where `what` had to follow line
+// `line_number`.
+[[noreturn]] void expected_after_line(long line_number, std::string_view what);
+
+}  // namespace flowpack

@@ -1,0 +1,197 @@
+#include "readers/wbnm.h"
+
+#include <string_view>
+
+#include "support/console.h"
+#include "support/free_format.h"
+#include "support/text.h"
+
+namespace flowpack {
+
+namespace {
+
+constexpr LimitTexts k_limits{" WBNM time-series allowed.", " points in a WBNM time-series.",
+                              " WBNM maximum/minimum records allowed."};
+constexpr std::string_view k_hydrographs = "#####START_HYDROGRAPHS_";
+constexpr std::string_view k_peak_summary = "#####START_PEAK_SUMMARY";
+constexpr std::string_view k_storm = "#####START_STORM#";
+
+bool is_marker(std::string_view line) { return !line.empty() && line[0] == '#'; }
+
+std::string storm_marker(std::int32_t k) { return std::string(k_storm) + ainteger(k); }
+
+// Reads one hydrograph block whose marker line is the current line. True when
+// a marker line ended it (that line is then the reader's current line).
+bool read_hydrograph_block(ReaderRun& run, std::string_view marker) {
+  LineReader& lines = run.lines;
+  std::string_view name = marker.size() > k_hydrographs.size() ? marker.substr(k_hydrographs.size())
+                                                               : std::string_view{};
+  Series& series = start_series(run.store, rtrim(name), k_limits);
+  console_write("...Reading WBNM Hydrograph: " + std::string(rtrim(series.id)) + "\n");
+
+  std::string_view line;
+  if (!lines.next(line)) {
+    expected_after_line(lines.line_number(),
+                        "The column header line of WBNM hydrograph " + std::string(rtrim(series.id)));
+  }
+  bool ended = false;
+  float numbers[9] = {};
+  while (lines.next(line)) {
+    if (is_marker(line)) {
+      ended = true;
+      break;
+    }
+    // Empty fields leave the previous value, as list-directed input does.
+    std::int32_t j = series.nval + 1;
+    numbers[0] = static_cast<std::size_t>(j - 1) < run.store.t.size()
+                     ? run.store.t[static_cast<std::size_t>(j - 1)]
+                     : 0.0f;
+    numbers[8] = series.value(j);
+    if (read_reals(line, numbers, 9) != ListStatus::ok) {
+      read_error(lines);
+    }
+    append_value_local(run.store, series, numbers[8], numbers[5] + numbers[6], numbers[0],
+                       k_limits);
+  }
+  if (series.nval == 0) {
+    expected_after_line(lines.line_number() - (ended ? 1 : 0),
+                        "A data line of WBNM hydrograph " + std::string(rtrim(series.id)));
+  }
+  close_series(run.store, series);
+  return ended;
+}
+
+// Reads the storm's peak summary block. True when a marker line ended it.
+bool read_peak_summary(ReaderRun& run) {
+  LineReader& lines = run.lines;
+  std::string_view line;
+  for (int skip = 0; skip < 6; ++skip) {
+    if (!lines.next(line)) {
+      expected_after_line(lines.line_number(), "A header line of the WBNM peak summary");
+    }
+  }
+  while (lines.next(line)) {
+    if (is_marker(line)) {
+      return true;
+    }
+    std::string_view name = trimf(line.substr(0, 12));
+    std::int32_t k = find_or_add_peak(run.store, name, asame_key(name), k_limits);
+    float numbers[8] = {};
+    std::string_view rest = line.size() > 12 ? line.substr(12) : std::string_view{};
+    if (read_reals(rest, numbers, 8) != ListStatus::ok) {
+      read_error(lines);
+    }
+    offer_peak(peak_cell(run.store, k), numbers[7], run.store.nfile);
+  }
+  return false;
+}
+
+}  // namespace
+
+void read_wbnm(ReaderRun& run) {
+  LineReader& lines = run.lines;
+  const std::string this_storm = storm_marker(run.storm);
+  const std::string next_storm = storm_marker(run.storm + 1);
+  std::string_view line;
+
+  bool found = false;
+  while (lines.next(line)) {
+    if (is_marker(line) && flagexists(line, this_storm)) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    return;
+  }
+  found = false;
+  while (lines.next(line)) {
+    if (is_marker(line) && flagexists(line, k_hydrographs)) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    return;
+  }
+  lines.step_back();
+
+  while (lines.next(line)) {
+    if (!is_marker(line)) {
+      continue;
+    }
+    // The marker line that ends a block may itself start the next one.
+    for (;;) {
+      bool ended = false;
+      if (flagexists(line, k_hydrographs)) {
+        ended = read_hydrograph_block(run, line);
+      } else if (flagexists(line, k_peak_summary)) {
+        ended = read_peak_summary(run);
+      } else {
+        break;
+      }
+      if (!ended) {
+        return;
+      }
+      line = lines.current();
+    }
+    if (flagexists(line, next_storm)) {
+      lines.step_back();
+      return;
+    }
+  }
+}
+
+std::int32_t wnbncount(LineReader& lines) {
+  std::string_view line;
+  bool found = false;
+  while (lines.next(line)) {
+    if (is_marker(line) && flagexists(line, "#####START_STORM_BLOCK")) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    console_write(
+        "\nERROR - #####START_STORM_BLOCK not found, possible format error within wbnm out file \n");
+    return -1;
+  }
+  std::int32_t count = 0;
+  if (!lines.next(line) || !checkint4(line, count)) {
+    return -1;
+  }
+  return count;
+}
+
+bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::string>& events) {
+  events.assign(static_cast<std::size_t>(count > 0 ? count : 0), std::string{});
+  std::string_view line;
+  for (std::int32_t k = 1; k <= count; ++k) {
+    const std::string marker = storm_marker(k);
+    bool found = false;
+    while (lines.next(line)) {
+      if (is_marker(line) && flagexists(line, marker)) {
+        found = true;
+        break;
+      }
+    }
+    if (!found || !lines.next(line)) {
+      return false;
+    }
+    // Columns from four after the start of "ARI" up to just before "Mins".
+    std::size_t ari = line.find("ARI");
+    std::size_t mins = line.find("Mins");
+    long p = ari == std::string_view::npos ? 0 : static_cast<long>(ari) + 1;
+    long q = mins == std::string_view::npos ? 0 : static_cast<long>(mins) + 1;
+    long first = p + 4;
+    long last = q - 1;
+    if (last >= first) {
+      events[static_cast<std::size_t>(k - 1)] =
+          std::string(line.substr(static_cast<std::size_t>(first - 1),
+                                  static_cast<std::size_t>(last - first + 1)));
+    }
+  }
+  return true;
+}
+
+}  // namespace flowpack

@@ -1,0 +1,35 @@
+#pragma once
+// WBNM result files (_Meta.out). Marker lines start with '#'; the reader
+// takes storm k's hydrograph blocks and its peak summary:
+//
+//   #####START_STORM#1
+//   #####START_HYDROGRAPHS_Outlet
+//        Time    Rain  Rainperv    Qtop   Qbot   Qper   Qimp  Qinto_OS  Qout_OS  Stage
+//         0.0    0.00    0.00     0.000  0.000  0.000  0.057     0.057    0.057  0.000
+//   #####END_HYDROGRAPHS_Outlet
+//
+// A block's name is the marker line from column 24; each data line holds at
+// least nine numbers: the time (1), the local flow as the sum of numbers 6
+// and 7, and the total flow (9). Any other marker line ends a block, and is
+// itself looked at as the start of the next block. The peak summary block
+// skips six header lines; each record has its name in columns 1-12 and its
+// peak as the eighth number after them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "readers/reader.h"
+
+namespace flowpack {
+
+void read_wbnm(ReaderRun& run);
+
+// The number of storms given in the storm block, or -1 when there is none.
+std::int32_t wnbncount(LineReader& lines);
+
+// Each storm's event name: the text between "ARI" and "Mins" of the line
+// after its "#####START_STORM#k" marker. False when a storm is missing.
+bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::string>& events);
+
+}  // namespace flowpack

@@ -1,0 +1,31 @@
+#pragma once
+// Finding the files an input argument names. Only '*' and '?' are wildcards,
+// and only in the last component; the folder part is taken as written. Only
+// regular files match; a name starting with '.' matches only a pattern
+// starting with '.'. Matches come in byte order of their names so that runs
+// are repeatable. On POSIX only '/' separates folders and matching is
+// case-sensitive.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace flowpack {
+
+struct FoundFile {
+  std::string name;  // the bare file name, without any folder
+  std::string path;  // the name with the pattern's folder, to open it by
+};
+
+bool has_wildcard(std::string_view pattern);
+
+// True when the name matches the pattern ('*' any run, '?' one character).
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// The regular files matching the pattern's last component in its folder.
+std::vector<FoundFile> find_files(std::string_view pattern);
+
+// Splits a path after its last folder separator: {"data/", "run1.out"}.
+std::pair<std::string_view, std::string_view> split_folder(std::string_view path);
+
+}  // namespace flowpack

@@ -1,0 +1,367 @@
+#include "support/free_format.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace flowpack {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Rewrites an old-style real ("1.5d3", "1.5+3", "+2.") into the form
+// from_chars takes ("1.5e3", "1.5e+3", "2."). Returns the length, or 0 when the
+// field is not a real at all.
+std::size_t normalise_real(std::string_view field, char* out, std::size_t cap) {
+  std::size_t n = 0;
+  std::size_t i = 0;
+  auto put = [&](char c) {
+    if (n < cap) {
+      out[n] = c;
+    }
+    ++n;
+  };
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+    if (field[i] == '-') {
+      put('-');
+    }
+    ++i;
+  }
+  std::string_view rest = field.substr(i);
+  // Infinities and not-a-number, any letter case.
+  auto iequals = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+      return false;
+    }
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      char x = a[k];
+      if (x >= 'A' && x <= 'Z') {
+        x = static_cast<char>(x + 32);
+      }
+      if (x != b[k]) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if (iequals(rest, "inf") || iequals(rest, "infinity") || iequals(rest, "nan")) {
+    for (char c : rest) {
+      put(c);
+    }
+    return n <= cap ? n : 0;
+  }
+  bool digits = false;
+  while (i < field.size() && is_digit(field[i])) {
+    put(field[i++]);
+    digits = true;
+  }
+  if (i < field.size() && field[i] == '.') {
+    put(field[i++]);
+    while (i < field.size() && is_digit(field[i])) {
+      put(field[i++]);
+      digits = true;
+    }
+  }
+  if (!digits) {
+    return 0;
+  }
+  if (i < field.size()) {
+    char c = field[i];
+    if (c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == 'q' || c == 'Q') {
+      ++i;
+    } else if (c != '+' && c != '-') {
+      return 0;
+    }
+    put('e');
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+      put(field[i++]);
+    }
+    bool exp_digits = false;
+    while (i < field.size() && is_digit(field[i])) {
+      put(field[i++]);
+      exp_digits = true;
+    }
+    if (!exp_digits || i != field.size()) {
+      return 0;
+    }
+  }
+  return n <= cap ? n : 0;
+}
+
+template <typename Real>
+bool parse_real(std::string_view field, Real& value) {
+  if (field.empty()) {
+    return false;
+  }
+  const char* first = field.data();
+  const char* last = first + field.size();
+  char buf[128];
+  if (field[0] == '+' || !(is_digit(field[0]) || field[0] == '-' || field[0] == '.')) {
+    // Leading '+', or a word such as Infinity: from_chars needs the plain form.
+  } else {
+    Real v{};
+    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    if (ptr == last) {
+      if (ec == std::errc{}) {
+        value = v;
+        return true;
+      }
+      if (ec == std::errc::result_out_of_range) {
+        goto out_of_range;
+      }
+    }
+  }
+  {
+    std::size_t n = normalise_real(field, buf, sizeof buf);
+    if (n == 0) {
+      return false;
+    }
+    first = buf;
+    last = buf + n;
+    Real v{};
+    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    if (ptr != last) {
+      return false;
+    }
+    if (ec == std::errc{}) {
+      value = v;
+      return true;
+    }
+    if (ec != std::errc::result_out_of_range) {
+      return false;
+    }
+  }
+out_of_range : {
+  // Too large becomes an infinity, too small a zero of the right sign. A long
+  // double read tells which; the text is well formed at this point.
+  long double wide = 0;
+  auto [ptr, ec] = std::from_chars(first, last, wide, std::chars_format::general);
+  (void)ptr;
+  bool negative = *first == '-';
+  if (ec == std::errc{} && std::fabs(wide) < 1) {
+    value = negative ? -Real(0) : Real(0);
+  } else if (ec == std::errc{} && std::fabs(wide) <= std::numeric_limits<Real>::max()) {
+    value = static_cast<Real>(wide);
+  } else {
+    // Exponent beyond even the wide type: decide by the exponent's sign.
+    std::string_view text(first, static_cast<std::size_t>(last - first));
+    auto e = text.find_first_of("eE");
+    bool tiny = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-';
+    if (tiny) {
+      value = negative ? -Real(0) : Real(0);
+    } else {
+      value = negative ? -std::numeric_limits<Real>::infinity()
+                       : std::numeric_limits<Real>::infinity();
+    }
+  }
+  return true;
+}
+}
+
+// One item of a list: a value (possibly repeated), a null, or the end of the
+// list (slash) or of the text.
+struct Item {
+  enum class Kind { value, null, slash, end } kind = Kind::end;
+  std::string_view text;
+};
+
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : text_(text) {}
+
+  void reset(std::string_view text) {
+    text_ = text;
+    pos_ = 0;
+    // A comma at the start of a following line may still be the separator
+    // of the value that ended the previous line.
+  }
+
+  Item next() {
+    if (repeat_ > 0) {
+      --repeat_;
+      return repeated_;
+    }
+    for (;;) {
+      while (pos_ < text_.size() && is_blank(text_[pos_])) {
+        ++pos_;
+      }
+      if (pos_ >= text_.size()) {
+        return {Item::Kind::end, {}};
+      }
+      char c = text_[pos_];
+      if (c == ',') {
+        ++pos_;
+        if (after_value_) {
+          after_value_ = false;
+          continue;
+        }
+        return {Item::Kind::null, {}};
+      }
+      if (c == '/') {
+        return {Item::Kind::slash, {}};
+      }
+      after_value_ = true;
+      std::string_view token = take_token();
+      // "r*v" and "r*": a repeat count of plain digits before the star.
+      std::size_t star = token.find('*');
+      if (star != std::string_view::npos && star > 0 && !quoted_) {
+        std::int32_t count = 0;
+        auto [p, ec] = std::from_chars(token.data(), token.data() + star, count);
+        if (ec == std::errc{} && p == token.data() + star && count > 0) {
+          std::string_view value = token.substr(star + 1);
+          repeated_ = value.empty() ? Item{Item::Kind::null, {}} : Item{Item::Kind::value, value};
+          repeat_ = count - 1;
+          return repeated_;
+        }
+      }
+      return {Item::Kind::value, token};
+    }
+  }
+
+  bool quoted() const { return quoted_; }
+
+ private:
+  std::string_view take_token() {
+    quoted_ = false;
+    char c = text_[pos_];
+    if (c == '\'' || c == '"') {
+      // A quoted text; a doubled quote stands for one.
+      quoted_ = true;
+      unquoted_.clear();
+      ++pos_;
+      while (pos_ < text_.size()) {
+        if (text_[pos_] == c) {
+          if (pos_ + 1 < text_.size() && text_[pos_ + 1] == c) {
+            unquoted_.push_back(c);
+            pos_ += 2;
+            continue;
+          }
+          ++pos_;
+          break;
+        }
+        unquoted_.push_back(text_[pos_++]);
+      }
+      return unquoted_;
+    }
+    std::size_t start = pos_;
+    while (pos_ < text_.size()) {
+      char d = text_[pos_];
+      if (is_blank(d) || d == ',' || d == '/') {
+        break;
+      }
+      ++pos_;
+    }
+    return text_.substr(start, pos_ - start);
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  bool after_value_ = false;
+  bool quoted_ = false;
+  std::string unquoted_;
+  int repeat_ = 0;
+  Item repeated_;
+};
+
+bool store(const ListTarget& target, std::string_view text, bool quoted) {
+  switch (target.kind) {
+    case ListTarget::Kind::real4:
+      return !quoted && parse_real(text, *static_cast<float*>(target.ptr));
+    case ListTarget::Kind::real8:
+      return !quoted && parse_real(text, *static_cast<double*>(target.ptr));
+    case ListTarget::Kind::int4:
+      return !quoted && parse_int4(text, *static_cast<std::int32_t*>(target.ptr));
+    case ListTarget::Kind::text:
+      static_cast<std::string*>(target.ptr)->assign(text);
+      return true;
+    case ListTarget::Kind::skip: {
+      float ignored = 0;
+      return !quoted && parse_real(text, ignored);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool parse_real4(std::string_view field, float& value) { return parse_real(field, value); }
+bool parse_real8(std::string_view field, double& value) { return parse_real(field, value); }
+
+bool parse_int4(std::string_view field, std::int32_t& value) {
+  if (field.empty()) {
+    return false;
+  }
+  if (field[0] == '+') {
+    field.remove_prefix(1);
+    if (field.empty() || field[0] == '-') {
+      return false;
+    }
+  }
+  std::int32_t v = 0;
+  auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
+  if (ec != std::errc{} || ptr != field.data() + field.size()) {
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+ListStatus read_list(std::string_view text, std::span<const ListTarget> targets,
+                     LineSource* more) {
+  Scanner scanner(text);
+  std::size_t filled = 0;
+  while (filled < targets.size()) {
+    Item item = scanner.next();
+    switch (item.kind) {
+      case Item::Kind::value:
+        if (!store(targets[filled], item.text, scanner.quoted())) {
+          return ListStatus::bad_value;
+        }
+        ++filled;
+        break;
+      case Item::Kind::null:
+        ++filled;
+        break;
+      case Item::Kind::slash:
+        return ListStatus::ok;
+      case Item::Kind::end: {
+        std::string_view line;
+        if (more == nullptr || !more->next_line(line)) {
+          return ListStatus::short_line;
+        }
+        scanner.reset(line);
+        break;
+      }
+    }
+  }
+  return ListStatus::ok;
+}
+
+ListStatus read_reals(std::string_view text, float* values, int n) {
+  Scanner scanner(text);
+  int filled = 0;
+  while (filled < n) {
+    Item item = scanner.next();
+    switch (item.kind) {
+      case Item::Kind::value:
+        if (scanner.quoted() || !parse_real(item.text, values[filled])) {
+          return ListStatus::bad_value;
+        }
+        ++filled;
+        break;
+      case Item::Kind::null:
+        ++filled;
+        break;
+      case Item::Kind::slash:
+        return ListStatus::ok;
+      case Item::Kind::end:
+        return ListStatus::short_line;
+    }
+  }
+  return ListStatus::ok;
+}
+
+}  // namespace flowpack

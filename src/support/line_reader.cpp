@@ -1,0 +1,106 @@
+#include "support/line_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace flowpack {
+
+LineReader::LineReader(std::FILE* stream, std::size_t block_size)
+    : stream_(stream), buffer_(std::max(block_size, 4 * k_max_line)) {}
+
+bool LineReader::fill() {
+  if (eof_) {
+    return false;
+  }
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  std::size_t got = stream_ == nullptr
+                        ? 0
+                        : std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, stream_);
+  end_ += got;
+  if (got == 0) {
+    eof_ = true;
+  }
+  return got > 0;
+}
+
+bool LineReader::next(std::string_view& line) {
+  if (stepped_back_) {
+    stepped_back_ = false;
+    ++line_number_;
+    line = current_;
+    return true;
+  }
+  // The rest of a line that was too long is dropped, up to its line break.
+  while (skip_rest_) {
+    const char* nl = static_cast<const char*>(
+        std::memchr(buffer_.data() + begin_, '\n', end_ - begin_));
+    if (nl != nullptr) {
+      begin_ = static_cast<std::size_t>(nl - buffer_.data()) + 1;
+      skip_rest_ = false;
+    } else {
+      begin_ = end_;
+      if (!fill()) {
+        skip_rest_ = false;
+      }
+    }
+  }
+  for (;;) {
+    const char* base = buffer_.data();
+    const char* nl =
+        static_cast<const char*>(std::memchr(base + begin_, '\n', end_ - begin_));
+    std::size_t start = begin_;
+    std::size_t stop = 0;
+    if (nl != nullptr) {
+      stop = static_cast<std::size_t>(nl - base);
+      begin_ = stop + 1;
+    } else if (end_ - begin_ > k_max_line + 1) {
+      // No line break within reach: the line is cut, its rest skipped later.
+      stop = begin_ + k_max_line;
+      begin_ = stop;
+      skip_rest_ = true;
+    } else if (!eof_) {
+      fill();
+      continue;
+    } else if (begin_ < end_) {
+      // The last line of a file without a final line break.
+      stop = end_;
+      begin_ = end_;
+    } else {
+      return false;
+    }
+    std::size_t length = stop - start;
+    if (length > 0 && base[start + length - 1] == '\r') {
+      --length;
+    }
+    length = std::min(length, k_max_line);
+    current_ = std::string_view(base + start, length);
+    ++line_number_;
+    line = current_;
+    return true;
+  }
+}
+
+void LineReader::step_back() {
+  if (line_number_ > 0 && !stepped_back_) {
+    stepped_back_ = true;
+    --line_number_;
+  }
+}
+
+void LineReader::rewind() {
+  if (stream_ != nullptr) {
+    std::rewind(stream_);
+  }
+  begin_ = end_ = 0;
+  eof_ = false;
+  stepped_back_ = false;
+  skip_rest_ = false;
+  line_number_ = 0;
+  current_ = {};
+}
+
+}  // namespace flowpack

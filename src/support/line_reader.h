@@ -1,0 +1,51 @@
+#pragma once
+// Line reading for the text readers: the file is read in large blocks and
+// handed out line by line. A line is at most k_max_line characters (longer
+// ones are cut), never includes its line break or a carriage return before
+// it, and the last line counts even without a final line break. One line of
+// look-back: step_back() makes the next call return the same line again.
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "support/free_format.h"
+
+namespace flowpack {
+
+inline constexpr std::size_t k_max_line = 10000;
+
+class LineReader final : public LineSource {
+ public:
+  explicit LineReader(std::FILE* stream, std::size_t block_size = 1 << 20);
+
+  // The next line, or false at the end of the file. The view stays valid
+  // until the next call that moves the reader.
+  bool next(std::string_view& line);
+  bool next_line(std::string_view& line) override { return next(line); }
+
+  // The line last returned is returned once more by the next call.
+  void step_back();
+  // Back to the first line of the file.
+  void rewind();
+
+  // Number of the line read last (0 before the first).
+  long line_number() const { return line_number_; }
+  // The line read last, for messages.
+  std::string_view current() const { return current_; }
+
+ private:
+  bool fill();
+
+  std::FILE* stream_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;  // first unread byte
+  std::size_t end_ = 0;    // one past the last byte in the buffer
+  bool eof_ = false;
+  bool skip_rest_ = false;  // the last line was cut; drop the rest of it first
+  bool stepped_back_ = false;
+  long line_number_ = 0;
+  std::string_view current_;
+};
+
+}  // namespace flowpack

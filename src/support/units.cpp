@@ -1,0 +1,262 @@
+#include "support/units.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "support/console.h"
+#include "support/file_names.h"
+#include "support/number_format.h"
+#include "support/text.h"
+
+namespace flowpack {
+
+namespace {
+
+constexpr int k_units = 1000;
+
+struct FileUnit {
+  int number = 0;
+  bool open = false;
+  std::FILE* stream = nullptr;
+  // Identity of the open file, so that a second open of the same file by this
+  // program can be noticed.
+  bool has_identity = false;
+  std::string name;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+std::vector<FileUnit> g_units;
+
+FileUnit* find_unit(int unit) {
+  for (auto& entry : g_units) {
+    if (entry.number == unit) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+void remember_identity(FileUnit& entry, const std::string& name) {
+  struct stat st {};
+  entry.name = name;
+  entry.has_identity = ::stat(name.c_str(), &st) == 0;
+  entry.device = st.st_dev;
+  entry.inode = st.st_ino;
+}
+
+// The unit on which this program already has the named file open, or null.
+FileUnit* unit_holding(const struct stat& st) {
+  for (auto& entry : g_units) {
+    if (entry.stream != nullptr && entry.has_identity && entry.device == st.st_dev &&
+        entry.inode == st.st_ino) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+// Prompt for another name; false when the console has no answer to give.
+bool prompt_for_name(std::string& name) {
+  console_write("\nCheck file exists and press enter or enter another file name: ");
+  std::string answer;
+  if (!console_read_line(answer)) {
+    return false;
+  }
+  if (answer.size() > 80) {
+    answer.resize(80);
+  }
+  std::string_view typed = trimf(answer);
+  if (typed.empty()) {
+    console_write("\nNo file name entered.  Trying file again...\n");
+  } else {
+    name.assign(typed);
+  }
+  return true;
+}
+
+void open_output(FileUnit& entry, std::string& name) {
+  for (;;) {
+    name = cleanpath(name);
+    console_write("\nTrying to open file " + name + "...");
+    struct stat st {};
+    bool exists = ::stat(name.c_str(), &st) == 0;
+    if (FileUnit* other = exists ? unit_holding(st) : nullptr) {
+      console_write("\n" + name + " is already open, close it? ");
+      std::string answer;
+      if (!console_read_line(answer)) {
+        console_write("\nERROR - No answer at the prompt (input has ended); file already open: " +
+                      name + "\n");
+        exits(1);
+      }
+      if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) {
+        if (std::fclose(other->stream) != 0) {
+          other->stream = nullptr;
+          console_write("  Unable to close file.\n");
+          exits(1);
+        }
+        other->stream = nullptr;
+      } else {
+        if (!prompt_for_name(name)) {
+          console_write("\nERROR - No answer at the prompt (input has ended); file already open: " +
+                        name + "\n");
+          exits(1);
+        }
+        continue;
+      }
+    }
+    for (;;) {
+      std::FILE* stream = std::fopen(name.c_str(), "wb");
+      if (stream != nullptr) {
+        entry.stream = stream;
+        remember_identity(entry, name);
+        console_write("OK.  File Unit:" + int_field(entry.number, 4) + "\n");
+        return;
+      }
+      console_write("Can't Open\n");
+      console_write(" \n Can't open: " + name + "\n \n Another application or user maybe using it,\n" +
+                    "    or the file's folder does not exist.\n If so, close the file or create file path.\n");
+      console_write("\n");
+      if (!pause_with("Press Enter to Continue")) {
+        console_write("\nERROR - Cannot open output file: " + name + "\n");
+        exits(1);
+      }
+    }
+  }
+}
+
+void open_input(FileUnit& entry, std::string& name) {
+  for (;;) {
+    name = cleanpath(name);
+    console_write("\nTrying to open file " + name + "...");
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0) {
+      std::FILE* stream = S_ISDIR(st.st_mode) ? nullptr : std::fopen(name.c_str(), "rb");
+      if (stream == nullptr) {
+        console_write("\nERROR - Cannot read input file: " + name + "\n");
+        exits(1);
+      }
+      entry.stream = stream;
+      remember_identity(entry, name);
+      console_write("OK.\nOpened File Unit:" + int_field(entry.number, 4) + "\n");
+      return;
+    }
+    console_write("\nCHECK 0008 - \"" + name + "\" cannot be found\n");
+    if (!prompt_for_name(name)) {
+      console_write("\nERROR - No answer at the prompt (input has ended); file cannot be found: " +
+                    name + "\n");
+      exits(1);
+    }
+  }
+}
+
+}  // namespace
+
+void INITUNITS(int base) {
+  if (base < 9) {
+    base = 9;
+  }
+  for (auto& entry : g_units) {
+    if (entry.stream != nullptr) {
+      std::fclose(entry.stream);
+    }
+  }
+  g_units.assign(k_units, FileUnit{});
+  for (int k = 0; k < k_units; ++k) {
+    g_units[static_cast<std::size_t>(k)].number = base + 1 + k;
+  }
+}
+
+int OPENFREE(OpenKind kind, std::string_view name) {
+  std::string working(trimf(name));
+  if (working.empty()) {
+    console_write(std::string("\nEmpty filename specified.  Bailing out.  Please contact ") +
+                  std::string(k_support_email) + ".\n");
+    pause_with("Press Enter to Close");
+    console_flush();
+    throw ProgramExit{1};
+  }
+  FileUnit* entry = nullptr;
+  for (auto& candidate : g_units) {
+    if (!candidate.open) {
+      entry = &candidate;
+      break;
+    }
+  }
+  if (entry == nullptr) {
+    console_write("No free file numbers.\n");
+    console_flush();
+    throw ProgramExit{1};
+  }
+  if (kind == OpenKind::output) {
+    open_output(*entry, working);
+  } else {
+    open_input(*entry, working);
+  }
+  entry->open = true;
+  return entry->number;
+}
+
+void CLOSER(int& unit) {
+  FileUnit* entry = find_unit(unit);
+  if (entry == nullptr) {
+    return;
+  }
+  if (entry->open) {
+    if (entry->stream != nullptr) {
+      // A full disk shows itself here at the latest: never report success then.
+      bool failed = std::ferror(entry->stream) != 0;
+      failed = std::fclose(entry->stream) != 0 || failed;
+      entry->stream = nullptr;
+      if (failed) {
+        entry->open = false;
+        console_write("\nERROR - Could not write file: " + entry->name + "\n");
+        exits(1);
+      }
+    }
+    console_write("...Closed File Unit:" + int_field(unit, 4) + "\n");
+    unit = 0;
+  }
+  entry->open = false;
+  entry->has_identity = false;
+}
+
+std::FILE* unit_stream(int unit) {
+  FileUnit* entry = find_unit(unit);
+  return entry != nullptr && entry->open ? entry->stream : nullptr;
+}
+
+bool pause_with(std::string_view text) {
+  std::string answer;
+  for (;;) {
+    console_write(std::string(text) + "\n");
+    if (!console_read_line(answer)) {
+      return false;
+    }
+    if (answer.empty()) {
+      return true;
+    }
+  }
+}
+
+void PAUSECONTINUE() {
+  console_write("\n");
+  pause_with("Press Enter to Continue");
+}
+
+void exits(int status) {
+  for (auto& entry : g_units) {
+    if (entry.open && entry.stream != nullptr) {
+      std::fclose(entry.stream);
+      entry.stream = nullptr;
+    }
+  }
+  console_write("\n");
+  pause_with("Press Enter to Close");
+  console_flush();
+  throw ProgramExit{status};
+}
+
+}  // namespace flowpack

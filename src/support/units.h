@@ -1,0 +1,45 @@
+#pragma once
+// The file units of a run and its orderly end. Every file the converter
+// reads or writes is opened on a unit (a small number, handed out lowest
+// free first) through OPENFREE, with a fixed console dialogue, and closed with
+// CLOSER; `exits` closes whatever is left and holds the console until Enter.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace flowpack {
+
+enum class OpenKind { input, output };
+
+// Thrown by `exits` once the units are closed and the console released; the
+// entry point returns `status` as the exit status.
+struct ProgramExit {
+  int status;
+};
+
+// Sets up the table: units base+1 .. base+1000 (base at least 9), all free.
+void INITUNITS(int base);
+
+// Opens the named file on the lowest free unit and returns the unit. Returns
+// only once the file is open; otherwise the dialogue ends the run.
+int OPENFREE(OpenKind kind, std::string_view name);
+
+// Closes the unit if it is one of the table's and open; sets unit to 0 then.
+void CLOSER(int& unit);
+
+// The stream of an open unit (nullptr when the unit is not open).
+std::FILE* unit_stream(int unit);
+
+// Closes every open unit silently, writes "Press Enter to Close" and waits
+// for Enter, then ends the run with the status (1 after any fatal error).
+[[noreturn]] void exits(int status);
+
+// An empty line, "Press Enter to Continue" and a wait for Enter.
+void PAUSECONTINUE();
+
+// Writes the text and waits for an empty line; returns at once when the
+// console input has ended. Returns false in that case.
+bool pause_with(std::string_view text);
+
+}  // namespace flowpack

@@ -1,0 +1,64 @@
+#include "writers/csv_writer.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "driver/time_base.h"
+#include "support/console.h"
+#include "support/output_file.h"
+#include "support/text.h"
+#include "support/units.h"
+#include "writers/value_cells.h"
+
+namespace flowpack {
+
+void write_csv(const WriteContext& context) {
+  const HydrographStore& store = context.store;
+  const RunOptions& options = context.options;
+  OutputFile main(unit_stream(context.main_unit));
+  std::optional<OutputFile> local;
+  if (context.local_unit != 0) {
+    local.emplace(unit_stream(context.local_unit));
+  }
+
+  std::int32_t per_block = options.ncol >= 1 ? options.ncol : std::max(store.nseries, 1);
+  // An output without series still gets its header cell and time column.
+  std::int32_t blocks = store.nseries == 0 ? 1 : (store.nseries - 1) / per_block + 1;
+  for (std::int32_t b = 1; b <= blocks; ++b) {
+    std::int32_t first = (b - 1) * per_block + 1;
+    std::int32_t last = std::min(b * per_block, store.nseries);
+    if (b >= 2) {
+      main.end_record();
+    }
+    console_write("\nWriting to .csv file...\n");
+    auto header = [&](OutputFile& f) {
+      f.text(options.thour ? "Time (hr)   " : "Time (min)  ");
+      for (std::int32_t i = first; i <= last; ++i) {
+        f.text(",");
+        f.text(rtrim(store.at(i).id));
+      }
+      f.end_record();
+    };
+    header(main);
+    if (local) {
+      header(*local);
+    }
+    for (std::int32_t p = 1; p <= store.ninc; ++p) {
+      float t = step_time(store, p);
+      auto put_time = [&](OutputFile& f) {
+        if (options.thour) {
+          f.fixed(t / 60.0f, 12, 4);
+        } else {
+          f.fixed(t, 12, 2);
+        }
+      };
+      put_time(main);
+      if (local) {
+        put_time(*local);
+      }
+      write_value_cells(store, p, first, last, main, local ? &*local : nullptr);
+    }
+  }
+}
+
+}  // namespace flowpack

@@ -1,0 +1,88 @@
+#include "writers/peak_summary.h"
+
+#include "support/output_file.h"
+#include "support/text.h"
+#include "support/units.h"
+
+namespace flowpack {
+
+namespace {
+
+PeakCell cell_of(const std::vector<std::vector<PeakCell>>& columns, std::int32_t c,
+                 std::int32_t k) {
+  auto ci = static_cast<std::size_t>(c - 1);
+  auto ki = static_cast<std::size_t>(k - 1);
+  if (ci < columns.size() && ki < columns[ci].size()) {
+    return columns[ci][ki];
+  }
+  return PeakCell{};
+}
+
+}  // namespace
+
+std::string argument_summary_name(std::string_view pattern, std::string_view peak_base_name) {
+  pattern = rtrim(pattern);
+  std::size_t star = pattern.find('*');
+  if (star == std::string_view::npos) {
+    return std::string(rtrim(peak_base_name)) + "_peak_Q.csv";
+  }
+  return std::string(rtrim(pattern.substr(0, star))) + "_peak_Q_" +
+         std::string(rtrim(pattern.substr(star + 1))) + ".csv";
+}
+
+void write_argument_summary(const HydrographStore& store, std::string_view pattern,
+                            std::string_view peak_base_name, std::int32_t a) {
+  bool with_file = rtrim(pattern).find('*') != std::string_view::npos;
+  int unit = OPENFREE(OpenKind::output, argument_summary_name(pattern, peak_base_name));
+  {
+    OutputFile out(unit_stream(unit));
+    out.quoted("ID");
+    out.text(",");
+    out.quoted("Q Peak");
+    if (with_file) {
+      out.text(",");
+      out.quoted("File");
+    }
+    out.end_record();
+    for (std::int32_t k = 1; k <= store.npeak(); ++k) {
+      PeakCell cell = cell_of(store.mq, a, k);
+      out.quoted(rtrim(store.mid[static_cast<std::size_t>(k - 1)]));
+      out.text(",");
+      out.fixed(cell.q, 16, 3);
+      if (with_file) {
+        out.text(",");
+        // A location none of the group's files recorded has no file to name.
+        out.quoted(cell.file > 0 ? rtrim(store.fname[static_cast<std::size_t>(cell.file - 1)])
+                                 : std::string_view{});
+      }
+      out.end_record();
+    }
+  }
+  CLOSER(unit);
+}
+
+void write_event_summary(const HydrographStore& store, const RunOptions& options,
+                         std::string_view file_name, const std::vector<std::string>& events) {
+  int unit = OPENFREE(OpenKind::output, file_name);
+  {
+    OutputFile out(unit_stream(unit));
+    out.text(options.thour && options.outformat == OutputFormat::csv ? "Time (hr)   "
+                                                                      : "Time (min)  ");
+    for (const std::string& event : events) {
+      out.text(",");
+      out.text(rtrim(event));
+    }
+    out.end_record();
+    for (std::int32_t k = 1; k <= store.npeak(); ++k) {
+      out.quoted(rtrim(store.mid[static_cast<std::size_t>(k - 1)]));
+      for (std::size_t e = 1; e <= events.size(); ++e) {
+        out.text(",");
+        out.fixed(cell_of(store.mqm, static_cast<std::int32_t>(e), k).q, 16, 3);
+      }
+      out.end_record();
+    }
+  }
+  CLOSER(unit);
+}
+
+}  // namespace flowpack

@@ -1,0 +1,96 @@
+#include "writers/ts1_writer.h"
+
+#include <optional>
+
+#include "driver/time_base.h"
+#include "support/console.h"
+#include "support/output_file.h"
+#include "support/text.h"
+#include "support/units.h"
+#include "writers/value_cells.h"
+
+namespace flowpack {
+
+void write_ts1(const WriteContext& context) {
+  const HydrographStore& store = context.store;
+  const RunOptions& options = context.options;
+  console_write("\nWriting to .ts1 file...\n");
+
+  OutputFile main(unit_stream(context.main_unit));
+  std::optional<OutputFile> local;
+  if (context.local_unit != 0) {
+    local.emplace(unit_stream(context.local_unit));
+  }
+  auto both = [&](auto&& write) {
+    write(main);
+    if (local) {
+      write(*local);
+    }
+  };
+
+  std::string_view input = rtrim(context.input_name);
+  main.text("! File created from: ");
+  main.text(input);
+  main.text(" using ");
+  main.text(rtrim(options.program_path));
+  main.text(" ");
+  main.text(k_build_label);
+  main.end_record();
+  if (options.zero_start) {
+    both([](OutputFile& f) {
+      f.text("! Zero flow added at beginning of hydrographs");
+      f.end_record();
+    });
+  }
+  if (options.zero_end) {
+    both([](OutputFile& f) {
+      f.text("! Zero flow added at end of hydrographs");
+      f.end_record();
+    });
+  }
+  auto counts = [&](OutputFile& f) {
+    f.integer(store.nseries, 10);
+    f.text(",");
+    f.integer(store.ninc, 10);
+    f.end_record();
+  };
+  counts(main);
+  if (local) {
+    local->text("! File created from: ");
+    local->text(input);
+    local->end_record();
+    counts(*local);
+  }
+
+  both([&](OutputFile& f) {
+    f.text("Start_Index ");
+    for (std::int32_t i = 1; i <= store.nseries; ++i) {
+      f.text(",");
+      f.integer(store.at(i).js, 12);
+    }
+    f.end_record();
+    f.text("End_Index   ");
+    for (std::int32_t i = 1; i <= store.nseries; ++i) {
+      f.text(",");
+      f.integer(store.at(i).je, 12);
+    }
+    f.end_record();
+    f.text("Time (min)  ");
+    for (std::int32_t i = 1; i <= store.nseries; ++i) {
+      f.text(",");
+      f.text(rtrim(store.at(i).id));
+    }
+    f.end_record();
+  });
+
+  for (std::int32_t p = 1; p <= store.ninc; ++p) {
+    float t = step_time(store, p);
+    main.fixed(t, 12, 2);
+    if (local) {
+      local->fixed(t, 12, 2);
+    }
+    write_value_cells(store, p, 1, store.nseries, main, local ? &*local : nullptr);
+  }
+}
+
+}  // namespace flowpack
