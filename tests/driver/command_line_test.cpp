@@ -1,0 +1,106 @@
+#include "driver/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "support/console.h"
+#include "support/units.h"
+
+namespace flowpack {
+namespace {
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    console_capture(&console);
+    console_script_input("");
+    INITUNITS(1000);
+  }
+  void TearDown() override {
+    console_capture(nullptr);
+    console_use_stdin();
+  }
+  std::string console;
+};
+
+TEST_F(CommandLineTest, SwitchesByPrefixAndOptionCharacter) {
+  struct Case {
+    std::vector<std::string> args;
+    InputFormat in;
+    OutputFormat out;
+  };
+  const Case cases[] = {
+      {{"/csv"}, InputFormat::wbnm, OutputFormat::csv},
+      {{"-CSV"}, InputFormat::wbnm, OutputFormat::csv},
+      {{"\x96" "csv"}, InputFormat::wbnm, OutputFormat::csv},        // en dash, one byte
+      {{"\xE2\x80\x93" "csv"}, InputFormat::wbnm, OutputFormat::csv},  // en dash in UTF-8
+      {{"-csv", "-wbnm"}, InputFormat::wbnm, OutputFormat::ts1},     // -wbnm also picks ts1
+      {{"-wbnm", "-csv"}, InputFormat::wbnm, OutputFormat::csv},
+      {{"-ts2", "-wbnm"}, InputFormat::wbnm, OutputFormat::ts1},
+      {{"-rows"}, InputFormat::rows, OutputFormat::ts1},
+      {{"-rowdata"}, InputFormat::rows, OutputFormat::ts1},
+      {{"-r"}, InputFormat::wbnm, OutputFormat::ts1},  // matches nothing: ignored
+      {{"-RaFtS'x"}, InputFormat::rafts, OutputFormat::ts1},  // only the first five count
+      {{"-urbs", "-xp", "-kolva"}, InputFormat::kolva, OutputFormat::ts1},
+  };
+  for (const auto& c : cases) {
+    CommandLine cl = parse_command_line(c.args);
+    EXPECT_EQ(cl.options.informat, c.in) << c.args[0];
+    EXPECT_EQ(cl.options.outformat, c.out) << c.args[0];
+    EXPECT_FALSE(cl.show_usage);
+  }
+}
+
+TEST_F(CommandLineTest, FlagsValuesAndInputs) {
+  CommandLine cl = parse_command_line(
+      {"-batch", "-s0", "-e0", "-dt5.7", "-col20", "-thour", "-dss", "-date", "a.out", "/data/b*.out"});
+  const RunOptions& o = cl.options;
+  EXPECT_TRUE(o.batch && o.zero_start && o.zero_end && o.thour && o.dss && o.date);
+  EXPECT_EQ(o.dt, 5.7f);
+  EXPECT_EQ(o.ncol, 20);
+  // An absolute path is an input, not a switch.
+  EXPECT_EQ(cl.inputs, (std::vector<std::string>{"a.out", "/data/b*.out"}));
+  EXPECT_EQ(parse_command_line({"-dt 2, 9"}).options.dt, 2.0f);
+}
+
+TEST_F(CommandLineTest, UnreadableValuesEndTheRun) {
+  for (const char* arg : {"-dt", "-dtx", "-col2.5", "-col"}) {
+    console.clear();
+    EXPECT_THROW(parse_command_line({arg, "-csv"}), ProgramExit) << arg;
+    EXPECT_EQ(console.substr(0, console.find('\n')),
+              std::string("ERROR - Reading argument value: ") + arg);
+  }
+}
+
+TEST_F(CommandLineTest, CombinationsThatShowTheUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    bool usage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"-mr", "-csv", "-rafts", "x.tot"}, true,
+       "\nERROR - Text file containing event names required as next argument when using the "
+       "Multiple RAFTS events -mr switch\n"},
+      {{"-mr", " \t", "-rafts", "x.tot"}, true,
+       "\nERROR -Text file containing event names required as next argument when using the "
+       "Multiple RAFTS events -mr switch, blank encountered.\n"},
+      {{"-rafts", "-mr", "no-such-events.txt", "x.tot"}, true,
+       "\nERROR - File no-such-events.txt does not exist.\n"},
+      {{"-mw", "-rafts", "x.tot"}, true,
+       "ERROR - -mw switch compatible with WBNM results only. Check input switches and result "
+       "files\n \n"},
+      {{"-mw", "x.out"}, false, ""},
+      {{"-b"}, false, ""},
+  };
+  for (const auto& c : cases) {
+    console.clear();
+    CommandLine cl = parse_command_line(c.args);
+    EXPECT_EQ(cl.show_usage, c.usage) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(console, c.message);
+  }
+  EXPECT_TRUE(parse_command_line({}).show_usage);
+  EXPECT_FALSE(parse_command_line({}).usage_is_error);
+}
+
+}  // namespace
+}  // namespace flowpack

@@ -1,0 +1,120 @@
+#include "driver/time_base.h"
+
+#include <gtest/gtest.h>
+
+#include "support/console.h"
+#include "support/units.h"
+
+namespace flowpack {
+namespace {
+
+// The console goes to a string and its input has ended, as in a batch run.
+class TimeBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    console_capture(&console);
+    console_script_input("");
+    INITUNITS(1000);
+  }
+  void TearDown() override {
+    console_capture(nullptr);
+    console_use_stdin();
+  }
+
+  // A series of n values equally spaced from t0 to t1, value j = j.
+  void add_series(const char* name, float t0, float t1, int n) {
+    Series& s = start_series(store, name, {" t.", " v.", " p."});
+    for (int j = 1; j <= n; ++j) {
+      append_value_local(store, s, static_cast<float>(j), 0.5f,
+                         t0 + (t1 - t0) * static_cast<float>(j - 1) / static_cast<float>(n - 1),
+                         {" t.", " v.", " p."});
+    }
+    close_series(store, s);
+  }
+
+  std::string console;
+  HydrographStore store;
+  RunOptions options;
+};
+
+TEST_F(TimeBase, PlacesSeriesOnTheFirstSeriesIncrement) {
+  add_series("A", 0, 120, 13);
+  add_series("B", 60, 180, 13);
+  add_series("C", 59.9f, 119.9f, 7);  // within half a step of 60
+  derive_time_base(store, options);
+  EXPECT_EQ(store.tmin, 0.0f);
+  EXPECT_EQ(store.tmax, 180.0f);
+  EXPECT_EQ(store.ninc, 19);
+  EXPECT_EQ(store.at(2).js, 7);
+  EXPECT_EQ(store.at(2).je, 19);
+  EXPECT_EQ(store.at(3).js, 7);
+  EXPECT_EQ(store.at(3).je, 13);
+  EXPECT_EQ(console,
+            "\nMinimum time:        0.00\nMaximum time:      180.00\n"
+            "Time increment:   10.0000\nMax increments:    19\n");
+}
+
+TEST_F(TimeBase, RorbAxisComesFromTheGivenIncrement) {
+  options.informat = InputFormat::rorb;
+  options.dt = 5.0f;
+  add_series("A", 0, 99, 100);
+  add_series("B", 0, 49, 50);
+  derive_time_base(store, options);
+  EXPECT_EQ(store.ninc, 100);
+  EXPECT_EQ(store.at(2).js, 1);
+  EXPECT_EQ(store.at(2).je, 100);
+  EXPECT_EQ(console,
+            "\nMinimum time:        5.00\nMaximum time:      500.00\n"
+            "Time increment:    5.0000\nMax increments:   100\n");
+}
+
+TEST_F(TimeBase, ZeroFlowPaddingAtBothEnds) {
+  options.zero_start = true;
+  options.zero_end = true;
+  add_series("A", 0, 30, 4);
+  derive_time_base(store, options);
+  const Series& s = store.at(1);
+  EXPECT_EQ(store.tmin, -10.0f);
+  EXPECT_EQ(store.tmax, 40.0f);
+  EXPECT_EQ(store.ninc, 6);
+  EXPECT_EQ(s.nval, 6);
+  std::vector<float> values, locals;
+  for (int j = 1; j <= 6; ++j) {
+    values.push_back(s.value(j));
+    locals.push_back(s.local(j));
+  }
+  EXPECT_EQ(values, (std::vector<float>{0, 1, 2, 3, 4, 0}));
+  EXPECT_EQ(locals, (std::vector<float>{0, 0.5f, 0.5f, 0.5f, 0.5f, 0}));
+  EXPECT_EQ(s.js, 1);
+  EXPECT_EQ(s.je, 6);
+}
+
+TEST_F(TimeBase, RefusesAnAxisItCannotForm) {
+  struct Case {
+    float t1;
+    int n;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0, 1, "ERROR - Cannot determine time increment as first time series has less than two "
+             "values\n"},
+      {0, 3, "\nERROR - Time increment of the first time series is not a positive number: 0.\n"},
+      {-20, 3, "\nERROR - Time increment of the first time series is not a positive number: "
+               "-10.\n"},
+      // a second series far beyond the first: more steps than any series may hold
+      {20, 3, "\nERROR - Exceeded maximum number of 10000 output time steps allowed.\n"},
+  };
+  for (const auto& c : cases) {
+    store = HydrographStore{};
+    console.clear();
+    add_series("A", 0, c.t1, c.n);
+    if (c.t1 == 20) {
+      add_series("B", 0, 1e6f, 3);
+    }
+    EXPECT_THROW(derive_time_base(store, options), ProgramExit);
+    EXPECT_EQ(console.substr(0, console.find("\nPress Enter")), c.message);
+  }
+}
+
+}  // namespace
+}  // namespace flowpack

@@ -1,0 +1,49 @@
+#include "support/file_search.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../run_flowpack.h"
+
+namespace flowpack {
+namespace {
+
+TEST(FileSearch, WildcardMatching) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  };
+  const Case cases[] = {
+      {"*.out", "run1.out", true},        {"*.out", "run1.out.bak", false},
+      {"Q100*.out", "Q100_30m.out", true}, {"Q100*.out", "q100_30m.out", false},
+      {"run?.out", "run1.out", true},     {"run?.out", "run12.out", false},
+      {"*", "", true},                    {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYc_", false},         {"[ab].out", "[ab].out", true},  // '[' is plain
+      {"**x", "yyx", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  }
+}
+
+TEST(FileSearch, FindsRegularFilesInThePatternFolderInNameOrder) {
+  flowpack_test::TempFolder tmp;
+  auto dir = tmp.path() / "data";
+  std::filesystem::create_directories(dir / "c.out");  // a folder never matches
+  for (const char* name : {"b.out", "a.out", ".hidden.out", "a.txt"}) {
+    std::ofstream(dir / name) << "x";
+  }
+  auto found = find_files((dir / "*.out").string());
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].name, "a.out");
+  EXPECT_EQ(found[0].path, (dir / "a.out").string());
+  EXPECT_EQ(found[1].name, "b.out");
+  EXPECT_EQ(find_files((dir / ".*").string()).size(), 1u);
+  EXPECT_TRUE(find_files((tmp.path() / "missing" / "*.out").string()).empty());
+}
+
+}  // namespace
+}  // namespace flowpack

@@ -1,0 +1,143 @@
+#include "support/free_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace flowpack {
+namespace {
+
+constexpr float k_unchanged = -7.0f;  // what a target holds before the read
+
+struct RealsCase {
+  const char* text;
+  int count;
+  ListStatus status;
+  std::vector<float> expected;  // the targets afterwards
+};
+
+TEST(FreeFormat, ReadsRealsByListRules) {
+  const RealsCase cases[] = {
+      {"1 2 3", 3, ListStatus::ok, {1, 2, 3}},
+      {"  1.5,2.5 , 3", 3, ListStatus::ok, {1.5f, 2.5f, 3}},
+      {"1\t2\t3", 3, ListStatus::ok, {1, 2, 3}},              // a tab separates like a blank
+      {"1,,3", 3, ListStatus::ok, {1, k_unchanged, 3}},       // empty field leaves the target
+      {",2,3", 3, ListStatus::ok, {k_unchanged, 2, 3}},       // so does a leading comma
+      {"1 , , 3", 3, ListStatus::ok, {1, k_unchanged, 3}},
+      {"3*2.5", 3, ListStatus::ok, {2.5f, 2.5f, 2.5f}},
+      {"2* 9", 3, ListStatus::ok, {k_unchanged, k_unchanged, 9}},
+      {"1 2 / 4", 3, ListStatus::ok, {1, 2, k_unchanged}},    // a slash ends the list
+      {"1 2 3 4 5", 3, ListStatus::ok, {1, 2, 3}},            // later fields are ignored
+      {"1 2 abc", 2, ListStatus::ok, {1, 2}},
+      {"1,2,", 3, ListStatus::short_line, {1, 2, k_unchanged}},  // a trailing comma is no null
+      {"1 2", 3, ListStatus::short_line, {1, 2, k_unchanged}},
+      {"", 1, ListStatus::short_line, {k_unchanged}},
+      {"1 x 3", 3, ListStatus::bad_value, {1, k_unchanged, k_unchanged}},
+      {"'1' 2", 2, ListStatus::bad_value, {k_unchanged, k_unchanged}},
+      {"1.5d3 1.5D-1 2q2", 3, ListStatus::ok, {1500, 0.15f, 200}},
+      {"1.5+3 1-2 +4. .5 5.", 5, ListStatus::ok, {1500, 0.01f, 4, 0.5f, 5}},
+      {"1e 2", 2, ListStatus::bad_value, {k_unchanged, k_unchanged}},
+      {"1.2.3", 1, ListStatus::bad_value, {k_unchanged}},
+  };
+  for (const auto& c : cases) {
+    std::vector<float> values(static_cast<std::size_t>(c.count), k_unchanged);
+    EXPECT_EQ(read_reals(c.text, values.data(), c.count), c.status) << c.text;
+    EXPECT_EQ(values, c.expected) << c.text;
+  }
+}
+
+TEST(FreeFormat, SpecialRealValues) {
+  float v = 0;
+  ASSERT_TRUE(parse_real4("Infinity", v));
+  EXPECT_EQ(v, std::numeric_limits<float>::infinity());
+  ASSERT_TRUE(parse_real4("-inf", v));
+  EXPECT_EQ(v, -std::numeric_limits<float>::infinity());
+  ASSERT_TRUE(parse_real4("NaN", v));
+  EXPECT_TRUE(std::isnan(v));
+  ASSERT_TRUE(parse_real4("1e39", v));  // too large for 4 bytes
+  EXPECT_EQ(v, std::numeric_limits<float>::infinity());
+  ASSERT_TRUE(parse_real4("-1d400", v));
+  EXPECT_EQ(v, -std::numeric_limits<float>::infinity());
+  ASSERT_TRUE(parse_real4("1e-60", v));
+  EXPECT_EQ(v, 0.0f);
+  // Rounded once, straight to the 4-byte real: this text lies just above the
+  // half-way point between two floats, and rounding through a double first
+  // would land on the half-way point and round down.
+  ASSERT_TRUE(parse_real4("1.00000005960464477539062500000001", v));
+  EXPECT_EQ(v, std::nextafter(1.0f, 2.0f));
+}
+
+TEST(FreeFormat, IntegersRefuseDecimalsAndRange) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {"42", true, 42},          {"+7", true, 7},      {"-2147483648", true, -2147483648},
+      {"2147483648", false, 0},  {"1.0", false, 0},    {"1e2", false, 0},
+      {"12abc", false, 0},       {"", false, 0},       {"+-1", false, 0},
+  };
+  for (const auto& c : cases) {
+    std::int32_t v = 0;
+    EXPECT_EQ(parse_int4(c.text, v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+TEST(FreeFormat, MixedTargetsAndQuotedText) {
+  std::int32_t n = 0;
+  float x = 0;
+  std::string name;
+  const ListTarget targets[] = {int4_target(n), text_target(name), real4_target(x)};
+  EXPECT_EQ(read_list("3 'It''s, here' 2.5", targets), ListStatus::ok);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(name, "It's, here");
+  EXPECT_EQ(x, 2.5f);
+  EXPECT_EQ(read_list("4 word,7", targets), ListStatus::ok);
+  EXPECT_EQ(name, "word");
+  EXPECT_EQ(read_list("4.5 word 7", targets), ListStatus::bad_value);
+}
+
+// Lines of a file, for reads that continue past the end of a line.
+class Lines : public LineSource {
+ public:
+  explicit Lines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  bool next_line(std::string_view& line) override {
+    if (next_ >= lines_.size()) {
+      return false;
+    }
+    line = lines_[next_++];
+    return true;
+  }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+};
+
+TEST(FreeFormat, ContinuesOnFollowingLinesWhenReadingAFile) {
+  float v[5] = {};
+  std::vector<ListTarget> targets;
+  for (float& x : v) {
+    targets.push_back(real4_target(x));
+  }
+  Lines more({"", "   ", "3 4", "5 6"});
+  EXPECT_EQ(read_list("1 2", targets, &more), ListStatus::ok);
+  EXPECT_EQ(v[4], 5.0f);  // blank lines passed over, the rest of "5 6" ignored
+  Lines none({});
+  EXPECT_EQ(read_list("1 2", targets, &none), ListStatus::short_line);
+  // A comma that opens the next line still separates the previous value.
+  Lines comma({",3,4,5"});
+  v[2] = k_unchanged;
+  EXPECT_EQ(read_list("1 2", targets, &comma), ListStatus::ok);
+  EXPECT_EQ(v[2], 3.0f);
+}
+
+}  // namespace
+}  // namespace flowpack

@@ -1,0 +1,89 @@
+#include "support/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace flowpack {
+namespace {
+
+// A file holding the text, for the reader to read in blocks.
+struct TextFile {
+  explicit TextFile(const std::string& text) : stream(std::tmpfile()) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::rewind(stream);
+  }
+  ~TextFile() { std::fclose(stream); }
+  std::FILE* stream;
+};
+
+std::vector<std::string> all_lines(LineReader& reader) {
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.next(line)) {
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
+TEST(LineReader, SplitsLinesWhateverTheEndings) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nlast", {"a", "last"}},  // the last line counts without a line break
+      {"a\n\n\nb", {"a", "", "", "b"}},
+      {"", {}},
+      {"x\r\r\n", {"x\r"}},  // only the carriage return before the line feed goes
+  };
+  for (const auto& c : cases) {
+    TextFile file(c.text);
+    LineReader reader(file.stream, 16);
+    EXPECT_EQ(all_lines(reader), c.lines);
+  }
+}
+
+TEST(LineReader, CutsLongLinesAcrossBlockBoundaries) {
+  std::string long_line(k_max_line + 5000, 'x');
+  TextFile file("first\n" + long_line + "\r\nafter\n" + std::string(k_max_line, 'y'));
+  LineReader reader(file.stream, 1000);  // smaller than a line: forces refills
+  auto lines = all_lines(reader);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], std::string(k_max_line, 'x'));
+  EXPECT_EQ(lines[2], "after");
+  EXPECT_EQ(lines[3].size(), k_max_line);
+  EXPECT_EQ(reader.line_number(), 4);
+}
+
+TEST(LineReader, StepsBackOneLineAndRewinds) {
+  std::string text;
+  for (int i = 1; i <= 5000; ++i) {
+    text += "line " + std::to_string(i) + "\n";
+  }
+  TextFile file(text);
+  LineReader reader(file.stream, 64);
+  std::string_view line;
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_TRUE(reader.next(line));
+  }
+  EXPECT_EQ(line, "line 3000");
+  reader.step_back();
+  EXPECT_EQ(reader.line_number(), 2999);
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, "line 3000");
+  EXPECT_EQ(reader.line_number(), 3000);
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, "line 3001");
+  reader.rewind();
+  EXPECT_EQ(reader.line_number(), 0);
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, "line 1");
+}
+
+}  // namespace
+}  // namespace flowpack

@@ -1,0 +1,52 @@
+#include "support/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace flowpack {
+namespace {
+
+TEST(NumberFormat, FixedFields) {
+  struct Case {
+    float value;
+    int width;
+    int decimals;
+    const char* expected;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {0.0f, 12, 3, "       0.000"},
+      {12.3456f, 12, 3, "      12.346"},
+      {-1.5f, 12, 3, "      -1.500"},
+      {-0.0004f, 12, 3, "      -0.000"},   // a negative value keeps its sign
+      {0.0625f, 12, 3, "       0.062"},    // exactly half-way: ties to even
+      {0.1875f, 12, 3, "       0.188"},
+      {2.675f, 12, 2, "        2.67"},     // the float lies below 2.675
+      {123456789.0f, 12, 3, "************"},
+      {99999999.0f, 12, 3, "************"},
+      {9999999.0f, 12, 3, " 9999999.000"},
+      {-99999.0f, 16, 3, "      -99999.000"},
+      {0.5f, 4, 3, ".500"},                // too narrow for the leading zero
+      {-0.5f, 5, 3, "-.500"},
+      {inf, 12, 3, "    Infinity"},
+      {-inf, 12, 3, "   -Infinity"},
+      {std::numeric_limits<float>::quiet_NaN(), 12, 3, "         NaN"},
+      {1455.0f, 12, 2, "     1455.00"},
+      {0.25f, 12, 4, "      0.2500"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fixed_field(c.value, c.width, c.decimals), c.expected) << c.value;
+  }
+}
+
+TEST(NumberFormat, IntegerFields) {
+  EXPECT_EQ(int_field(13, 10), "        13");
+  EXPECT_EQ(int_field(-7, 4), "  -7");
+  EXPECT_EQ(int_field(1001, 4), "1001");
+  EXPECT_EQ(int_field(12345, 4), "****");
+  EXPECT_EQ(int_field(57, 12), "          57");
+}
+
+}  // namespace
+}  // namespace flowpack
