@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace flowpack {
 
@@ -91,10 +92,52 @@ std::size_t normalise_real(std::string_view field, char* out, std::size_t cap) {
   return n <= cap ? n : 0;
 }
 
+// Plain decimals of up to seven digits ("1455.0", "-0.057"), the bulk of
+// every model's output: the digits and the power of ten are exact floats, so
+// one float division is the correctly rounded value.
+bool parse_plain_float(std::string_view field, float& value) {
+  static constexpr float k_pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < field.size() && field[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  std::uint32_t mantissa = 0;
+  int digits = 0;
+  int decimals = 0;
+  bool point = false;
+  for (; i < field.size(); ++i) {
+    char c = field[i];
+    if (is_digit(c)) {
+      if (++digits > 7) {
+        return false;
+      }
+      mantissa = mantissa * 10 + static_cast<std::uint32_t>(c - '0');
+      decimals += point ? 1 : 0;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) {
+    return false;
+  }
+  float v = static_cast<float>(mantissa) / k_pow10[decimals];
+  value = negative ? -v : v;
+  return true;
+}
+
 template <typename Real>
 bool parse_real(std::string_view field, Real& value) {
   if (field.empty()) {
     return false;
+  }
+  if constexpr (std::is_same_v<Real, float>) {
+    if (parse_plain_float(field, value)) {
+      return true;
+    }
   }
   const char* first = field.data();
   const char* last = first + field.size();
@@ -285,6 +328,8 @@ bool store(const ListTarget& target, std::string_view text, bool quoted) {
   return false;
 }
 
+ListStatus read_reals_general(std::string_view text, float* values, int n);
+
 }  // namespace
 
 bool parse_real4(std::string_view field, float& value) { return parse_real(field, value); }
@@ -341,6 +386,37 @@ ListStatus read_list(std::string_view text, std::span<const ListTarget> targets,
 }
 
 ListStatus read_reals(std::string_view text, float* values, int n) {
+  // Blank-separated numbers are read directly; a comma, slash, quote or
+  // repeat count sends the whole line through the general scanner, which
+  // reads the fields already taken the same way.
+  std::size_t pos = 0;
+  int filled = 0;
+  while (filled < n) {
+    while (pos < text.size() && is_blank(text[pos])) {
+      ++pos;
+    }
+    if (pos >= text.size()) {
+      return ListStatus::short_line;
+    }
+    std::size_t start = pos;
+    while (pos < text.size() && !is_blank(text[pos])) {
+      char c = text[pos];
+      if (c == ',' || c == '/' || c == '*' || c == '\'' || c == '"') {
+        return read_reals_general(text, values, n);
+      }
+      ++pos;
+    }
+    if (!parse_real(text.substr(start, pos - start), values[filled])) {
+      return ListStatus::bad_value;
+    }
+    ++filled;
+  }
+  return ListStatus::ok;
+}
+
+namespace {
+
+ListStatus read_reals_general(std::string_view text, float* values, int n) {
   Scanner scanner(text);
   int filled = 0;
   while (filled < n) {
@@ -363,5 +439,7 @@ ListStatus read_reals(std::string_view text, float* values, int n) {
   }
   return ListStatus::ok;
 }
+
+}  // namespace
 
 }  // namespace flowpack

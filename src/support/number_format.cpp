@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace flowpack {
@@ -18,11 +19,54 @@ char* right_align(char* out, const char* text, int len, int width) {
   return out + width;
 }
 
+// Fixed-point text of a finite float with at most four decimals, without
+// to_chars: a float has 24 significant bits and 10^4 < 2^14, so value * 10^d
+// is exact in a double and rounding it to an integer (ties to even, the
+// default rounding mode) is the correctly rounded decimal result.
+int fixed_text_fast(char* buf, float value, int decimals) {
+  static constexpr double k_scale[] = {1, 10, 100, 1000, 10000};
+  double scaled = std::nearbyint(static_cast<double>(value) * k_scale[decimals]);
+  auto n = static_cast<std::uint64_t>(std::fabs(scaled));
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (count <= decimals) {
+    digits[count++] = '0';
+  }
+  int len = 0;
+  if (std::signbit(value)) {
+    buf[len++] = '-';
+  }
+  for (int k = count - 1; k >= decimals; --k) {
+    buf[len++] = digits[k];
+  }
+  if (decimals > 0) {
+    buf[len++] = '.';
+    for (int k = decimals - 1; k >= 0; --k) {
+      buf[len++] = digits[k];
+    }
+  }
+  return len;
+}
+
 }  // namespace
 
 char* put_fixed(char* out, float value, int width, int decimals) {
   char buf[64];
   int len = 0;
+  if (decimals >= 0 && decimals <= 4 && std::fabs(value) < 1e14f) {
+    len = fixed_text_fast(buf, value, decimals);
+    if (len == width + 1) {
+      len = width + 2;  // let the general path below decide on the leading zero
+    }
+  }
+  if (len > 0 && len <= width) {
+    return right_align(out, buf, len, width);
+  }
+  len = 0;
   if (std::isnan(value)) {
     std::memcpy(buf, "NaN", 3);
     len = 3;

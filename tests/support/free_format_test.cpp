@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <limits>
 #include <string>
 #include <vector>
@@ -137,6 +139,35 @@ TEST(FreeFormat, ContinuesOnFollowingLinesWhenReadingAFile) {
   v[2] = k_unchanged;
   EXPECT_EQ(read_list("1 2", targets, &comma), ListStatus::ok);
   EXPECT_EQ(v[2], 3.0f);
+}
+
+}  // namespace
+}  // namespace flowpack
+
+namespace flowpack {
+namespace {
+
+// Short decimals are parsed without from_chars for speed; they must give the
+// same correctly rounded float.
+TEST(FreeFormat, PlainDecimalsAgreeWithCorrectRounding) {
+  std::mt19937 random(777);
+  std::uniform_int_distribution<int> digits(0, 9999999);
+  std::uniform_int_distribution<int> point(0, 7);
+  for (int n = 0; n < 200000; ++n) {
+    std::string text = std::to_string(digits(random));
+    int p = point(random);
+    if (p < static_cast<int>(text.size())) {
+      text.insert(text.size() - static_cast<std::size_t>(p), ".");
+    }
+    if (n % 3 == 0) {
+      text.insert(0, "-");
+    }
+    float expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    float v = 0;
+    ASSERT_TRUE(parse_real4(text, v)) << text;
+    ASSERT_EQ(v, expected) << text;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace flowpack {
 namespace {
@@ -46,6 +50,40 @@ TEST(NumberFormat, IntegerFields) {
   EXPECT_EQ(int_field(1001, 4), "1001");
   EXPECT_EQ(int_field(12345, 4), "****");
   EXPECT_EQ(int_field(57, 12), "          57");
+}
+
+}  // namespace
+}  // namespace flowpack
+
+namespace flowpack {
+namespace {
+
+// Fixed fields are formatted without to_chars for speed; they must agree
+// with to_chars' correctly rounded text for every kind of float.
+TEST(NumberFormat, AgreesWithCorrectlyRoundedFormatting) {
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  for (int n = 0; n < 200000; ++n) {
+    float v = 0;
+    if (n % 2 == 0) {
+      std::uint32_t b = bits(random);
+      std::memcpy(&v, &b, sizeof v);
+    } else {
+      // Values at and near a half-way point of the third decimal.
+      v = static_cast<float>(static_cast<int>(bits(random) % 2000000) - 1000000) / 2000.0f;
+    }
+    if (!std::isfinite(v)) {
+      continue;
+    }
+    for (int d : {2, 3, 4}) {
+      char buf[128];
+      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
+      std::string text(buf, end);
+      std::string expected = text.size() <= 16 ? std::string(16 - text.size(), ' ') + text
+                                               : std::string(16, '*');
+      ASSERT_EQ(fixed_field(v, 16, d), expected) << v;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Conversion benchmark: builds flowpack for speed, writes large input files
+# and converts each, printing input MB/s and peak resident memory.
+#   bench/run.sh            every input kind the benchmark knows
+#   bench/run.sh wbnm       one of them
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command -v /usr/bin/time >/dev/null || { apt-get update && apt-get install -y time; }
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFLOWPACK_TESTS=OFF -DFLOWPACK_BENCH=ON >/dev/null
+cmake --build build-bench -j2 >/dev/null
+mkdir -p bench/data
+data=$(cd bench/data && pwd)
+bin=$(pwd)/build-bench
+
+# measure NAME INPUT ARGS...: converts INPUT in bench/data and reports.
+measure() {
+  local name=$1 input=$2; shift 2
+  local mb; mb=$(awk "BEGIN{printf \"%.1f\", $(stat -c %s "$data/$input")/1e6}")
+  (cd "$data" && /usr/bin/time -f "%e %M" -o time.txt "$bin/flowpack" -b "$@" "$input" >/dev/null)
+  read -r seconds kb <"$data/time.txt"
+  awk -v n="$name" -v mb="$mb" -v s="$seconds" -v kb="$kb" \
+    'BEGIN{printf "%-8s %8.1f MB in %6.2f s = %7.1f MB/s, peak memory %7.1f MB\n", n, mb, s, mb/(s>0?s:0.01), kb/1024}'
+}
+
+what=${1:-all}
+if [[ $what == all || $what == wbnm ]]; then
+  [[ -f $data/big_Meta.out ]] || "$bin/flowpack_bench_gen" "$data/big_Meta.out" 500 5000
+  measure wbnm big_Meta.out
+fi
