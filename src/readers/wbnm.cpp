@@ -20,6 +20,17 @@ bool is_marker(std::string_view line) { return !line.empty() && line[0] == '#'; 
 
 std::string storm_marker(std::int32_t k) { return std::string(k_storm) + ainteger(k); }
 
+// Reads on to the first marker line holding the flag; false at the end of the file.
+bool find_marker(LineReader& lines, std::string_view flag) {
+  std::string_view line;
+  while (lines.next(line)) {
+    if (is_marker(line) && flagexists(line, flag)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Reads one hydrograph block whose marker line is the current line. True when
 // a marker line ended it (that line is then the reader's current line).
 bool read_hydrograph_block(ReaderRun& run, std::string_view marker) {
@@ -92,30 +103,12 @@ void read_wbnm(ReaderRun& run) {
   LineReader& lines = run.lines;
   const std::string this_storm = storm_marker(run.storm);
   const std::string next_storm = storm_marker(run.storm + 1);
-  std::string_view line;
-
-  bool found = false;
-  while (lines.next(line)) {
-    if (is_marker(line) && flagexists(line, this_storm)) {
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
-    return;
-  }
-  found = false;
-  while (lines.next(line)) {
-    if (is_marker(line) && flagexists(line, k_hydrographs)) {
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
+  if (!find_marker(lines, this_storm) || !find_marker(lines, k_hydrographs)) {
     return;
   }
   lines.step_back();
 
+  std::string_view line;
   while (lines.next(line)) {
     if (!is_marker(line)) {
       continue;
@@ -143,20 +136,13 @@ void read_wbnm(ReaderRun& run) {
 }
 
 std::int32_t wnbncount(LineReader& lines) {
-  std::string_view line;
-  bool found = false;
-  while (lines.next(line)) {
-    if (is_marker(line) && flagexists(line, "#####START_STORM_BLOCK")) {
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
+  if (!find_marker(lines, "#####START_STORM_BLOCK")) {
     console_write(
         "\nERROR - #####START_STORM_BLOCK not found, possible format error within wbnm out file \n");
     return -1;
   }
   std::int32_t count = 0;
+  std::string_view line;
   if (!lines.next(line) || !checkint4(line, count)) {
     return -1;
   }
@@ -167,15 +153,7 @@ bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::stri
   events.assign(static_cast<std::size_t>(count > 0 ? count : 0), std::string{});
   std::string_view line;
   for (std::int32_t k = 1; k <= count; ++k) {
-    const std::string marker = storm_marker(k);
-    bool found = false;
-    while (lines.next(line)) {
-      if (is_marker(line) && flagexists(line, marker)) {
-        found = true;
-        break;
-      }
-    }
-    if (!found || !lines.next(line)) {
+    if (!find_marker(lines, storm_marker(k)) || !lines.next(line)) {
       return false;
     }
     // Columns from four after the start of "ARI" up to just before "Mins".

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 namespace flowpack {
 
@@ -417,27 +418,12 @@ ListStatus read_reals(std::string_view text, float* values, int n) {
 namespace {
 
 ListStatus read_reals_general(std::string_view text, float* values, int n) {
-  Scanner scanner(text);
-  int filled = 0;
-  while (filled < n) {
-    Item item = scanner.next();
-    switch (item.kind) {
-      case Item::Kind::value:
-        if (scanner.quoted() || !parse_real(item.text, values[filled])) {
-          return ListStatus::bad_value;
-        }
-        ++filled;
-        break;
-      case Item::Kind::null:
-        ++filled;
-        break;
-      case Item::Kind::slash:
-        return ListStatus::ok;
-      case Item::Kind::end:
-        return ListStatus::short_line;
-    }
+  std::vector<ListTarget> targets;
+  targets.reserve(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    targets.push_back(real4_target(values[k]));
   }
-  return ListStatus::ok;
+  return read_list(text, targets);
 }
 
 }  // namespace

@@ -2,25 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/console.h"
-#include "support/units.h"
+#include "../console_fixture.h"
 
 namespace flowpack {
 namespace {
 
-class CommandLineTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    console_capture(&console);
-    console_script_input("");
-    INITUNITS(1000);
-  }
-  void TearDown() override {
-    console_capture(nullptr);
-    console_use_stdin();
-  }
-  std::string console;
-};
+using CommandLineTest = flowpack_test::ConsoleTest;
 
 TEST_F(CommandLineTest, SwitchesByPrefixAndOptionCharacter) {
   struct Case {

@@ -2,25 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/console.h"
-#include "support/units.h"
+#include "../console_fixture.h"
 
 namespace flowpack {
 namespace {
 
-// The console goes to a string and its input has ended, as in a batch run.
-class TimeBase : public ::testing::Test {
+class TimeBase : public flowpack_test::ConsoleTest {
  protected:
-  void SetUp() override {
-    console_capture(&console);
-    console_script_input("");
-    INITUNITS(1000);
-  }
-  void TearDown() override {
-    console_capture(nullptr);
-    console_use_stdin();
-  }
-
   // A series of n values equally spaced from t0 to t1, value j = j.
   void add_series(const char* name, float t0, float t1, int n) {
     Series& s = start_series(store, name, {" t.", " v.", " p."});
@@ -32,7 +20,6 @@ class TimeBase : public ::testing::Test {
     close_series(store, s);
   }
 
-  std::string console;
   HydrographStore store;
   RunOptions options;
 };

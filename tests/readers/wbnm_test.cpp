@@ -6,8 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "support/console.h"
-#include "support/units.h"
+#include "../console_fixture.h"
 
 namespace flowpack {
 namespace {
@@ -15,12 +14,10 @@ namespace {
 constexpr const char* k_header = "  Time Rain Rainperv Qtop Qbot Qper Qimp Qinto_OS Qout_OS Stage\n";
 constexpr const char* k_six = "h1\nh2\nh3\nh4\nh5\nh6\n";
 
-class WbnmReader : public ::testing::Test {
+class WbnmReader : public flowpack_test::ConsoleTest {
  protected:
   void SetUp() override {
-    console_capture(&console);
-    console_script_input("");
-    INITUNITS(1000);
+    ConsoleTest::SetUp();
     store.current_arg = 1;
     store.nfile = 1;
   }
@@ -28,11 +25,14 @@ class WbnmReader : public ::testing::Test {
     if (file != nullptr) {
       std::fclose(file);
     }
-    console_capture(nullptr);
-    console_use_stdin();
+    ConsoleTest::TearDown();
   }
 
   LineReader& open(const std::string& text) {
+    lines.reset();
+    if (file != nullptr) {
+      std::fclose(file);
+    }
     file = std::tmpfile();
     std::fwrite(text.data(), 1, text.size(), file);
     std::rewind(file);
@@ -44,13 +44,6 @@ class WbnmReader : public ::testing::Test {
     ReaderRun run{*lines, store, options, storm};
     read_wbnm(run);
   }
-  std::string error() const {
-    std::size_t end = console.find("\n\nPress Enter to Close");
-    std::size_t start = console.rfind("ERROR", end);
-    return console.substr(start, end - start);
-  }
-
-  std::string console;
   std::FILE* file = nullptr;
   std::optional<LineReader> lines;
   HydrographStore store;

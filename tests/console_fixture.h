@@ -1,0 +1,37 @@
+#pragma once
+// Unit tests of code that talks to the console: its output goes to a string
+// and its input has ended, as in a batch run with standard input closed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/console.h"
+#include "support/units.h"
+
+namespace flowpack_test {
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    flowpack::console_capture(&console);
+    flowpack::console_script_input("");
+    flowpack::INITUNITS(1000);
+  }
+  void TearDown() override {
+    flowpack::INITUNITS(1000);
+    flowpack::console_capture(nullptr);
+    flowpack::console_use_stdin();
+  }
+
+  // The last ERROR message before the run ended.
+  std::string error() const {
+    std::size_t end = console.find("\n\nPress Enter to Close");
+    std::size_t start = console.rfind("ERROR", end);
+    return start == std::string::npos ? std::string() : console.substr(start, end - start);
+  }
+
+  std::string console;
+};
+
+}  // namespace flowpack_test
