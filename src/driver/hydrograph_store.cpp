@@ -16,6 +16,7 @@ void clear_series_values(HydrographStore& store) {
   for (auto& series : store.series) {
     series.s.clear();
     series.sloc.clear();
+    series.tts.clear();
   }
 }
 

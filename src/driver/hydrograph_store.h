@@ -35,6 +35,7 @@ struct Series {
   // as 0.0. Values of an earlier storm of the same file stay beyond nval.
   std::vector<float> s;
   std::vector<float> sloc;  // local flows (WBNM only)
+  std::vector<float> tts;   // time of each value in hours, where the input gives one
   float ts = 0.0f;
   float te = 0.0f;
   std::int32_t js = 0;

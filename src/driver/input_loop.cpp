@@ -14,6 +14,7 @@
 #include "writers/csv_writer.h"
 #include "writers/peak_summary.h"
 #include "writers/ts1_writer.h"
+#include "writers/ts2_writer.h"
 
 namespace flowpack {
 
@@ -95,10 +96,9 @@ void write_output(const WriteContext& context) {
       write_csv(context);
       return;
     case OutputFormat::ts2:
-      break;
+      write_ts2(context);
+      return;
   }
-  console_write("\nERROR - Writing .ts2 files is not available in this build of flowpack.\n");
-  exits(1);
 }
 
 void convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store) {
