@@ -15,10 +15,26 @@ constexpr LimitTexts k_limits{" WBNM time-series allowed.", " points in a WBNM t
 constexpr std::string_view k_hydrographs = "#####START_HYDROGRAPHS_";
 constexpr std::string_view k_peak_summary = "#####START_PEAK_SUMMARY";
 constexpr std::string_view k_storm = "#####START_STORM#";
+constexpr std::string_view k_results = "#####START_RESULTS_STORM_";
 
 bool is_marker(std::string_view line) { return !line.empty() && line[0] == '#'; }
 
 std::string storm_marker(std::int32_t k) { return std::string(k_storm) + ainteger(k); }
+
+// The markers where storm k's part of the file begins. WBNM lists every
+// storm ("#####START_STORM#k") in its storm block before the results, and
+// then writes each storm's results under "#####START_RESULTS_STORM_k"; a
+// file may also give a storm's results right after its own storm marker.
+struct StormMarkers {
+  std::string storm;
+  std::string results;
+
+  explicit StormMarkers(std::int32_t k)
+      : storm(storm_marker(k)), results(std::string(k_results) + ainteger(k)) {}
+  bool start(std::string_view line) const {
+    return is_marker(line) && (flagexists(line, storm) || flagexists(line, results));
+  }
+};
 
 // Reads one hydrograph block whose marker line is the current line. True when
 // a marker line ended it (that line is then the reader's current line).
@@ -90,13 +106,13 @@ bool read_peak_summary(ReaderRun& run) {
 
 void read_wbnm(ReaderRun& run) {
   LineReader& lines = run.lines;
-  const std::string this_storm = storm_marker(run.storm);
-  const std::string next_storm = storm_marker(run.storm + 1);
+  const StormMarkers this_storm(run.storm);
+  const StormMarkers next_storm(run.storm + 1);
   std::string_view line;
 
   bool found = false;
   while (lines.next(line)) {
-    if (is_marker(line) && flagexists(line, this_storm)) {
+    if (this_storm.start(line)) {
       found = true;
       break;
     }
@@ -135,7 +151,7 @@ void read_wbnm(ReaderRun& run) {
       }
       line = lines.current();
     }
-    if (flagexists(line, next_storm)) {
+    if (next_storm.start(line)) {
       lines.step_back();
       return;
     }
@@ -164,7 +180,9 @@ std::int32_t wnbncount(LineReader& lines) {
 }
 
 bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::string>& events) {
-  events.assign(static_cast<std::size_t>(count > 0 ? count : 0), std::string{});
+  // Grown name by name: the count comes from the file and is only believed
+  // as far as storm markers back it.
+  events.clear();
   std::string_view line;
   for (std::int32_t k = 1; k <= count; ++k) {
     const std::string marker = storm_marker(k);
@@ -185,10 +203,10 @@ bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::stri
     long q = mins == std::string_view::npos ? 0 : static_cast<long>(mins) + 1;
     long first = p + 4;
     long last = q - 1;
+    events.emplace_back();
     if (last >= first) {
-      events[static_cast<std::size_t>(k - 1)] =
-          std::string(line.substr(static_cast<std::size_t>(first - 1),
-                                  static_cast<std::size_t>(last - first + 1)));
+      events.back().assign(line.substr(static_cast<std::size_t>(first - 1),
+                                       static_cast<std::size_t>(last - first + 1)));
     }
   }
   return true;
