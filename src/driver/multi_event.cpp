@@ -39,7 +39,8 @@ void prepare_wbnm(const FoundFile& found, std::vector<std::string>& events) {
     console_write("\nIssue with Storm Block in file: " + found.name + " .\n");
     exits(1);
   }
-  console_write("\nA total of " + ainteger(count) + " storms were identified in the storm block.\n");
+  console_write("\nA total of " + ainteger(count) +
+                " storms were identified in the storm block.\n");
   if (!wbnmeventnames(lines, count, events)) {
     console_write("\nIssue with populating event names within: " + found.name + " .\n");
     exits(1);
@@ -74,8 +75,8 @@ void read_event_names(const FoundFile& found, const RunOptions& options, std::in
     name.clear();
     const ListTarget target = text_target(name);
     if (read_list(line, std::span<const ListTarget>(&target, 1)) != ListStatus::ok) {
-      console_write("ERROR - Reading argument value: " +
-                    std::string(rtrim(options.last_argument)) + "\n");
+      console_write("ERROR - Reading argument value: " + std::string(rtrim(options.last_argument)) +
+                    "\n");
       exits(1);
     }
     events[static_cast<std::size_t>(count - 1)] = name;
@@ -94,21 +95,21 @@ void prepare_rafts(const FoundFile& found, const RunOptions& options, Hydrograph
                    std::vector<std::string>& events) {
   int unit = OPENFREE(OpenKind::input, found.path);
   LineReader lines(unit_stream(unit));
-  std::int32_t nevent = rafts_storm_count(lines);
+  // One pass over the file both counts the storms and notes where each ends.
+  std::vector<RaftsStorm> storms = raftsstorminfo(lines);
+  auto nevent = static_cast<std::int32_t>(storms.size());
   console_write("\nA total of " + ainteger(nevent) +
                 " storms were identified in the rafts loc or tot file.\n");
-  lines.rewind();
-  events.assign(static_cast<std::size_t>(nevent), std::string{});
+  events.assign(storms.size(), std::string{});
   read_event_names(found, options, nevent, events);
-  store.rafts_storms.assign(static_cast<std::size_t>(nevent), RaftsStorm{});
+  store.rafts_storms = std::move(storms);
   console_write("\nAllocated RAFTS Storm Information Arrays - Successful.\n");
-  raftsstorminfo(lines, store.rafts_storms);
   for (std::int32_t i = 1; i <= nevent; ++i) {
     const RaftsStorm& storm = store.rafts_storms[static_cast<std::size_t>(i - 1)];
-    console_write("\nStorm: " + ainteger(i) + " - Number of Subcatchments = " +
-                  ainteger(storm.catchments) + " Number of Time Increments = " +
-                  ainteger(storm.increments) + " Time Increment = " + areal(storm.increment) +
-                  ".\n");
+    console_write("\nStorm: " + ainteger(i) +
+                  " - Number of Subcatchments = " + ainteger(storm.catchments) +
+                  " Number of Time Increments = " + ainteger(storm.increments) +
+                  " Time Increment = " + areal(storm.increment) + ".\n");
   }
   CLOSER(unit);
 }
@@ -188,8 +189,9 @@ void name_event_outputs(const FoundFile& found, const RunOptions& options, FileO
       outputs.local.push_back(std::move(loc));
     } else {
       std::string out = base + ext + suffix;
-      console_write((csv ? "   CSV Output File: " : "   TS1 Total Hydrographs Output File Based On: ") +
-                    out + "\n");
+      console_write(
+          (csv ? "   CSV Output File: " : "   TS1 Total Hydrographs Output File Based On: ") + out +
+          "\n");
       outputs.main.push_back(std::move(out));
       outputs.local.emplace_back();
     }

@@ -27,7 +27,9 @@ struct StormHeader {
   float increment = 0.0f;
 };
 
-bool only_blanks(std::string_view line) { return line.find_first_not_of(" \t") == line.npos; }
+bool only_blanks(std::string_view line) {
+  return line.find_first_not_of(" \t") == line.npos;
+}
 
 [[noreturn]] void header_error(const LineReader& lines, const std::string& what) {
   console_write("\nERROR - RAFTS storm header at line " +
@@ -47,8 +49,8 @@ StormHeader read_header(LineReader& lines, std::string_view line) {
     read_error(lines);
   }
   if (header.increments < 1) {
-    header_error(lines, "gives " + ainteger(header.increments) +
-                            " time increments; at least 1 expected");
+    header_error(lines,
+                 "gives " + ainteger(header.increments) + " time increments; at least 1 expected");
   }
   if (header.increments > k_max_values) {
     limit_exceeded(k_max_values, k_limits.values);
@@ -70,8 +72,7 @@ bool next_header_line(LineReader& lines, std::string_view& line) {
 // Walks the storm headers of a multi-storm file from the top, jumping from
 // each header over its catchments' lines to the next header. The storms
 // must be numbered 1, 2, ... in file order: output names, event names and
-// peak columns are all matched up by that number. `on_storm` returns false
-// to stop.
+// peak columns are all matched up by that number.
 template <typename OnStorm>
 void scan_storms(LineReader& lines, OnStorm&& on_storm) {
   std::string_view line;
@@ -82,15 +83,13 @@ void scan_storms(LineReader& lines, OnStorm&& on_storm) {
                               ainteger(expected) + " expected");
     }
     if (header.catchments < 0) {
-      header_error(lines, "gives " + ainteger(header.catchments) +
-                              " catchments; 0 or more expected");
+      header_error(lines,
+                   "gives " + ainteger(header.catchments) + " catchments; 0 or more expected");
     }
     std::int64_t lines_per_catchment =
         1 + (header.increments + k_values_per_line - 1) / k_values_per_line;
     std::int64_t last_line = lines.line_number() + header.catchments * lines_per_catchment;
-    if (!on_storm(header, last_line)) {
-      return;
-    }
+    on_storm(header, last_line);
     while (lines.line_number() < last_line) {
       if (!lines.next(line)) {
         return;
@@ -208,24 +207,12 @@ void read_rafts(ReaderRun& run) {
   console_write("...Finished Extracting Data for storm: " + ainteger(run.storm) + "\n");
 }
 
-std::int32_t rafts_storm_count(LineReader& lines) {
-  std::int32_t count = 0;
-  scan_storms(lines, [&](const StormHeader& header, std::int64_t) {
-    count = header.storm;
-    return true;
-  });
-  return count;
-}
-
-void raftsstorminfo(LineReader& lines, std::vector<RaftsStorm>& storms) {
+std::vector<RaftsStorm> raftsstorminfo(LineReader& lines) {
+  std::vector<RaftsStorm> storms;
   scan_storms(lines, [&](const StormHeader& header, std::int64_t last_line) {
-    auto k = static_cast<std::size_t>(header.storm);
-    if (k > storms.size()) {
-      return false;
-    }
-    storms[k - 1] = RaftsStorm{header.catchments, header.increments, header.increment, last_line};
-    return true;
+    storms.push_back(RaftsStorm{header.catchments, header.increments, header.increment, last_line});
   });
+  return storms;
 }
 
 }  // namespace flowpack

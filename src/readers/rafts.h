@@ -28,12 +28,9 @@ namespace flowpack {
 // which ends at the storm's last line (store.rafts_storms).
 void read_rafts(ReaderRun& run);
 
-// The number of storms of a multi-storm file, reading from the top.
-std::int32_t rafts_storm_count(LineReader& lines);
-
-// Each storm's header and last line into storms[k-1], reading from the top;
-// `storms` holds one entry per storm counted.
-void raftsstorminfo(LineReader& lines, std::vector<RaftsStorm>& storms);
+// The storms of a multi-storm file, storm k at k-1, each with its header
+// and last line; read from the top, jumping from header to header.
+std::vector<RaftsStorm> raftsstorminfo(LineReader& lines);
 
 // The width of a catchment's value fields, from its first value line.
 int rafts_field_width(std::string_view first_value_line);

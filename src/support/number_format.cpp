@@ -18,6 +18,37 @@ char* right_align(char* out, const char* text, int len, int width) {
   return out + width;
 }
 
+// The value rounded to `decimals` places (0 to 4), for |value| < 1e9. A
+// 4-byte real times 10^d is exact in an 8-byte one (24 bits of mantissa times
+// at most 5^4 needs 34 bits), so rounding that product to a whole number,
+// ties to even, gives the correctly rounded digits, the same as to_chars, at a
+// fraction of its cost; the writers spend most of their time here.
+int fixed_digits(char* buf, float value, int decimals) {
+  static constexpr double k_scale[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+  double scaled = static_cast<double>(value) * k_scale[decimals];
+  auto n = static_cast<std::uint64_t>(std::fabs(std::nearbyint(scaled)));
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  while (count <= decimals) {
+    digits[count++] = '0';
+  }
+  int len = 0;
+  if (std::signbit(value)) {
+    buf[len++] = '-';
+  }
+  for (int i = count - 1; i >= 0; --i) {
+    buf[len++] = digits[i];
+    if (i == decimals && decimals > 0) {
+      buf[len++] = '.';
+    }
+  }
+  return len;
+}
+
 }  // namespace
 
 char* put_fixed(char* out, float value, int width, int decimals) {
@@ -34,8 +65,13 @@ char* put_fixed(char* out, float value, int width, int decimals) {
     // Wider than any field the program writes: no need to format the digits.
     return right_align(out, "", width + 1, width);
   } else {
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    len = ec == std::errc{} ? static_cast<int>(ptr - buf) : width + 1;
+    if (decimals >= 0 && decimals <= 4 && std::fabs(value) < 1e9f) {
+      len = fixed_digits(buf, value, decimals);
+    } else {
+      auto [ptr, ec] =
+          std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+      len = ec == std::errc{} ? static_cast<int>(ptr - buf) : width + 1;
+    }
     // A field just too narrow for the leading zero of a magnitude below one
     // drops that zero (".500", "-.500"), as fixed-point fields always have.
     if (len == width + 1) {

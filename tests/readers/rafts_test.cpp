@@ -75,22 +75,18 @@ TEST(Rafts, StormsAreFoundFromTheirHeadersAlone) {
       {storm(1, 1, 5) + "  2  4  5  5.0\nSUB     1 A\n", {3, 12}},
   };
   for (const auto& c : cases) {
-    std::int32_t count = -1;
     std::vector<RaftsStorm> storms;
-    std::string console = with_file(c.file, [&](LineReader& lines) {
-      count = rafts_storm_count(lines);
-      lines.rewind();
-      storms.assign(static_cast<std::size_t>(count), RaftsStorm{});
-      raftsstorminfo(lines, storms);
-    });
+    std::string console =
+        with_file(c.file, [&](LineReader& lines) { storms = raftsstorminfo(lines); });
     EXPECT_EQ(console, "") << c.file;
-    ASSERT_EQ(count, static_cast<std::int32_t>(c.last_lines.size())) << c.file;
+    ASSERT_EQ(storms.size(), c.last_lines.size()) << c.file;
     for (std::size_t k = 0; k < storms.size(); ++k) {
       EXPECT_EQ(storms[k].last_line, c.last_lines[k]) << c.file << " storm " << k + 1;
     }
   }
-  std::vector<RaftsStorm> storms(1);
-  with_file(storm(1, 4, 12, "2.5"), [&](LineReader& lines) { raftsstorminfo(lines, storms); });
+  std::vector<RaftsStorm> storms;
+  with_file(storm(1, 4, 12, "2.5"), [&](LineReader& lines) { storms = raftsstorminfo(lines); });
+  ASSERT_EQ(storms.size(), 1u);
   EXPECT_EQ(storms[0].catchments, 4);
   EXPECT_EQ(storms[0].increments, 12);
   EXPECT_EQ(storms[0].increment, 2.5f);
@@ -103,8 +99,9 @@ TEST(Rafts, StormHeadersThatCannotBeTrustedEndTheRun) {
   } cases[] = {
       {storm(1, 1, 5) + storm(3, 1, 5),
        "\nERROR - RAFTS storm header at line 4 gives storm number 3; storm 2 expected\n"},
-      {storm(1, 1, 0), "\nERROR - RAFTS storm header at line 1 gives 0 time increments; at least 1 "
-                       "expected\n"},
+      {storm(1, 1, 0),
+       "\nERROR - RAFTS storm header at line 1 gives 0 time increments; at least 1 "
+       "expected\n"},
       {"  1  -2  5  5.0\n",
        "\nERROR - RAFTS storm header at line 1 gives -2 catchments; 0 or more expected\n"},
       {"  1  2  12.5  5.0\n", "ERROR - Reading input file at line           1\n"},
@@ -113,8 +110,7 @@ TEST(Rafts, StormHeadersThatCannotBeTrustedEndTheRun) {
        "\nERROR - Exceeded maximum number of 10000 points in a RAFTS time-series.\n"},
   };
   for (const auto& c : cases) {
-    std::string console =
-        with_file(c.file, [](LineReader& lines) { (void)rafts_storm_count(lines); });
+    std::string console = with_file(c.file, [](LineReader& lines) { (void)raftsstorminfo(lines); });
     EXPECT_EQ(console, c.console + "\nPress Enter to Close\n[exit 1]") << c.file;
   }
 }
@@ -126,7 +122,8 @@ TEST(Rafts, AFileThatBreaksOffOrHoldsTextEndsTheRunAtItsLine) {
   } cases[] = {
       {"  1  1  7  5.0\nSUB     1 A\n       1.000         abc\n",
        "ERROR - Reading input file at line           3\n"},
-      {"  1  1  7  5.0\nSUB     1 A\n", "\nERROR - A value line of RAFTS catchment A expected after line 2\n"},
+      {"  1  1  7  5.0\nSUB     1 A\n",
+       "\nERROR - A value line of RAFTS catchment A expected after line 2\n"},
       {"  1  1  7  5.0\nSUB     1 A\n       1.000\n",
        "\nERROR - A value line of RAFTS catchment A expected after line 3\n"},
       {"", "\nERROR - A RAFTS storm header expected after line 0\n"},
@@ -140,7 +137,8 @@ TEST(Rafts, AFileThatBreaksOffOrHoldsTextEndsTheRunAtItsLine) {
       read_rafts(run);
     });
     EXPECT_TRUE(console.ends_with(c.console + "\nPress Enter to Close\n[exit 1]"))
-        << c.file << "\ngave:\n" << console;
+        << c.file << "\ngave:\n"
+        << console;
   }
 }
 

@@ -14,12 +14,12 @@ TEST(FixedField, BlanksAreIgnoredAndABlankFieldIsZero) {
   } cases[] = {
       {"       4.500", 4.5f},
       {"            ", 0.0f},
-      {"", 0.0f},                         // beyond the end of a short line
-      {" 1.5 -3", 1.5e-3f},               // inner blanks close up: a bare exponent sign
+      {"", 0.0f},            // beyond the end of a short line
+      {" 1.5 -3", 1.5e-3f},  // inner blanks close up: a bare exponent sign
       {"1 2", 12.0f},
       {"     0.31700000E+02", 31.7f},
       {"  2.5D-1", 0.25f},
-      {"     17", 17.0f},                 // no decimal point: a whole number
+      {"     17", 17.0f},  // no decimal point: a whole number
       {"  -0.125  ", -0.125f},
   };
   for (const auto& c : cases) {
