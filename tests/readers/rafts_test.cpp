@@ -142,6 +142,21 @@ TEST(Rafts, AFileThatBreaksOffOrHoldsTextEndsTheRunAtItsLine) {
   }
 }
 
+TEST(Rafts, ABlankLastLineHoldsNoCatchment) {
+  HydrographStore store;
+  store.current_arg = 1;
+  RunOptions options;
+  options.informat = InputFormat::rafts;
+  std::string console = with_file(storm(1, 2, 7, "2.5") + "\n", [&](LineReader& lines) {
+    ReaderRun run{lines, store, options, 1};
+    read_rafts(run);
+  });
+  EXPECT_TRUE(console.ends_with("(5g12 format)...\n...Finished Extracting Data\n")) << console;
+  ASSERT_EQ(store.nseries, 2);
+  EXPECT_EQ(store.at(2).ts, 2.5f);  // the first flow is one increment in
+  EXPECT_EQ(store.at(2).te, 17.5f);
+}
+
 TEST(Rafts, AStormOfAMultiStormFileEndsAtItsLastLine) {
   // Storm 2's header promises two catchments, the file holds one.
   std::string file = storm(1, 2, 3) + storm(2, 1, 3) + "\n";
