@@ -46,7 +46,7 @@ void prepare_wbnm(const FoundFile& found, std::vector<std::string>& events) {
     exits(1);
   }
   trim_names(events);
-  // The system's own words, spelling included.
+  // The established wording, misspelling included: scripts match on it.
   console_write(" Multiple WBMN Event Names Sucessfully Read:\n");
   for (const std::string& event : events) {
     console_write("\nDuration " + event + " mins was identified.\n");
