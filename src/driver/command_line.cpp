@@ -93,6 +93,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
   }
   bool event_file_next = false;
   bool usage = false;
+  o.last_argument = args.back();
   for (const std::string& full : args) {
     std::string_view arg(full);
     if (arg.size() > k_max_argument) {

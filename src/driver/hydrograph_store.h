@@ -65,6 +65,14 @@ struct Series {
   }
 };
 
+// One storm of a multi-storm RAFTS file, as its header gives it.
+struct RaftsStorm {
+  std::int32_t catchments = 0;  // RFT_CATCH
+  std::int32_t increments = 0;  // RFT_NUM_INCR
+  float increment = 0.0f;       // RFT_INCR
+  std::int64_t last_line = 0;   // RFT_LINE: number of the storm's last line in the file
+};
+
 struct PeakCell {
   float q = k_no_data;
   std::int32_t file = 0;  // number of the converted file that gave q; 0: no record yet
@@ -100,6 +108,10 @@ struct HydrographStore {
   bool multi_event = false;
   std::int32_t current_arg = 0;
   std::int32_t current_event = 0;
+
+  // The storms of the multi-storm RAFTS file being converted (storm k at
+  // k-1); empty otherwise.
+  std::vector<RaftsStorm> rafts_storms;
 
   Series& at(std::int32_t i) { return series[static_cast<std::size_t>(i - 1)]; }
   const Series& at(std::int32_t i) const { return series[static_cast<std::size_t>(i - 1)]; }

@@ -110,11 +110,11 @@ void convert_file(const FoundFile& found, const RunOptions& options, HydrographS
   clear_series_values(store);
   console_write(std::string(converting_text(options.outformat)) + found.name + "\n");
 
-  ReaderFunction reader = reader_for(options.informat);
-  if (reader == nullptr) {
-    console_write(std::string("\nERROR - Reading ") + input_format_name(options.informat) +
-                  " files is not available in this build of flowpack.\n");
-    exits(1);
+  // The storms are counted and named first; only then are the outputs named,
+  // which is where .ts2 output is refused.
+  FileOutputs outputs;
+  if (options.multi_event) {
+    outputs = prepare_events(found, options, store);
   }
   bool wbnm = options.informat == InputFormat::wbnm;
   if (options.outformat == OutputFormat::ts2 && (wbnm || options.multi_event)) {
@@ -122,9 +122,17 @@ void convert_file(const FoundFile& found, const RunOptions& options, HydrographS
         "   TS2 Output Format not supported for WBNM format or multiple event switch.\n");
     exits(1);
   }
-
-  FileOutputs outputs = options.multi_event ? prepare_events(found, options, store)
-                                            : name_single_output(found.name, options);
+  ReaderFunction reader = reader_for(options.informat);
+  if (reader == nullptr) {
+    console_write(std::string("\nERROR - Reading ") + input_format_name(options.informat) +
+                  " files is not available in this build of flowpack.\n");
+    exits(1);
+  }
+  if (options.multi_event) {
+    name_event_outputs(found, options, outputs);
+  } else {
+    outputs = name_single_output(found.name, options);
+  }
 
   int input_unit = OPENFREE(OpenKind::input, found.path);
   LineReader lines(unit_stream(input_unit));

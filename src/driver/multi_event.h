@@ -20,10 +20,15 @@ struct FileOutputs {
   std::vector<std::string> events;
 };
 
-// Counts the storms of the file, gets their event names and forms the names
-// of their outputs.
+// Counts the storms of the file and gets their event names (into `events`);
+// for RAFTS also each storm's layout (store.rafts_storms). Ends the run when
+// the input kind holds no storms to count.
 FileOutputs prepare_events(const FoundFile& found, const RunOptions& options,
                            HydrographStore& store);
+
+// Forms the output names of every storm from its event name, refusing a name
+// that would not make a file of its own in the output folder.
+void name_event_outputs(const FoundFile& found, const RunOptions& options, FileOutputs& outputs);
 
 // Writes the file's per-storm peak summary and forgets its storms.
 void end_events(const FoundFile& found, const RunOptions& options, HydrographStore& store,

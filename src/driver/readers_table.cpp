@@ -1,5 +1,6 @@
 #include "driver/readers_table.h"
 
+#include "readers/rafts.h"
 #include "readers/wbnm.h"
 
 namespace flowpack {
@@ -14,7 +15,7 @@ struct ReaderEntry {
 
 constexpr ReaderEntry k_readers[] = {
     {InputFormat::kolva, "KOLVA fixed field", nullptr},
-    {InputFormat::rafts, "XP-RAFTS", nullptr},
+    {InputFormat::rafts, "XP-RAFTS", read_rafts},
     {InputFormat::rorb, "RORB", nullptr},
     {InputFormat::rows, "row block", nullptr},
     {InputFormat::urbs, "URBS", nullptr},

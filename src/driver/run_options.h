@@ -28,6 +28,9 @@ struct RunOptions {
   bool dss = false;
   bool date = false;
   std::string program_path;
+  // The last command-line argument, which the message for an unreadable
+  // event name quotes.
+  std::string last_argument;
 };
 
 }  // namespace flowpack

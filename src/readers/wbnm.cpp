@@ -15,21 +15,42 @@ constexpr LimitTexts k_limits{" WBNM time-series allowed.", " points in a WBNM t
 constexpr std::string_view k_hydrographs = "#####START_HYDROGRAPHS_";
 constexpr std::string_view k_peak_summary = "#####START_PEAK_SUMMARY";
 constexpr std::string_view k_storm = "#####START_STORM#";
+constexpr std::string_view k_results = "#####START_RESULTS_STORM_";
 
 bool is_marker(std::string_view line) { return !line.empty() && line[0] == '#'; }
 
 std::string storm_marker(std::int32_t k) { return std::string(k_storm) + ainteger(k); }
 
-// Reads on to the first marker line holding the flag; false at the end of the file.
-bool find_marker(LineReader& lines, std::string_view flag) {
+// Reads on to the first line that passes the test; false at the end of the file.
+template <typename Test>
+bool find_line(LineReader& lines, Test test) {
   std::string_view line;
   while (lines.next(line)) {
-    if (is_marker(line) && flagexists(line, flag)) {
+    if (test(line)) {
       return true;
     }
   }
   return false;
 }
+
+bool find_marker(LineReader& lines, std::string_view flag) {
+  return find_line(lines, [&](std::string_view line) { return is_marker(line) && flagexists(line, flag); });
+}
+
+// The markers where storm k's part of the file begins. WBNM lists every
+// storm ("#####START_STORM#k") in its storm block before the results, and
+// then writes each storm's results under "#####START_RESULTS_STORM_k"; a
+// file may also give a storm's results right after its own storm marker.
+struct StormMarkers {
+  std::string storm;
+  std::string results;
+
+  explicit StormMarkers(std::int32_t k)
+      : storm(storm_marker(k)), results(std::string(k_results) + ainteger(k)) {}
+  bool start(std::string_view line) const {
+    return is_marker(line) && (flagexists(line, storm) || flagexists(line, results));
+  }
+};
 
 // Reads one hydrograph block whose marker line is the current line. True when
 // a marker line ended it (that line is then the reader's current line).
@@ -101,9 +122,10 @@ bool read_peak_summary(ReaderRun& run) {
 
 void read_wbnm(ReaderRun& run) {
   LineReader& lines = run.lines;
-  const std::string this_storm = storm_marker(run.storm);
-  const std::string next_storm = storm_marker(run.storm + 1);
-  if (!find_marker(lines, this_storm) || !find_marker(lines, k_hydrographs)) {
+  const StormMarkers this_storm(run.storm);
+  const StormMarkers next_storm(run.storm + 1);
+  if (!find_line(lines, [&](std::string_view line) { return this_storm.start(line); }) ||
+      !find_marker(lines, k_hydrographs)) {
     return;
   }
   lines.step_back();
@@ -128,7 +150,7 @@ void read_wbnm(ReaderRun& run) {
       }
       line = lines.current();
     }
-    if (flagexists(line, next_storm)) {
+    if (next_storm.start(line)) {
       lines.step_back();
       return;
     }
@@ -150,7 +172,9 @@ std::int32_t wnbncount(LineReader& lines) {
 }
 
 bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::string>& events) {
-  events.assign(static_cast<std::size_t>(count > 0 ? count : 0), std::string{});
+  // Grown name by name: the count comes from the file and is only believed
+  // as far as storm markers back it.
+  events.clear();
   std::string_view line;
   for (std::int32_t k = 1; k <= count; ++k) {
     if (!find_marker(lines, storm_marker(k)) || !lines.next(line)) {
@@ -163,10 +187,10 @@ bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::stri
     long q = mins == std::string_view::npos ? 0 : static_cast<long>(mins) + 1;
     long first = p + 4;
     long last = q - 1;
+    events.emplace_back();
     if (last >= first) {
-      events[static_cast<std::size_t>(k - 1)] =
-          std::string(line.substr(static_cast<std::size_t>(first - 1),
-                                  static_cast<std::size_t>(last - first + 1)));
+      events.back().assign(line.substr(static_cast<std::size_t>(first - 1),
+                                       static_cast<std::size_t>(last - first + 1)));
     }
   }
   return true;

@@ -13,7 +13,9 @@
 // and 7, and the total flow (9). Any other marker line ends a block, and is
 // itself looked at as the start of the next block. The peak summary block
 // skips six header lines; each record has its name in columns 1-12 and its
-// peak as the eighth number after them.
+// peak as the eighth number after them. Storm k's part ends where storm k+1's
+// begins: at its "#####START_STORM#k+1" or "#####START_RESULTS_STORM_k+1"
+// marker line.
 
 #include <cstdint>
 #include <string>

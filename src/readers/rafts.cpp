@@ -1,0 +1,218 @@
+#include "readers/rafts.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "support/console.h"
+#include "support/fixed_field.h"
+#include "support/free_format.h"
+#include "support/text.h"
+#include "support/units.h"
+
+namespace flowpack {
+
+namespace {
+
+constexpr LimitTexts k_limits{" RAFTS time-series allowed.", " points in a RAFTS time-series.",
+                              " RAFTS maximum/minimum records allowed."};
+constexpr std::size_t k_name_column = 10;  // 0-based start of columns 11-110
+constexpr std::size_t k_name_width = 100;
+constexpr std::int32_t k_values_per_line = 5;
+
+struct StormHeader {
+  std::int32_t storm = 0;
+  std::int32_t catchments = 0;
+  std::int32_t increments = 0;
+  float increment = 0.0f;
+};
+
+bool only_blanks(std::string_view line) {
+  return line.find_first_not_of(" \t") == line.npos;
+}
+
+[[noreturn]] void header_error(const LineReader& lines, const std::string& what) {
+  console_write("\nERROR - RAFTS storm header at line " +
+                ainteger(static_cast<std::int32_t>(lines.line_number())) + " " + what + "\n");
+  exits(1);
+}
+
+// Reads the storm header that starts on `line`; like any free-format read
+// from the file it runs on over following lines until its four numbers are
+// read. A storm needs at least one flow per catchment, and no more than a
+// series holds.
+StormHeader read_header(LineReader& lines, std::string_view line) {
+  StormHeader header;
+  const ListTarget targets[] = {int4_target(header.storm), int4_target(header.catchments),
+                                int4_target(header.increments), real4_target(header.increment)};
+  if (read_list(line, targets, &lines) != ListStatus::ok) {
+    read_error(lines);
+  }
+  if (header.increments < 1) {
+    header_error(lines,
+                 "gives " + ainteger(header.increments) + " time increments; at least 1 expected");
+  }
+  if (header.increments > k_max_values) {
+    limit_exceeded(k_max_values, k_limits.values);
+  }
+  return header;
+}
+
+// The next line that is not blank, for a storm header; false at the end of
+// the file (blank lines after the last storm end it like the file's end).
+bool next_header_line(LineReader& lines, std::string_view& line) {
+  do {
+    if (!lines.next(line)) {
+      return false;
+    }
+  } while (only_blanks(line));
+  return true;
+}
+
+// Walks the storm headers of a multi-storm file from the top, jumping from
+// each header over its catchments' lines to the next header. The storms
+// must be numbered 1, 2, ... in file order: output names, event names and
+// peak columns are all matched up by that number.
+template <typename OnStorm>
+void scan_storms(LineReader& lines, OnStorm&& on_storm) {
+  std::string_view line;
+  for (std::int32_t expected = 1; next_header_line(lines, line); ++expected) {
+    StormHeader header = read_header(lines, line);
+    if (header.storm != expected) {
+      header_error(lines, "gives storm number " + ainteger(header.storm) + "; storm " +
+                              ainteger(expected) + " expected");
+    }
+    if (header.catchments < 0) {
+      header_error(lines,
+                   "gives " + ainteger(header.catchments) + " catchments; 0 or more expected");
+    }
+    std::int64_t lines_per_catchment =
+        1 + (header.increments + k_values_per_line - 1) / k_values_per_line;
+    std::int64_t last_line = lines.line_number() + header.catchments * lines_per_catchment;
+    on_storm(header, last_line);
+    while (lines.line_number() < last_line) {
+      if (!lines.next(line)) {
+        return;
+      }
+    }
+  }
+}
+
+// Reads the catchment whose name line is `name_line`: n flows on the common
+// axis (store.t). False when the name line is a blank last line of the file,
+// which holds no catchment.
+bool read_catchment(ReaderRun& run, std::string_view name_line, std::int32_t n) {
+  LineReader& lines = run.lines;
+  HydrographStore& store = run.store;
+  // Copied: the next read may move the line's text.
+  const std::string name(rtrim(fixed_field(name_line, k_name_column, k_name_width)));
+  const bool blank_line = rtrim(name_line).empty();
+
+  std::string_view line;
+  if (!lines.next(line)) {
+    if (blank_line) {
+      return false;
+    }
+    expected_after_line(lines.line_number(), "A value line of RAFTS catchment " + name);
+  }
+  const int width = rafts_field_width(line);
+  lines.step_back();
+
+  Series& series = start_series(store, name, k_limits);
+  console_write("...Reading RAFTS Hydrograph: " + name + " (5g" + std::to_string(width) +
+                " format)...\n");
+  auto count = static_cast<std::size_t>(n);
+  if (series.s.size() < count) {
+    series.s.resize(count, 0.0f);
+  }
+  float* values = series.s.data();
+  const auto w = static_cast<std::size_t>(width);
+  for (std::int32_t j = 0; j < n; j += k_values_per_line) {
+    if (!lines.next(line)) {
+      expected_after_line(lines.line_number(), "A value line of RAFTS catchment " + name);
+    }
+    std::int32_t on_line = std::min(k_values_per_line, n - j);
+    for (std::int32_t f = 0; f < on_line; ++f) {
+      if (!fixed_real4(fixed_field(line, static_cast<std::size_t>(f) * w, w), values[j + f])) {
+        read_error(lines);
+      }
+    }
+  }
+  series.nval = n;
+  close_series(store, series);
+
+  std::int32_t k = find_or_add_peak(store, name, asame_key(name), k_limits);
+  PeakCell& cell = peak_cell(store, k);
+  for (std::size_t j = 0; j < count; ++j) {
+    offer_peak(cell, values[j], store.nfile);
+  }
+  return true;
+}
+
+}  // namespace
+
+int rafts_field_width(std::string_view first_value_line) {
+  std::size_t length = rtrim(first_value_line).size();
+  if (length > 80) {
+    return 20;
+  }
+  return length > 60 ? 16 : 12;
+}
+
+void read_rafts(ReaderRun& run) {
+  LineReader& lines = run.lines;
+  HydrographStore& store = run.store;
+  std::string_view line;
+  if (!next_header_line(lines, line)) {
+    expected_after_line(lines.line_number(), "A RAFTS storm header");
+  }
+  StormHeader header = read_header(lines, line);
+  const RaftsStorm* storm = nullptr;
+  std::int32_t n = header.increments;
+  float dt = header.increment;
+  if (run.options.multi_event) {
+    auto k = static_cast<std::size_t>(run.storm);
+    if (k < 1 || k > store.rafts_storms.size()) {
+      expected_after_line(lines.line_number(), "RAFTS storm " + ainteger(run.storm));
+    }
+    storm = &store.rafts_storms[k - 1];
+    n = storm->increments;
+    dt = storm->increment;
+  }
+
+  // One axis for every catchment of the storm: flow j at j × dt.
+  auto count = static_cast<std::size_t>(n);
+  if (store.t.size() < count) {
+    store.t.resize(count);
+  }
+  for (std::int32_t j = 1; j <= n; ++j) {
+    store.t[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) * dt;
+  }
+
+  if (storm == nullptr) {
+    while (lines.next(line) && read_catchment(run, line, n)) {
+    }
+    console_write("...Finished Extracting Data\n");
+    return;
+  }
+  // The storm's catchments end at its last line; a file that ends before
+  // that has lost catchments the header promises.
+  while (lines.line_number() < storm->last_line) {
+    if (!lines.next(line)) {
+      expected_after_line(lines.line_number(),
+                          "A catchment name line of RAFTS storm " + ainteger(run.storm));
+    }
+    read_catchment(run, line, n);
+  }
+  console_write("...Finished Extracting Data for storm: " + ainteger(run.storm) + "\n");
+}
+
+std::vector<RaftsStorm> raftsstorminfo(LineReader& lines) {
+  std::vector<RaftsStorm> storms;
+  scan_storms(lines, [&](const StormHeader& header, std::int64_t last_line) {
+    storms.push_back(RaftsStorm{header.catchments, header.increments, header.increment, last_line});
+  });
+  return storms;
+}
+
+}  // namespace flowpack

@@ -1,0 +1,22 @@
+#pragma once
+// Numbers in fixed-width columns, as the column-formatted model outputs write
+// them. Blanks anywhere in a field are ignored ("1.5 -3" reads 1.5E-3, "1 2"
+// reads 12), a field of blanks only is 0, and a line shorter than its fields
+// counts as padded with blanks. The digits themselves follow the free-format
+// rules (exponent letters E, D or Q, or a bare exponent sign).
+
+#include <cstddef>
+#include <string_view>
+
+namespace flowpack {
+
+// The field of `width` characters starting at 0-based `column` of the line;
+// shorter (or empty) where the line ends early.
+inline std::string_view fixed_field(std::string_view line, std::size_t column, std::size_t width) {
+  return column < line.size() ? line.substr(column, width) : std::string_view{};
+}
+
+// Reads the field as a 4-byte real. False when it holds anything but a number.
+bool fixed_real4(std::string_view field, float& value);
+
+}  // namespace flowpack

@@ -1,0 +1,1 @@
+DATA PARAMETERS : Locations = 1  Values = 2
