@@ -27,3 +27,7 @@ if [[ $what == all || $what == wbnm ]]; then
   [[ -f $data/big_Meta.out ]] || "$bin/flowpack_bench_gen" "$data/big_Meta.out" 500 5000
   measure wbnm big_Meta.out
 fi
+if [[ $what == all || $what == rafts ]]; then
+  [[ -f $data/big.loc ]] || (cd "$data" && "$bin/flowpack_bench_rafts" big.loc events.txt)
+  measure rafts big.loc -rafts -mr events.txt
+fi
