@@ -1,5 +1,7 @@
 #include "driver/readers_table.h"
 
+#include "readers/rorb.h"
+#include "readers/urbs.h"
 #include "readers/wbnm.h"
 
 namespace flowpack {
@@ -15,9 +17,9 @@ struct ReaderEntry {
 constexpr ReaderEntry k_readers[] = {
     {InputFormat::kolva, "KOLVA fixed field", nullptr},
     {InputFormat::rafts, "XP-RAFTS", nullptr},
-    {InputFormat::rorb, "RORB", nullptr},
+    {InputFormat::rorb, "RORB", read_rorb},
     {InputFormat::rows, "row block", nullptr},
-    {InputFormat::urbs, "URBS", nullptr},
+    {InputFormat::urbs, "URBS", read_urbs},
     {InputFormat::wbnm, "WBNM", read_wbnm},
     {InputFormat::xp, "XP interface", nullptr},
 };

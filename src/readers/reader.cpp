@@ -20,4 +20,24 @@ void expected_after_line(long line_number, std::string_view what) {
   exits(1);
 }
 
+void enter_series_peaks(HydrographStore& store, const LimitTexts& limits) {
+  for (std::int32_t i = 1; i <= store.nseries; ++i) {
+    const Series& series = store.at(i);
+    std::int32_t before = store.npeak();
+    std::int32_t k = find_or_add_peak(store, series.id, asame_key(series.id), limits);
+    PeakCell& cell = peak_cell(store, k);
+    if (store.npeak() > before) {
+      cell.q = series.value(1);
+      cell.file = store.nfile;
+    }
+    for (std::int32_t j = 0; j < series.nval; ++j) {
+      float v = series.value(j + 1);
+      if (v > cell.q) {
+        cell.q = v;
+        cell.file = store.nfile;
+      }
+    }
+  }
+}
+
 }  // namespace flowpack

@@ -27,4 +27,10 @@ using ReaderFunction = void (*)(ReaderRun& run);
 // `line_number`.
 [[noreturn]] void expected_after_line(long line_number, std::string_view what);
 
+// Enters the peak of every series of the store into the current peak column.
+// A location seen for the first time starts from the series' first value;
+// a known one keeps its record unless a value is strictly larger, so a
+// not-a-number never replaces a record.
+void enter_series_peaks(HydrographStore& store, const LimitTexts& limits);
+
 }  // namespace flowpack
