@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace flowpack {
 
@@ -91,10 +92,49 @@ std::size_t normalise_real(std::string_view field, char* out, std::size_t cap) {
   return n <= cap ? n : 0;
 }
 
+// Plain decimals of at most seven digits ("48.519", "-0.0005") make up
+// nearly every value of a model's output. Their digits and the power of ten
+// are both exact floats, so one float division rounds the text correctly,
+// straight to the 4-byte real. False for any other text.
+bool parse_short_decimal(std::string_view field, float& value) {
+  static constexpr float k_pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+  std::size_t i = field[0] == '-' ? 1 : 0;
+  std::uint32_t digits = 0;
+  int count = 0;
+  int decimals = -1;
+  for (; i < field.size(); ++i) {
+    char c = field[i];
+    if (is_digit(c)) {
+      if (++count > 7) {
+        return false;
+      }
+      digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+      if (decimals >= 0) {
+        ++decimals;
+      }
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) {
+    return false;
+  }
+  float v = static_cast<float>(digits) / k_pow10[decimals > 0 ? decimals : 0];
+  value = field[0] == '-' ? -v : v;
+  return true;
+}
+
 template <typename Real>
 bool parse_real(std::string_view field, Real& value) {
   if (field.empty()) {
     return false;
+  }
+  if constexpr (std::is_same_v<Real, float>) {
+    if (parse_short_decimal(field, value)) {
+      return true;
+    }
   }
   const char* first = field.data();
   const char* last = first + field.size();
