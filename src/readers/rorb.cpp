@@ -105,7 +105,8 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
                 std::string(rtrim(names.back())) + "\n");
 
   // One row: the step number (not kept), the time and the k flows. A field
-  // left empty between commas keeps the slot's earlier content.
+  // left empty between commas keeps what the slot held: the time of the
+  // step from before, or the 0 of a flow slot cleared for this file.
   std::int32_t step = 0;
   std::vector<float> row(static_cast<std::size_t>(k) + 1, 0.0f);
   std::vector<ListTarget> targets;
@@ -129,8 +130,9 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
       limit_exceeded(k_max_values, k_limits.values);
     }
     set_time(store, j, 60.0f * row[0]);
+    // The row count is checked above, once for the whole row.
     for (int q = 1; q <= k; ++q) {
-      append_value(store, store.at(c + q), row[static_cast<std::size_t>(q)], k_limits);
+      store.at(c + q).set_value(j, row[static_cast<std::size_t>(q)]);
     }
     if (!lines.next(line)) {
       more = false;
@@ -141,6 +143,7 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
     expected_after_line(header_number, what_follows);
   }
   for (int q = 1; q <= k; ++q) {
+    store.at(c + q).nval = j;
     close_series(store, store.at(c + q));
   }
   return more;

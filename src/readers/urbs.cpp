@@ -252,7 +252,8 @@ void read_urbs(ReaderRun& run) {
     start_series(store, name, k_limits);
   }
   // One row: the time (without dates) and the flows. A field left empty
-  // between commas keeps the slot's earlier content.
+  // between commas keeps what the slot held: the time of the step from
+  // before, or the 0 of a flow slot cleared for this file.
   std::vector<float> row(static_cast<std::size_t>(nseries) + 1, 0.0f);
   std::vector<ListTarget> targets;
   targets.reserve(row.size());
@@ -294,11 +295,13 @@ void read_urbs(ReaderRun& run) {
       }
       set_time(store, j, static_cast<float>(60.0 * (hours - first_hours)));
     }
+    // The row count was checked against the table's limit up front.
     for (std::int32_t i = 1; i <= nseries; ++i) {
-      append_value(store, store.at(i), row[static_cast<std::size_t>(i)], k_limits);
+      store.at(i).set_value(j, row[static_cast<std::size_t>(i)]);
     }
   }
   for (std::int32_t i = 1; i <= nseries; ++i) {
+    store.at(i).nval = n;
     close_series(store, store.at(i));
   }
 
