@@ -95,6 +95,14 @@ ListStatus read_row(std::string_view line, std::span<const ListTarget> targets,
   }
 }
 
+void set_step_time(HydrographStore& store, std::int32_t j, float minutes) {
+  auto k = static_cast<std::size_t>(j - 1);
+  if (k >= store.t.size()) {
+    store.t.resize(k + 1, 0.0f);
+  }
+  store.t[k] = minutes;
+}
+
 void enter_series_peaks(HydrographStore& store, const LimitTexts& limits) {
   for (std::int32_t i = 1; i <= store.nseries; ++i) {
     const Series& series = store.at(i);

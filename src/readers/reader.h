@@ -29,6 +29,9 @@ using ReaderFunction = void (*)(ReaderRun& run);
 // `line_number`.
 [[noreturn]] void expected_after_line(long line_number, std::string_view what);
 
+// Time j (1-based) of the scratch axis, in minutes; the axis grows as needed.
+void set_step_time(HydrographStore& store, std::int32_t j, float minutes);
+
 // Reads one row of a table into the targets, exactly as read_list does
 // (continuing on following lines when `more` is given). Rows are nearly
 // always plain fields separated by blanks, with no comma, slash, repeat

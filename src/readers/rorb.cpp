@@ -30,8 +30,8 @@ bool is_data_line(std::string_view line) {
 
 // The k names of a block. Current RORB output puts 15 characters in front of
 // the first name, older output 12, so the names are taken as the words after
-// the step and time titles; a header with too few words (names holding
-// blanks) falls back to 10-character fields from column 13.
+// the step and time titles. A header with fewer words than that (names run
+// together) falls back to 10-character fields from column 13.
 std::vector<std::string> header_names(std::string_view header, int k) {
   std::vector<std::string_view> words;
   std::size_t pos = 0;
@@ -62,14 +62,6 @@ std::vector<std::string> header_names(std::string_view header, int k) {
     names.emplace_back(trimf(field));
   }
   return names;
-}
-
-void set_time(HydrographStore& store, std::int32_t j, float minutes) {
-  auto k = static_cast<std::size_t>(j - 1);
-  if (k >= store.t.size()) {
-    store.t.resize(k + 1, 0.0f);
-  }
-  store.t[k] = minutes;
 }
 
 // Reads the block whose header line is the current line. True when a line
@@ -129,7 +121,7 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
     if (j > k_max_values) {
       limit_exceeded(k_max_values, k_limits.values);
     }
-    set_time(store, j, 60.0f * row[0]);
+    set_step_time(store, j, 60.0f * row[0]);
     // The row count is checked above, once for the whole row.
     for (int q = 1; q <= k; ++q) {
       store.at(c + q).set_value(j, row[static_cast<std::size_t>(q)]);

@@ -113,14 +113,6 @@ std::int32_t date_number(std::string_view datestr, std::size_t column, std::size
   return value;
 }
 
-void set_time(HydrographStore& store, std::int32_t j, float minutes) {
-  auto k = static_cast<std::size_t>(j - 1);
-  if (k >= store.t.size()) {
-    store.t.resize(k + 1, 0.0f);
-  }
-  store.t[k] = minutes;
-}
-
 }  // namespace
 
 UrbsParameters urbs_parameters(std::string_view line) {
@@ -274,7 +266,7 @@ void read_urbs(ReaderRun& run) {
       if (read_row(line, targets, &lines) != ListStatus::ok) {
         read_error(lines);
       }
-      set_time(store, j, 60.0f * row[0]);
+      set_step_time(store, j, 60.0f * row[0]);
     } else {
       datestr.assign(columns(line, 0, k_date_width));
       datestr.resize(k_date_width, ' ');
@@ -293,7 +285,7 @@ void read_urbs(ReaderRun& run) {
       if (j == 1) {
         first_hours = hours;
       }
-      set_time(store, j, static_cast<float>(60.0 * (hours - first_hours)));
+      set_step_time(store, j, static_cast<float>(60.0 * (hours - first_hours)));
     }
     // The row count was checked against the table's limit up front.
     for (std::int32_t i = 1; i <= nseries; ++i) {
