@@ -1,6 +1,8 @@
 #include "driver/readers_table.h"
 
 #include "readers/rafts.h"
+#include "readers/rorb.h"
+#include "readers/urbs.h"
 #include "readers/wbnm.h"
 
 namespace flowpack {
@@ -16,9 +18,9 @@ struct ReaderEntry {
 constexpr ReaderEntry k_readers[] = {
     {InputFormat::kolva, "KOLVA fixed field", nullptr},
     {InputFormat::rafts, "XP-RAFTS", read_rafts},
-    {InputFormat::rorb, "RORB", nullptr},
+    {InputFormat::rorb, "RORB", read_rorb},
     {InputFormat::rows, "row block", nullptr},
-    {InputFormat::urbs, "URBS", nullptr},
+    {InputFormat::urbs, "URBS", read_urbs},
     {InputFormat::wbnm, "WBNM", read_wbnm},
     {InputFormat::xp, "XP interface", nullptr},
 };

@@ -3,10 +3,12 @@
 // storm of a multi-storm file), and the messages they share.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "driver/hydrograph_store.h"
 #include "driver/run_options.h"
+#include "support/free_format.h"
 #include "support/line_reader.h"
 
 namespace flowpack {
@@ -26,5 +28,22 @@ using ReaderFunction = void (*)(ReaderRun& run);
 // The file ended (or a block was empty) where `what` had to follow line
 // `line_number`.
 [[noreturn]] void expected_after_line(long line_number, std::string_view what);
+
+// Time j (1-based) of the scratch axis, in minutes; the axis grows as needed.
+void set_step_time(HydrographStore& store, std::int32_t j, float minutes);
+
+// Reads one row of a table into the targets, exactly as read_list does
+// (continuing on following lines when `more` is given). Rows are nearly
+// always plain fields separated by blanks, with no comma, slash, repeat
+// count or quote: those are read here field by field, and a line holding
+// anything else is handed to read_list from where that line starts.
+ListStatus read_row(std::string_view line, std::span<const ListTarget> targets,
+                    LineSource* more = nullptr);
+
+// Enters the peak of every series of the store into the current peak column.
+// A location seen for the first time starts from the series' first value;
+// a known one keeps its record unless a value is strictly larger, so a
+// not-a-number never replaces a record.
+void enter_series_peaks(HydrographStore& store, const LimitTexts& limits);
 
 }  // namespace flowpack

@@ -1,0 +1,54 @@
+#pragma once
+// Runs one text reader over a file held in memory, with the console
+// captured and nobody at the keyboard, the way one input file of a run is
+// read: file 1 of argument 1. A fatal end is caught and its status kept.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver/hydrograph_store.h"
+#include "driver/run_options.h"
+#include "readers/reader.h"
+#include "support/console.h"
+#include "support/line_reader.h"
+#include "support/units.h"
+
+namespace flowpack_test {
+
+struct ReaderOutcome {
+  flowpack::HydrographStore store;
+  std::string console;
+  int exit_status = -1;  // -1: the reader returned
+};
+
+inline ReaderOutcome run_reader(flowpack::ReaderFunction read, std::string text,
+                                const flowpack::RunOptions& options) {
+  ReaderOutcome outcome;
+  outcome.store.nfile = 1;
+  outcome.store.current_arg = 1;
+  std::FILE* file = ::fmemopen(text.data(), text.size(), "r");  // text must not be empty
+  flowpack::console_capture(&outcome.console);
+  flowpack::console_script_input("");
+  {
+    flowpack::LineReader lines(file);
+    flowpack::ReaderRun run{lines, outcome.store, options, 1};
+    try {
+      read(run);
+    } catch (const flowpack::ProgramExit& end) {
+      outcome.exit_status = end.status;
+    }
+  }
+  flowpack::console_capture(nullptr);
+  flowpack::console_use_stdin();
+  std::fclose(file);
+  return outcome;
+}
+
+// The values of series i (1-based) as read.
+inline std::vector<float> values_of(const flowpack::HydrographStore& store, std::int32_t i) {
+  const flowpack::Series& series = store.at(i);
+  return {series.s.begin(), series.s.begin() + series.nval};
+}
+
+}  // namespace flowpack_test

@@ -1,0 +1,201 @@
+#include "readers/urbs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reader_harness.h"
+#include "support/console.h"
+#include "support/units.h"
+
+namespace flowpack {
+namespace {
+
+using flowpack_test::run_reader;
+using flowpack_test::values_of;
+
+TEST(UrbsParameters, LocationsAndValues) {
+  const struct {
+    std::string_view line;
+    std::int32_t locations;
+    std::int32_t values;
+    bool readable;
+  } cases[] = {
+      {"DATA PARAMETERS : Locations = 3  Values = 120", 3, 120, true},
+      {"DATA PARAMETERS : Locations=3 Values=120", 3, 120, true},
+      {"DATA PARAMETERS : Locations = 3", 3, -1, true},
+      {"DATA PARAMETERS : Values = 2, Locations = 4,", 4, 2, true},
+      // The spelling further right wins.
+      {"DATA PARAMETERS : Locations= 2 Locations = 5 Values=7", 5, 7, true},
+      {"DATA PARAMETERS : Locations = 2 Values = 7 Locations= 9", 9, 7, true},
+      {"DATA PARAMETERS : locations = 2 values = 7", -1, -1, true},  // markers keep their case
+      {"DATA PARAMETERS : Locations = x  Values = 120", -1, 120, false},
+      {"DATA PARAMETERS : Locations = 3  Values = 12.5", 3, -1, false},
+      {"DATA PARAMETERS : Values = 9 Locations =", -1, 9, false},
+  };
+  for (const auto& c : cases) {
+    UrbsParameters p = urbs_parameters(c.line);
+    EXPECT_EQ(p.locations, c.locations) << c.line;
+    EXPECT_EQ(p.values, c.values) << c.line;
+    EXPECT_EQ(p.readable, c.readable) << c.line;
+  }
+}
+
+TEST(DateStrHours, HoursSince1900FromTheDateColumns) {
+  const struct {
+    std::string_view text;
+    double hours;
+  } cases[] = {
+      {"Mon Jan 01 1900 00:00", 0.0},
+      {"Thu Mar 01 1900 06:30", 1422.5},
+      {"Tue Jan 01 1901 00:00:00 ", 8760.0},
+      {"Mon Jan 01 2001 09:00", (101 * 365 + 25) * 24.0 + 9.0},
+      {"xxx JAN 01 2001 10:30", (101 * 365 + 25) * 24.0 + 10.5},  // month in any case
+      {"    feb 01 2001  0: 0", (101 * 365 + 25 + 31) * 24.0},
+      {"Fri Feb 29 2008 01:00", (108 * 365 + 26 + 31 + 28) * 24.0 + 1.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(datestrhours(c.text), c.hours) << c.text;
+  }
+}
+
+TEST(DateStrHours, UnreadableDatesEndTheRun) {
+  const struct {
+    std::string_view text;
+    std::string_view message;
+  } cases[] = {
+      {"Sun Dec 31 1899 23:00",
+       "ERROR - Date outside expected range, earlier than 1900. Contact "
+       "support@flowpack.invalid\n"},
+      {"Mon Jnu 01 2001 09:00", "ERROR - Unable to extract month from URBS date:Mon Jnu 01 2001 09:00\n"},
+      {"Mon Jan    2001 09:00", "ERROR - Reading argument value: Mon Jan    2001 09:00\n"},
+      {"Mon Jan 01 2001 9h:00", "ERROR - Reading argument value: Mon Jan 01 2001 9h:00\n"},
+      {"Mon Jan 01 2001 09", "ERROR - Reading argument value: Mon Jan 01 2001 09\n"},
+      {"Mon Jan 01 20O1 09:00", "ERROR - Reading argument value: Mon Jan 01 20O1 09:00\n"},
+  };
+  for (const auto& c : cases) {
+    std::string console;
+    console_capture(&console);
+    console_script_input("");
+    int status = 0;
+    try {
+      datestrhours(c.text);
+    } catch (const ProgramExit& end) {
+      status = end.status;
+    }
+    console_capture(nullptr);
+    console_use_stdin();
+    EXPECT_EQ(status, 1) << c.text;
+    EXPECT_EQ(console.rfind(c.message, 0), 0u) << c.text << "\n" << console;
+  }
+}
+
+RunOptions urbs_options(bool date) {
+  RunOptions options;
+  options.informat = InputFormat::urbs;
+  options.date = date;
+  return options;
+}
+
+const std::string k_head = "DATA PARAMETERS : Locations = 2  Values = 2\n ------------------------\n";
+
+TEST(UrbsReader, NamesValuesAndTimes) {
+  const struct {
+    const char* label;
+    std::string text;
+    bool date;
+    std::vector<std::string> names;
+    std::vector<std::vector<float>> values;
+    std::vector<float> times;
+  } cases[] = {
+      {"without a type line the line after the names is still passed over",
+       k_head + "                   Outlet   Dam\n      0.0   1 2\n      0.5   3 4\n      1.0   5 6\n",
+       false,
+       {"Outlet", "Dam"},
+       {{3, 5}, {4, 6}},
+       {30, 60}},
+      {"types in capitals count no hydrograph: the locations stay as read",
+       k_head + "                   Outlet   Dam\n                   CALC     CALC\n 0 1 2\n 1 3 4\n",
+       false,
+       {"Outlet", "Dam"},
+       {{1, 3}, {2, 4}},
+       {0, 60}},
+      {"with dates, notes above the table are passed over and times count from the first row",
+       k_head +
+           "Date                     Outlet   Dam\n"
+           "                         Calc     Calc\n"
+           " Catchment average     12.5\n"
+           " Urbanised fraction    0.15\n"
+           "Mon Jan 01 2001 09:00       1.5      2.5\n"
+           "Mon Jan 01 2001 10:30       3.5      4.5\n",
+       true,
+       {"Outlet", "Dam"},
+       {{1.5f, 3.5f}, {2.5f, 4.5f}},
+       {0, 90}},
+      {"a recorded hydrograph is named after its location and type, read from column 20",
+       "DATA PARAMETERS : Locations = 1  Values = 1\n ------------\n"
+       "                   Outlet   Outlet\n"
+       "                   Calc      Recd\n"
+       "  0.0  1.25  2.5\n",
+       false,
+       {"Outlet", "Outlet - Recd"},
+       {{1.25f}, {2.5f}},
+       {0}},
+  };
+  for (const auto& c : cases) {
+    auto outcome = run_reader(read_urbs, c.text, urbs_options(c.date));
+    ASSERT_EQ(outcome.exit_status, -1) << c.label << "\n" << outcome.console;
+    ASSERT_EQ(outcome.store.nseries, static_cast<std::int32_t>(c.names.size())) << c.label;
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+      auto n = static_cast<std::int32_t>(i + 1);
+      EXPECT_EQ(outcome.store.at(n).id, c.names[i]) << c.label;
+      EXPECT_EQ(values_of(outcome.store, n), c.values[i]) << c.label << " series " << n;
+      EXPECT_EQ(outcome.store.at(n).ts, c.times.front()) << c.label;
+      EXPECT_EQ(outcome.store.at(n).te, c.times.back()) << c.label;
+    }
+  }
+}
+
+TEST(UrbsReader, EveryRefusalHasItsMessage) {
+  const std::string names = "                   Outlet   Dam\n                   Calc     Calc\n";
+  const struct {
+    const char* label;
+    std::string text;
+    bool date;
+    std::string message;
+  } cases[] = {
+      {"no parameter line", "  DATA PARAMETERS : Locations = 2  Values = 2\n",
+       false, "\nERROR - Could not find \"DATA PARAMETERS :\" line\n"},
+      {"no Values", "DATA PARAMETERS : Locations = 2\n", false,
+       "ERROR - Could not read number of locations and/or values from URBS .q file.\n"},
+      {"unreadable count", "DATA PARAMETERS : Locations = two Values = 2\n", false,
+       "ERROR - Reading number of locations and/or values from URBS .q file.\n"},
+      {"too many locations", "DATA PARAMETERS : Locations = 10001 Values = 2\n", false,
+       "\nNumber of Hydrographs: 10001\nNumber of Values:      2\n"
+       "\nERROR - Exceeded maximum number of 10000 URBS time-series allowed.\n"},
+      {"too many values", "DATA PARAMETERS : Locations = 2 Values = 10001\n", false,
+       "\nERROR - Exceeded maximum number of 10000 points in a URBS time-series.\n"},
+      {"no rule line", "DATA PARAMETERS : Locations = 2 Values = 2\n-----\n", false,
+       "\nERROR - Could not find \"---------------\" line above hydrograph locations\n"},
+      {"no rows", k_head + names + " Time  Flows\n ---  ---\n", false,
+       "\nERROR - Failed to find any hydrograph data in URBS .q file\n"},
+      {"the file ends inside a row", k_head + names + " 0 1 2\n 1 3\n", false,
+       "\nRnVal = 2\nERROR - Reading input file at line           6\n"},
+      {"a dated row short of flows", k_head + names +
+           "Mon Jan 01 2001 09:00       1.5      2.5\nMon Jan 01 2001 10:00       1.5\n",
+       true, "j = 1 datestr = Mon Jan 01 2001 09:00\nERROR - Reading input file at line           6\n"},
+      {"a dated row before 1900", k_head + names + "Mon Jan 01 1899 09:00       1.5      2.5\n",
+       true, "\nRnVal = 2\nERROR - Date outside expected range, earlier than 1900."},
+  };
+  for (const auto& c : cases) {
+    auto outcome = run_reader(read_urbs, c.text, urbs_options(c.date));
+    EXPECT_EQ(outcome.exit_status, 1) << c.label;
+    EXPECT_NE(outcome.console.find(c.message), std::string::npos)
+        << c.label << "\n" << outcome.console;
+  }
+}
+
+}  // namespace
+}  // namespace flowpack
