@@ -12,12 +12,17 @@ mkdir -p bench/data
 data=$(cd bench/data && pwd)
 bin=$(pwd)/build-bench
 
-# measure NAME INPUT ARGS...: converts INPUT in bench/data and reports.
+# measure NAME INPUT ARGS...: converts INPUT in bench/data three times and
+# reports the median run (a shared machine's disk makes single runs noisy).
 measure() {
   local name=$1 input=$2; shift 2
   local mb; mb=$(awk "BEGIN{printf \"%.1f\", $(stat -c %s "$data/$input")/1e6}")
-  (cd "$data" && /usr/bin/time -f "%e %M" -o time.txt "$bin/flowpack" -b "$@" "$input" >/dev/null)
-  read -r seconds kb <"$data/time.txt"
+  : >"$data/times.txt"
+  for _ in 1 2 3; do
+    (cd "$data" && /usr/bin/time -f "%e %M" -o time.txt "$bin/flowpack" -b "$@" "$input" >/dev/null)
+    cat "$data/time.txt" >>"$data/times.txt"
+  done
+  read -r seconds kb < <(sort -n "$data/times.txt" | sed -n 2p)
   awk -v n="$name" -v mb="$mb" -v s="$seconds" -v kb="$kb" \
     'BEGIN{printf "%-8s %8.1f MB in %6.2f s = %7.1f MB/s, peak memory %7.1f MB\n", n, mb, s, mb/(s>0?s:0.01), kb/1024}'
 }
@@ -30,4 +35,12 @@ fi
 if [[ $what == all || $what == rafts ]]; then
   [[ -f $data/big.loc ]] || (cd "$data" && "$bin/flowpack_bench_rafts" big.loc events.txt)
   measure rafts big.loc -rafts -mr events.txt
+fi
+if [[ $what == all || $what == rorb ]]; then
+  [[ -f $data/big_rorb.out ]] || "$bin/flowpack_bench_gen_rorb" "$data/big_rorb.out"
+  measure rorb big_rorb.out -rorb -dt15
+fi
+if [[ $what == all || $what == urbs ]]; then
+  [[ -f $data/big_urbs.q ]] || "$bin/flowpack_bench_gen_urbs" "$data/big_urbs.q"
+  measure urbs big_urbs.q -urbs
 fi

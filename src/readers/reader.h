@@ -32,14 +32,6 @@ using ReaderFunction = void (*)(ReaderRun& run);
 // Time j (1-based) of the scratch axis, in minutes; the axis grows as needed.
 void set_step_time(HydrographStore& store, std::int32_t j, float minutes);
 
-// Reads one row of a table into the targets, exactly as read_list does
-// (continuing on following lines when `more` is given). Rows are nearly
-// always plain fields separated by blanks, with no comma, slash, repeat
-// count or quote: those are read here field by field, and a line holding
-// anything else is handed to read_list from where that line starts.
-ListStatus read_row(std::string_view line, std::span<const ListTarget> targets,
-                    LineSource* more = nullptr);
-
 // Enters the peak of every series of the store into the current peak column.
 // A location seen for the first time starts from the series' first value;
 // a known one keeps its record unless a value is strictly larger, so a

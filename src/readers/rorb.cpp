@@ -115,7 +115,7 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
     auto slot = static_cast<std::size_t>(j - 1);
     row[0] = slot < store.t.size() ? store.t[slot] : 0.0f;
     std::fill(row.begin() + 1, row.end(), 0.0f);
-    if (read_row(line, targets) != ListStatus::ok) {
+    if (read_list(line, targets) != ListStatus::ok) {
       read_error(lines);
     }
     if (j > k_max_values) {

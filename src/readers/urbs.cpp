@@ -263,7 +263,7 @@ void read_urbs(ReaderRun& run) {
     row[0] = slot < store.t.size() ? store.t[slot] : 0.0f;
     std::fill(row.begin() + 1, row.end(), 0.0f);
     if (!date) {
-      if (read_row(line, targets, &lines) != ListStatus::ok) {
+      if (read_list(line, targets, &lines) != ListStatus::ok) {
         read_error(lines);
       }
       set_step_time(store, j, 60.0f * row[0]);
@@ -272,7 +272,7 @@ void read_urbs(ReaderRun& run) {
       datestr.resize(k_date_width, ' ');
       const std::string_view flows = columns(line, k_date_width, std::string_view::npos);
       const std::span<const ListTarget> flow_targets(targets.data() + 1, targets.size() - 1);
-      if (read_row(flows, flow_targets) != ListStatus::ok) {
+      if (read_list(flows, flow_targets) != ListStatus::ok) {
         read_error(lines);
       }
       double hours = datestrhours(datestr);

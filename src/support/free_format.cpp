@@ -329,8 +329,6 @@ bool store(const ListTarget& target, std::string_view text, bool quoted) {
   return false;
 }
 
-ListStatus read_reals_general(std::string_view text, float* values, int n);
-
 }  // namespace
 
 bool parse_real4(std::string_view field, float& value) { return parse_real(field, value); }
@@ -357,6 +355,77 @@ bool parse_int4(std::string_view field, std::int32_t& value) {
 
 ListStatus read_list(std::string_view text, std::span<const ListTarget> targets,
                      LineSource* more) {
+  // Nearly every line is plain fields separated by blanks: they are read
+  // here directly. A comma, slash, repeat count or quote hands the line, from
+  // its start, to the general reader, in the state the plain fields left
+  // (after a value, so a comma opening the line only separates).
+  std::size_t filled = 0;
+  bool after_value = false;
+  for (;;) {
+    const std::size_t line_filled = filled;
+    const bool line_after_value = after_value;
+    std::size_t pos = 0;
+    bool plain = true;
+    while (plain && filled < targets.size()) {
+      while (pos < text.size() && is_blank(text[pos])) {
+        ++pos;
+      }
+      if (pos == text.size()) {
+        break;
+      }
+      const std::size_t start = pos;
+      while (pos < text.size() && !is_blank(text[pos])) {
+        char c = text[pos];
+        if (c == ',' || c == '/' || c == '*' || c == '\'' || c == '"') {
+          plain = false;
+          break;
+        }
+        ++pos;
+      }
+      if (!plain) {
+        break;
+      }
+      if (!store(targets[filled], text.substr(start, pos - start), false)) {
+        return ListStatus::bad_value;
+      }
+      ++filled;
+      after_value = true;
+    }
+    if (!plain) {
+      std::string_view rest = text;
+      std::size_t first = rest.find_first_not_of(" \t");
+      if (line_after_value && first != std::string_view::npos && rest[first] == ',') {
+        rest.remove_prefix(first + 1);
+      }
+      return read_list_general(rest, targets.subspan(line_filled), more);
+    }
+    if (filled == targets.size()) {
+      return ListStatus::ok;
+    }
+    if (more == nullptr || !more->next_line(text)) {
+      return ListStatus::short_line;
+    }
+  }
+}
+
+ListStatus read_reals(std::string_view text, float* values, int n) {
+  constexpr int k_on_stack = 32;
+  ListTarget stack_targets[k_on_stack];
+  std::vector<ListTarget> heap_targets;
+  ListTarget* targets = stack_targets;
+  if (n > k_on_stack) {
+    heap_targets.resize(static_cast<std::size_t>(n));
+    targets = heap_targets.data();
+  }
+  for (int k = 0; k < n; ++k) {
+    targets[k] = real4_target(values[k]);
+  }
+  return read_list(text, std::span<const ListTarget>(targets, static_cast<std::size_t>(n)));
+}
+
+// Every rule of list-directed input: nulls, repeats, slashes, quoted text.
+ListStatus read_list_general(std::string_view text, std::span<const ListTarget> targets,
+                             LineSource* more) {
   Scanner scanner(text);
   std::size_t filled = 0;
   while (filled < targets.size()) {
@@ -385,47 +454,5 @@ ListStatus read_list(std::string_view text, std::span<const ListTarget> targets,
   }
   return ListStatus::ok;
 }
-
-ListStatus read_reals(std::string_view text, float* values, int n) {
-  // Blank-separated numbers are read directly; a comma, slash, quote or
-  // repeat count sends the whole line through the general scanner, which
-  // reads the fields already taken the same way.
-  std::size_t pos = 0;
-  int filled = 0;
-  while (filled < n) {
-    while (pos < text.size() && is_blank(text[pos])) {
-      ++pos;
-    }
-    if (pos >= text.size()) {
-      return ListStatus::short_line;
-    }
-    std::size_t start = pos;
-    while (pos < text.size() && !is_blank(text[pos])) {
-      char c = text[pos];
-      if (c == ',' || c == '/' || c == '*' || c == '\'' || c == '"') {
-        return read_reals_general(text, values, n);
-      }
-      ++pos;
-    }
-    if (!parse_real(text.substr(start, pos - start), values[filled])) {
-      return ListStatus::bad_value;
-    }
-    ++filled;
-  }
-  return ListStatus::ok;
-}
-
-namespace {
-
-ListStatus read_reals_general(std::string_view text, float* values, int n) {
-  std::vector<ListTarget> targets;
-  targets.reserve(static_cast<std::size_t>(n));
-  for (int k = 0; k < n; ++k) {
-    targets.push_back(real4_target(values[k]));
-  }
-  return read_list(text, targets);
-}
-
-}  // namespace
 
 }  // namespace flowpack

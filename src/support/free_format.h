@@ -53,6 +53,11 @@ class LineSource {
 ListStatus read_list(std::string_view text, std::span<const ListTarget> targets,
                      LineSource* more = nullptr);
 
+// The same read without the shortcut for lines of plain blank-separated
+// fields; read_list gives exactly its results, only faster.
+ListStatus read_list_general(std::string_view text, std::span<const ListTarget> targets,
+                             LineSource* more = nullptr);
+
 // Single fields, for callers that already hold exactly one field.
 bool parse_real4(std::string_view field, float& value);
 bool parse_real8(std::string_view field, double& value);

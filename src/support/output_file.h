@@ -4,8 +4,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "support/number_format.h"
 
@@ -13,51 +14,75 @@ namespace flowpack {
 
 class OutputFile {
  public:
-  explicit OutputFile(std::FILE* stream) : stream_(stream) { buffer_.reserve(k_block + 256); }
+  explicit OutputFile(std::FILE* stream)
+      : stream_(stream), buffer_(new char[k_block]), pos_(buffer_.get()) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() { flush(); }
 
   void text(std::string_view s) {
-    buffer_.insert(buffer_.end(), s.begin(), s.end());
-    maybe_flush();
+    if (s.size() > k_block / 2) {
+      flush();
+      write(s.data(), s.size());
+      return;
+    }
+    room(s.size());
+    std::memcpy(pos_, s.data(), s.size());
+    pos_ += s.size();
   }
   void fixed(float value, int width, int decimals) {
-    std::size_t at = grow(static_cast<std::size_t>(width));
-    put_fixed(buffer_.data() + at, value, width, decimals);
+    room(static_cast<std::size_t>(width));
+    pos_ = put_fixed(pos_, value, width, decimals);
   }
   void integer(std::int64_t value, int width) {
-    std::size_t at = grow(static_cast<std::size_t>(width));
-    put_int(buffer_.data() + at, value, width);
+    room(static_cast<std::size_t>(width));
+    pos_ = put_int(pos_, value, width);
   }
-  void blanks(int count) { buffer_.insert(buffer_.end(), static_cast<std::size_t>(count), ' '); }
-  void end_record() {
-    buffer_.push_back('\r');
-    buffer_.push_back('\n');
-    maybe_flush();
+  // One cell of a table row: "," and the value as Fw.d, or "," and w blanks.
+  void fixed_cell(float value, int width, int decimals) {
+    room(static_cast<std::size_t>(width) + 1);
+    *pos_++ = ',';
+    pos_ = put_fixed(pos_, value, width, decimals);
   }
+  void blank_cell(int width) {
+    room(static_cast<std::size_t>(width) + 1);
+    *pos_++ = ',';
+    std::memset(pos_, ' ', static_cast<std::size_t>(width));
+    pos_ += width;
+  }
+  void blanks(int count) {
+    room(static_cast<std::size_t>(count));
+    std::memset(pos_, ' ', static_cast<std::size_t>(count));
+    pos_ += count;
+  }
+  void end_record() { text("\r\n"); }
   // A text cell between double quotes, a quote inside doubled, so the file
   // stays valid comma-separated text whatever a name holds.
   void quoted(std::string_view s);
 
-  void flush();
+  void flush() {
+    write(buffer_.get(), static_cast<std::size_t>(pos_ - buffer_.get()));
+    pos_ = buffer_.get();
+  }
 
  private:
   static constexpr std::size_t k_block = 1 << 20;
 
-  std::size_t grow(std::size_t n) {
-    std::size_t at = buffer_.size();
-    buffer_.resize(at + n);
-    return at;
-  }
-  void maybe_flush() {
-    if (buffer_.size() >= k_block) {
+  void room(std::size_t n) {
+    if (static_cast<std::size_t>(buffer_.get() + k_block - pos_) < n) {
       flush();
+    }
+  }
+  void write(const char* data, std::size_t n) {
+    // A short write sets the stream's error flag, which closing the unit reports.
+    if (n > 0 && stream_ != nullptr) {
+      std::fwrite(data, 1, n, stream_);
     }
   }
 
   std::FILE* stream_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
+  char* pos_;
 };
 
 }  // namespace flowpack

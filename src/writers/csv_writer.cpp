@@ -43,21 +43,7 @@ void write_csv(const WriteContext& context) {
     if (local) {
       header(*local);
     }
-    for (std::int32_t p = 1; p <= store.ninc; ++p) {
-      float t = step_time(store, p);
-      auto put_time = [&](OutputFile& f) {
-        if (options.thour) {
-          f.fixed(t / 60.0f, 12, 4);
-        } else {
-          f.fixed(t, 12, 2);
-        }
-      };
-      put_time(main);
-      if (local) {
-        put_time(*local);
-      }
-      write_value_cells(store, p, first, last, main, local ? &*local : nullptr);
-    }
+    write_value_rows(store, first, last, options.thour, main, local ? &*local : nullptr);
   }
 }
 

@@ -83,14 +83,7 @@ void write_ts1(const WriteContext& context) {
     f.end_record();
   });
 
-  for (std::int32_t p = 1; p <= store.ninc; ++p) {
-    float t = step_time(store, p);
-    main.fixed(t, 12, 2);
-    if (local) {
-      local->fixed(t, 12, 2);
-    }
-    write_value_cells(store, p, 1, store.nseries, main, local ? &*local : nullptr);
-  }
+  write_value_rows(store, 1, store.nseries, false, main, local ? &*local : nullptr);
 }
 
 }  // namespace flowpack
