@@ -12,17 +12,19 @@ mkdir -p bench/data
 data=$(cd bench/data && pwd)
 bin=$(pwd)/build-bench
 
-# measure NAME INPUT ARGS...: converts INPUT in bench/data three times and
+# measure NAME INPUT ARGS...: converts INPUT in bench/data five times and
 # reports the median run (a shared machine's disk makes single runs noisy).
 measure() {
   local name=$1 input=$2; shift 2
   local mb; mb=$(awk "BEGIN{printf \"%.1f\", $(stat -c %s "$data/$input")/1e6}")
   : >"$data/times.txt"
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
+    # Each run writes its outputs afresh, as a first conversion does.
+    find "$data" -maxdepth 1 \( -name '*.ts1' -o -name '*_peak_Q*' \) -delete
     (cd "$data" && /usr/bin/time -f "%e %M" -o time.txt "$bin/flowpack" -b "$@" "$input" >/dev/null)
     cat "$data/time.txt" >>"$data/times.txt"
   done
-  read -r seconds kb < <(sort -n "$data/times.txt" | sed -n 2p)
+  read -r seconds kb < <(sort -n "$data/times.txt" | sed -n 3p)
   awk -v n="$name" -v mb="$mb" -v s="$seconds" -v kb="$kb" \
     'BEGIN{printf "%-8s %8.1f MB in %6.2f s = %7.1f MB/s, peak memory %7.1f MB\n", n, mb, s, mb/(s>0?s:0.01), kb/1024}'
 }

@@ -130,6 +130,40 @@ bool parse_plain_float(std::string_view field, float& value) {
   return true;
 }
 
+// The plain decimal that starts at text[pos] and ends at a blank or the end
+// of the text, read in the same pass that finds its end; pos moves past it.
+// False, with pos unchanged, for any other field.
+bool scan_plain_float(std::string_view text, std::size_t& pos, float& value) {
+  static constexpr float k_pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+  std::size_t i = pos;
+  const bool negative = text[i] == '-';
+  i += negative ? 1 : 0;
+  std::uint32_t mantissa = 0;
+  int digits = 0;
+  int decimals = -1;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (is_digit(c)) {
+      mantissa = mantissa * 10 + static_cast<std::uint32_t>(c - '0');
+      ++digits;
+      decimals += decimals >= 0 ? 1 : 0;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else if (is_blank(c)) {
+      break;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 7) {
+    return false;
+  }
+  float v = static_cast<float>(mantissa) / k_pow10[decimals > 0 ? decimals : 0];
+  value = negative ? -v : v;
+  pos = i;
+  return true;
+}
+
 template <typename Real>
 bool parse_real(std::string_view field, Real& value) {
   if (field.empty()) {
@@ -372,6 +406,12 @@ ListStatus read_list(std::string_view text, std::span<const ListTarget> targets,
       }
       if (pos == text.size()) {
         break;
+      }
+      if (targets[filled].kind == ListTarget::Kind::real4 &&
+          scan_plain_float(text, pos, *static_cast<float*>(targets[filled].ptr))) {
+        ++filled;
+        after_value = true;
+        continue;
       }
       const std::size_t start = pos;
       while (pos < text.size() && !is_blank(text[pos])) {

@@ -56,6 +56,14 @@ class OutputFile {
     pos_ += count;
   }
   void end_record() { text("\r\n"); }
+
+  // Room for n characters (at most a block) written straight into the
+  // buffer; the caller then hands back where it stopped.
+  char* claim(std::size_t n) {
+    room(n);
+    return pos_;
+  }
+  void release(char* end) { pos_ = end; }
   // A text cell between double quotes, a quote inside doubled, so the file
   // stays valid comma-separated text whatever a name holds.
   void quoted(std::string_view s);

@@ -1,5 +1,6 @@
 #include "writers/value_cells.h"
 
+#include <cstring>
 #include <vector>
 
 #include "driver/time_base.h"
@@ -18,12 +19,39 @@ struct Column {
   std::int32_t je;
 };
 
-void put_time(OutputFile& file, float minutes, bool hours) {
-  if (hours) {
-    file.fixed(minutes / 60.0f, 12, 4);
-  } else {
-    file.fixed(minutes, 12, 2);
+char* put_time(char* out, float minutes, bool hours) {
+  return hours ? put_fixed(out, minutes / 60.0f, 12, 4) : put_fixed(out, minutes, 12, 2);
+}
+
+// One row's cells for one file, written straight into its buffer.
+char* put_cells(char* out, const std::vector<Column>& columns, std::int32_t p, bool local) {
+  for (const Column& column : columns) {
+    *out++ = ',';
+    if (p < column.js || p > column.je) {
+      std::memset(out, ' ', 12);
+      out += 12;
+      continue;
+    }
+    // A series' first value belongs at its first step JS, so a series that
+    // starts later than the axis keeps its own first value there; a slot
+    // never written reads as zero.
+    std::int64_t k = static_cast<std::int64_t>(p) - column.js;
+    const float* values = local ? column.locals : column.values;
+    std::int64_t count = local ? column.local_count : column.value_count;
+    out = put_fixed(out, k < count ? values[k] : 0.0f, 12, 3);
   }
+  *out++ = '\r';
+  *out++ = '\n';
+  return out;
+}
+
+// A row is at most 12 + 13 x 10000 + 2 characters (the series limit), well
+// within what the buffer hands out at once.
+void put_row(OutputFile& file, const std::vector<Column>& columns, std::int32_t p, float t,
+             bool hours, bool local) {
+  char* out = file.claim(12 + 13 * columns.size() + 2);
+  out = put_time(out, t, hours);
+  file.release(put_cells(out, columns, p, local));
 }
 
 }  // namespace
@@ -39,30 +67,9 @@ void write_value_rows(const HydrographStore& store, std::int32_t first, std::int
   }
   for (std::int32_t p = 1; p <= store.ninc; ++p) {
     float t = step_time(store, p);
-    put_time(main, t, hours);
+    put_row(main, columns, p, t, hours, false);
     if (local != nullptr) {
-      put_time(*local, t, hours);
-    }
-    for (const Column& column : columns) {
-      if (p < column.js || p > column.je) {
-        main.blank_cell(12);
-        if (local != nullptr) {
-          local->blank_cell(12);
-        }
-        continue;
-      }
-      // A series' first value belongs at its first step JS, so a series
-      // that starts later than the axis keeps its own first value there; a
-      // slot never written reads as zero.
-      std::int64_t k = static_cast<std::int64_t>(p) - column.js;
-      main.fixed_cell(k < column.value_count ? column.values[k] : 0.0f, 12, 3);
-      if (local != nullptr) {
-        local->fixed_cell(k < column.local_count ? column.locals[k] : 0.0f, 12, 3);
-      }
-    }
-    main.end_record();
-    if (local != nullptr) {
-      local->end_record();
+      put_row(*local, columns, p, t, hours, true);
     }
   }
 }
