@@ -6,6 +6,7 @@
 // rules (exponent letters E, D or Q, or a bare exponent sign).
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace flowpack {
@@ -18,5 +19,10 @@ inline std::string_view fixed_field(std::string_view line, std::size_t column, s
 
 // Reads the field as a 4-byte real. False when it holds anything but a number.
 bool fixed_real4(std::string_view field, float& value);
+
+// Reads the field as a 4-byte integer, blanks ignored the same way. False when
+// it holds anything but an optionally signed whole number (a decimal point
+// or an exponent included).
+bool fixed_int4(std::string_view field, std::int32_t& value);
 
 }  // namespace flowpack

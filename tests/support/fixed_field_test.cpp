@@ -33,6 +33,33 @@ TEST(FixedField, BlanksAreIgnoredAndABlankFieldIsZero) {
   }
 }
 
+TEST(FixedField, WholeNumbersIgnoreBlanksToo) {
+  const struct {
+    std::string_view field;
+    bool ok;
+    std::int32_t expected;
+  } cases[] = {
+      {"   25", true, 25},
+      {"     ", true, 0},
+      {"", true, 0},  // beyond the end of a short line
+      {" 1 2 ", true, 12},
+      {"-   3", true, -3},
+      {"+7", true, 7},
+      {"2.5", false, 0},  // a count is never a real
+      {"1E3", false, 0},
+      {"1A", false, 0},
+      {"-", false, 0},
+      {"99999999999", false, 0},  // outside the 4-byte range
+  };
+  for (const auto& c : cases) {
+    std::int32_t value = -1;
+    EXPECT_EQ(fixed_int4(c.field, value), c.ok) << '"' << c.field << '"';
+    if (c.ok) {
+      EXPECT_EQ(value, c.expected) << '"' << c.field << '"';
+    }
+  }
+}
+
 TEST(FixedField, FieldsOfAShortLineAreBlank) {
   std::string_view line = "   1.0   2.0";
   EXPECT_EQ(fixed_field(line, 6, 6), "   2.0");
