@@ -1,5 +1,6 @@
 #include "driver/time_base.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/console.h"
@@ -34,6 +35,11 @@ void pad_start(HydrographStore& store, bool local) {
     }
     ++series.nval;
     series.ts = series.ts - store.dtinc;
+    // A series with a time per value gets one for the added zero too, or the
+    // .ts2 output would pair every value with its neighbour's time.
+    if (!series.tts.empty()) {
+      series.tts.insert(series.tts.begin(), series.ts / 60.0f);
+    }
   }
   ++store.ninc;
 }
@@ -51,8 +57,36 @@ void pad_end(HydrographStore& store, bool local) {
     if (local) {
       series.set_local(series.nval, 0.0f);
     }
+    if (!series.tts.empty()) {
+      series.tts.resize(static_cast<std::size_t>(series.nval - 1));
+      series.tts.push_back(series.te / 60.0f);
+    }
   }
   ++store.ninc;
+}
+
+// The writers of the common axis put value j of a series at step JS + j - 1.
+// A series that carries its own time per value (fixed-field blocks) may have
+// another time step than the first series, or uneven times; written that way
+// its values would stand at wrong times, so it must keep every value within
+// half an increment of its step, the rule that places its first value.
+void check_own_times(const HydrographStore& store, const Series& series) {
+  const float h = 0.5f * store.dtinc;
+  const auto count = std::min(series.tts.size(), static_cast<std::size_t>(series.nval));
+  for (std::size_t k = 0; k < count; ++k) {
+    const float minutes = 60.0f * series.tts[k];
+    const auto p = series.js + static_cast<std::int32_t>(k);
+    if (!(std::fabs(minutes - step_time(store, p)) < h)) {
+      console_write("\nERROR - Series " + std::string(rtrim(series.id)) +
+                    " does not follow the time step of the first series (" +
+                    std::string(trimf(fixed_field(store.dtinc, 20, 2))) + " minutes): its value " +
+                    ainteger(static_cast<std::int32_t>(k + 1)) + " is at " +
+                    std::string(trimf(fixed_field(minutes, 20, 2))) +
+                    " minutes. .ts1 and .csv output need one time step for every series; "
+                    "use -ts2 to keep each series' own times.\n");
+      exits(1);
+    }
+  }
 }
 
 }  // namespace
@@ -130,6 +164,7 @@ void derive_time_base(HydrographStore& store, const RunOptions& options) {
       }
       series.je = p;
     }
+    check_own_times(store, series);
   }
 }
 

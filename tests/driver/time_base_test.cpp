@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "../console_fixture.h"
 
 namespace flowpack {
@@ -18,6 +21,17 @@ class TimeBase : public flowpack_test::ConsoleTest {
                          {" t.", " v.", " p."});
     }
     close_series(store, s);
+  }
+
+  // A series with a time of its own per value, in hours; value j = j.
+  void add_timed_series(const char* name, const std::vector<float>& hours) {
+    Series& s = start_series(store, name, {" t.", " v.", " p."});
+    for (std::size_t j = 1; j <= hours.size(); ++j) {
+      append_value(store, s, static_cast<float>(j), {" t.", " v.", " p."});
+    }
+    s.tts = hours;
+    s.ts = 60.0f * hours.front();
+    s.te = 60.0f * hours.back();
   }
 
   HydrographStore store;
@@ -101,6 +115,57 @@ TEST_F(TimeBase, RefusesAnAxisItCannotForm) {
     EXPECT_THROW(derive_time_base(store, options), ProgramExit);
     EXPECT_EQ(console.substr(0, console.find("\nPress Enter")), c.message);
   }
+}
+
+TEST_F(TimeBase, SeriesWithTheirOwnTimesMustFollowTheCommonStep) {
+  const struct {
+    const char* label;
+    std::vector<float> hours;  // of the second series; the first steps by 15 minutes
+    OutputFormat format;
+    const char* message;  // nullptr: accepted
+  } cases[] = {
+      {"on the common steps, starting later", {0.5f, 0.75f, 1.0f}, OutputFormat::ts1, nullptr},
+      {"times rounded in the file, within half a step", {0.25f, 0.5f, 0.76f}, OutputFormat::csv,
+       nullptr},
+      {"another time step", {0.0f, 0.5f, 1.0f}, OutputFormat::ts1,
+       "\nERROR - Series B does not follow the time step of the first series (15.00 minutes): "
+       "its value 2 is at 30.00 minutes. .ts1 and .csv output need one time step for every "
+       "series; use -ts2 to keep each series' own times.\n"},
+      {"uneven times", {0.0f, 0.25f, 0.65f}, OutputFormat::csv,
+       "\nERROR - Series B does not follow the time step of the first series (15.00 minutes): "
+       "its value 3 is at 39.00 minutes. .ts1 and .csv output need one time step for every "
+       "series; use -ts2 to keep each series' own times.\n"},
+      {".ts2 keeps every series' own times", {0.0f, 0.5f, 1.0f}, OutputFormat::ts2, nullptr},
+  };
+  for (const auto& c : cases) {
+    store = HydrographStore{};
+    options.outformat = c.format;
+    add_timed_series("A", {0.0f, 0.25f, 0.5f, 0.75f, 1.0f});
+    add_timed_series("B", c.hours);
+    console.clear();
+    if (c.message == nullptr) {
+      EXPECT_NO_THROW(derive_time_base(store, options)) << c.label << "\n" << console;
+      continue;
+    }
+    EXPECT_THROW(derive_time_base(store, options), ProgramExit) << c.label;
+    std::size_t start = console.find("\nERROR");
+    ASSERT_NE(start, std::string::npos) << c.label;
+    EXPECT_EQ(console.substr(start, console.find("\nPress Enter") - start), c.message) << c.label;
+  }
+}
+
+TEST_F(TimeBase, ZeroFlowPaddingKeepsTimesWithTheirValues) {
+  options.outformat = OutputFormat::ts2;
+  options.zero_start = true;
+  options.zero_end = true;
+  add_timed_series("A", {0.0f, 0.25f, 0.5f});
+  add_timed_series("B", {1.0f, 1.5f});
+  derive_time_base(store, options);
+  EXPECT_EQ(store.at(1).tts, (std::vector<float>{-0.25f, 0.0f, 0.25f, 0.5f, 0.75f}));
+  EXPECT_EQ(store.at(2).tts, (std::vector<float>{0.75f, 1.0f, 1.5f, 1.75f}));
+  EXPECT_EQ(store.at(2).nval, 4);
+  EXPECT_EQ(store.at(2).value(1), 0.0f);
+  EXPECT_EQ(store.at(2).value(4), 0.0f);
 }
 
 }  // namespace
