@@ -1,5 +1,6 @@
 #include "driver/readers_table.h"
 
+#include "readers/kolva.h"
 #include "readers/rafts.h"
 #include "readers/rorb.h"
 #include "readers/urbs.h"
@@ -16,7 +17,7 @@ struct ReaderEntry {
 };
 
 constexpr ReaderEntry k_readers[] = {
-    {InputFormat::kolva, "KOLVA fixed field", nullptr},
+    {InputFormat::kolva, "KOLVA fixed field", read_kolva},
     {InputFormat::rafts, "XP-RAFTS", read_rafts},
     {InputFormat::rorb, "RORB", read_rorb},
     {InputFormat::rows, "row block", nullptr},

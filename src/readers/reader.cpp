@@ -9,8 +9,10 @@
 
 namespace flowpack {
 
-void read_error(const LineReader& lines) {
-  console_write("ERROR - Reading input file at line" + int_field(lines.line_number(), 12) + "\n");
+void read_error(const LineReader& lines) { read_error(lines.line_number()); }
+
+void read_error(long line_number) {
+  console_write("ERROR - Reading input file at line" + int_field(line_number, 12) + "\n");
   exits(1);
 }
 
@@ -28,25 +30,27 @@ void set_step_time(HydrographStore& store, std::int32_t j, float minutes) {
   store.t[k] = minutes;
 }
 
-void enter_series_peaks(HydrographStore& store, const LimitTexts& limits) {
-  for (std::int32_t i = 1; i <= store.nseries; ++i) {
-    const Series& series = store.at(i);
-    std::int32_t before = store.npeak();
-    std::int32_t k = find_or_add_peak(store, series.id, asame_key(series.id), limits);
-    PeakCell& cell = peak_cell(store, k);
-    if (store.npeak() > before) {
-      cell.q = series.value(1);
+void enter_series_peak(HydrographStore& store, const Series& series, const LimitTexts& limits) {
+  std::int32_t before = store.npeak();
+  std::int32_t k = find_or_add_peak(store, series.id, asame_key(series.id), limits);
+  PeakCell& cell = peak_cell(store, k);
+  if (store.npeak() > before) {
+    cell.q = series.value(1);
+    cell.file = store.nfile;
+  }
+  for (std::int32_t j = 0; j < series.nval; ++j) {
+    float v = series.value(j + 1);
+    if (v > cell.q) {
+      cell.q = v;
       cell.file = store.nfile;
-    }
-    for (std::int32_t j = 0; j < series.nval; ++j) {
-      float v = series.value(j + 1);
-      if (v > cell.q) {
-        cell.q = v;
-        cell.file = store.nfile;
-      }
     }
   }
 }
 
+void enter_series_peaks(HydrographStore& store, const LimitTexts& limits) {
+  for (std::int32_t i = 1; i <= store.nseries; ++i) {
+    enter_series_peak(store, store.at(i), limits);
+  }
+}
 
 }  // namespace flowpack

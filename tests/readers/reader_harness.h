@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/hydrograph_store.h"
@@ -22,9 +23,12 @@ struct ReaderOutcome {
   int exit_status = -1;  // -1: the reader returned
 };
 
+// `store` is what earlier files of the run left.
 inline ReaderOutcome run_reader(flowpack::ReaderFunction read, std::string text,
-                                const flowpack::RunOptions& options) {
+                                const flowpack::RunOptions& options,
+                                flowpack::HydrographStore store = {}) {
   ReaderOutcome outcome;
+  outcome.store = std::move(store);
   outcome.store.nfile = 1;
   outcome.store.current_arg = 1;
   std::FILE* file = ::fmemopen(text.data(), text.size(), "r");  // text must not be empty

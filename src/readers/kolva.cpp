@@ -1,0 +1,135 @@
+#include "readers/kolva.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "support/console.h"
+#include "support/fixed_field.h"
+#include "support/text.h"
+#include "support/units.h"
+
+namespace flowpack {
+
+namespace {
+
+// The peak table's limit keeps the wording KOLVA users know; the two limits
+// of the series table are worded after it.
+constexpr LimitTexts k_limits{" KOLVA FF blocks in one file allowed.",
+                              " points in a KOLVA FF time-series.",
+                              " KOLVA FF time-series allowed."};
+constexpr std::array<std::string_view, 5> k_block_types = {"QT", "HT", "HQ", "QH", "RF"};
+constexpr std::size_t k_field_width = 10;
+constexpr std::int32_t k_fields_per_line = 8;
+
+// Only columns 1-5 decide: a known block type, and no "R" after it, which
+// keeps lines such as "HTR" out.
+bool is_header(std::string_view line) {
+  const std::string type = uppercase(fixed_field(line, 0, 2));
+  return std::find(k_block_types.begin(), k_block_types.end(), type) != k_block_types.end() &&
+         !flagexists(fixed_field(line, 2, 3), "R");
+}
+
+// The block type followed by the block's name. A name that starts like a
+// number is the block's number, written with at least five digits
+// ("   12" -> "00012"); it must then be a whole number.
+bool series_name(std::string_view line, std::string& name) {
+  const std::string_view name_field = fixed_field(line, 5, 5);
+  name = uppercase(fixed_field(line, 0, 2));
+  const std::string_view trimmed = trimf(name_field);
+  const bool numbered = trimmed.empty() || (trimmed.front() >= '0' && trimmed.front() <= '9') ||
+                        trimmed.front() == '-' || trimmed.front() == '.';
+  if (!numbered) {
+    name += trimmed;
+    return true;
+  }
+  std::int32_t number = 0;
+  if (!fixed_int4(name_field, number)) {
+    return false;
+  }
+  name += aintegerprec0(number, 5);
+  return true;
+}
+
+// n numbers from the lines that follow, eight to a line; a line is taken
+// whatever it holds. False when the file ends or a field is no number.
+bool read_fields(LineReader& lines, float* values, std::int32_t n) {
+  std::string_view line;
+  for (std::int32_t j = 0; j < n; j += k_fields_per_line) {
+    if (!lines.next(line)) {
+      return false;
+    }
+    const std::int32_t on_line = std::min(k_fields_per_line, n - j);
+    for (std::int32_t f = 0; f < on_line; ++f) {
+      const std::string_view field =
+          fixed_field(line, static_cast<std::size_t>(f) * k_field_width, k_field_width);
+      if (!fixed_real4(field, values[j + f])) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Reads the block whose header is the line read last.
+void read_block(ReaderRun& run, std::string_view header) {
+  LineReader& lines = run.lines;
+  HydrographStore& store = run.store;
+  const long header_line = lines.line_number();
+  std::int32_t n = 0;
+  std::string name;
+  if (!fixed_int4(fixed_field(header, 10, 5), n) || !series_name(header, name)) {
+    read_error(lines);
+  }
+  // Without a value the series would have no times at all.
+  if (n < 1) {
+    console_write("\nERROR - KOLVA block " + name + " at line " +
+                  ainteger(static_cast<std::int32_t>(header_line)) + " gives " + ainteger(n) +
+                  " values; at least 1 expected\n");
+    exits(1);
+  }
+  if (n > k_max_values) {
+    limit_exceeded(k_max_values, k_limits.values);
+  }
+
+  Series& series = start_series(store, name, k_limits);
+  console_write("Extracting KOLVA data for " + name + " [" + ainteger(n) + " values]\n");
+  const auto count = static_cast<std::size_t>(n);
+  series.tts.assign(count, 0.0f);
+  series.s.assign(count, 0.0f);
+  // A block that cannot be read is reported at its last line, where the
+  // times (or the values) should have ended.
+  const long lines_per_block = 1 + (n - 1) / k_fields_per_line;
+  if (!read_fields(lines, series.tts.data(), n)) {
+    read_error(header_line + lines_per_block);
+  }
+  if (!read_fields(lines, series.s.data(), n)) {
+    read_error(header_line + 2 * lines_per_block);
+  }
+  series.nval = n;
+  if (store.t.size() < count) {
+    store.t.resize(count);
+  }
+  for (std::size_t j = 0; j < count; ++j) {
+    store.t[j] = 60.0f * series.tts[j];
+  }
+  close_series(store, series);
+  enter_series_peak(store, series, k_limits);
+  console_write("...Finished Extracting Data\n");
+}
+
+}  // namespace
+
+void read_kolva(ReaderRun& run) {
+  std::string_view line;
+  // A header on the last line is read like any other, so a file cut short
+  // after it is reported rather than converted without that block.
+  while (run.lines.next(line)) {
+    if (is_header(line)) {
+      read_block(run, line);
+    }
+  }
+}
+
+}  // namespace flowpack
