@@ -142,7 +142,7 @@ void convert_file(const FoundFile& found, const RunOptions& options, HydrographS
     console_write("\nConverting...\n");
     store.nseries = 0;
     store.current_event = static_cast<std::int32_t>(o + 1);
-    ReaderRun run{lines, store, options, static_cast<std::int32_t>(o + 1)};
+    ReaderRun run{lines, store, options, static_cast<std::int32_t>(o + 1), found.name};
     reader(run);
     derive_time_base(store, options);
     write_output(WriteContext{store, options, found.name, main_unit, local_unit});

@@ -3,6 +3,7 @@
 #include "readers/kolva.h"
 #include "readers/rafts.h"
 #include "readers/rorb.h"
+#include "readers/rows.h"
 #include "readers/urbs.h"
 #include "readers/wbnm.h"
 
@@ -20,7 +21,7 @@ constexpr ReaderEntry k_readers[] = {
     {InputFormat::kolva, "KOLVA fixed field", read_kolva},
     {InputFormat::rafts, "XP-RAFTS", read_rafts},
     {InputFormat::rorb, "RORB", read_rorb},
-    {InputFormat::rows, "row block", nullptr},
+    {InputFormat::rows, "row block", read_rows},
     {InputFormat::urbs, "URBS", read_urbs},
     {InputFormat::wbnm, "WBNM", read_wbnm},
     {InputFormat::xp, "XP interface", nullptr},

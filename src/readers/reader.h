@@ -18,6 +18,8 @@ struct ReaderRun {
   HydrographStore& store;
   const RunOptions& options;
   std::int32_t storm = 1;  // the storm (event) this run reads
+  // The matched input file name; row blocks without a title are named after it.
+  std::string_view input_name = {};
 };
 
 using ReaderFunction = void (*)(ReaderRun& run);

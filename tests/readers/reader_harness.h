@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,10 +24,11 @@ struct ReaderOutcome {
   int exit_status = -1;  // -1: the reader returned
 };
 
-// `store` is what earlier files of the run left.
+// `store` is what earlier files of the run left; `input_name` the matched name.
 inline ReaderOutcome run_reader(flowpack::ReaderFunction read, std::string text,
                                 const flowpack::RunOptions& options,
-                                flowpack::HydrographStore store = {}) {
+                                flowpack::HydrographStore store = {},
+                                std::string_view input_name = "input.txt") {
   ReaderOutcome outcome;
   outcome.store = std::move(store);
   outcome.store.nfile = 1;
@@ -36,7 +38,7 @@ inline ReaderOutcome run_reader(flowpack::ReaderFunction read, std::string text,
   flowpack::console_script_input("");
   {
     flowpack::LineReader lines(file);
-    flowpack::ReaderRun run{lines, outcome.store, options, 1};
+    flowpack::ReaderRun run{lines, outcome.store, options, 1, input_name};
     try {
       read(run);
     } catch (const flowpack::ProgramExit& end) {

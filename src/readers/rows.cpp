@@ -1,0 +1,103 @@
+#include "readers/rows.h"
+
+#include <string>
+#include <string_view>
+
+#include "support/console.h"
+#include "support/file_names.h"
+#include "support/free_format.h"
+#include "support/text.h"
+
+namespace flowpack {
+
+namespace {
+
+constexpr LimitTexts k_limits{" row block time-series allowed.",
+                              " points in a row block time-series.", ""};
+constexpr std::size_t k_title_width = 100;
+
+// A block's first row starts like a number once tabs and leading blanks are
+// gone, and holds at least one number. Tabs separate numbers like blanks, so
+// the count on the line as read is at least 1 exactly when it is on the
+// tab-free line; counting the line as read makes the rows loop below take
+// every first row, so the search never sees the same line twice.
+bool is_first_row(std::string_view tab_free, std::string_view line) {
+  const std::string_view text = trimf(tab_free);
+  if (text.empty()) {
+    return false;
+  }
+  const char c = text.front();
+  return ((c >= '0' && c <= '9') || c == '-' || c == '.') && numberofnumbers(line) >= 1;
+}
+
+// Reads the rows of the block whose first row is `row`, the line read last.
+// False when the file ended.
+bool read_block(ReaderRun& run, Series& series, std::string_view row) {
+  LineReader& lines = run.lines;
+  for (;;) {
+    const int k = numberofnumbers(row);
+    if (k < 1) {
+      // The line that ended the block is looked at again as the next title.
+      lines.step_back();
+      return true;
+    }
+    if (series.nval > k_max_values - k) {
+      limit_exceeded(k_max_values, k_limits.values);
+    }
+    // An empty field between commas leaves its slot at 0.
+    const auto start = static_cast<std::size_t>(series.nval);
+    series.s.resize(start + static_cast<std::size_t>(k), 0.0f);
+    if (read_reals(row, series.s.data() + start, k) != ListStatus::ok) {
+      read_error(lines);
+    }
+    series.nval += k;
+    if (!lines.next(row)) {
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+void read_rows(ReaderRun& run) {
+  LineReader& lines = run.lines;
+  std::string_view line;
+  std::string tab_free;
+  std::string title;
+  for (;;) {
+    // The first line that is not blank is the title, even when it is the
+    // first row itself.
+    title.clear();
+    bool title_taken = false;
+    bool found = false;
+    while (lines.next(line)) {
+      tab_free.assign(line);
+      if (blank(tab_free)) {
+        continue;
+      }
+      if (!title_taken) {
+        title.assign(tab_free, 0, k_title_width);
+        title_taken = true;
+      }
+      if (is_first_row(tab_free, line)) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      return;
+    }
+    const std::string_view shown = rtrim(title);
+    Series& series =
+        start_series(run.store, shown.empty() ? filename(run.input_name) : title, k_limits);
+    console_write("Extracting row data for " + std::string(shown) + "\n");
+    const bool more = read_block(run, series, line);
+    series.ts = 1.0f;
+    series.te = static_cast<float>(series.nval);
+    if (!more) {
+      return;
+    }
+  }
+}
+
+}  // namespace flowpack
