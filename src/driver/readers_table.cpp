@@ -22,6 +22,7 @@ constexpr ReaderEntry k_readers[] = {
     {InputFormat::rows, "row block", nullptr},
     {InputFormat::urbs, "URBS", read_urbs},
     {InputFormat::wbnm, "WBNM", read_wbnm},
+    // Read from the file by name rather than line by line: xpint/xp_input.h.
     {InputFormat::xp, "XP interface", nullptr},
 };
 
