@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "driver/multi_event.h"
 #include "driver/readers_table.h"
 #include "driver/time_base.h"
@@ -15,6 +17,7 @@
 #include "writers/peak_summary.h"
 #include "writers/ts1_writer.h"
 #include "writers/ts2_writer.h"
+#include "xpint/xp_input.h"
 
 namespace flowpack {
 
@@ -122,8 +125,11 @@ void convert_file(const FoundFile& found, const RunOptions& options, HydrographS
         "   TS2 Output Format not supported for WBNM format or multiple event switch.\n");
     exits(1);
   }
+  // The XP reader opens, reads and closes its binary file itself; every
+  // other input is read line by line from a unit opened here.
+  const bool xp = options.informat == InputFormat::xp;
   ReaderFunction reader = reader_for(options.informat);
-  if (reader == nullptr) {
+  if (reader == nullptr && !xp) {
     console_write(std::string("\nERROR - Reading ") + input_format_name(options.informat) +
                   " files is not available in this build of flowpack.\n");
     exits(1);
@@ -134,22 +140,31 @@ void convert_file(const FoundFile& found, const RunOptions& options, HydrographS
     outputs = name_single_output(found.name, options);
   }
 
-  int input_unit = OPENFREE(OpenKind::input, found.path);
-  LineReader lines(unit_stream(input_unit));
+  int input_unit = xp ? 0 : OPENFREE(OpenKind::input, found.path);
+  std::optional<LineReader> lines;
+  if (!xp) {
+    lines.emplace(unit_stream(input_unit));
+  }
   for (std::size_t o = 0; o < outputs.main.size(); ++o) {
     int main_unit = OPENFREE(OpenKind::output, outputs.main[o]);
     int local_unit = wbnm ? OPENFREE(OpenKind::output, outputs.local[o]) : 0;
     console_write("\nConverting...\n");
     store.nseries = 0;
     store.current_event = static_cast<std::int32_t>(o + 1);
-    ReaderRun run{lines, store, options, static_cast<std::int32_t>(o + 1), found.name};
-    reader(run);
+    if (xp) {
+      read_xp_input(found.path, store);
+    } else {
+      ReaderRun run{*lines, store, options, static_cast<std::int32_t>(o + 1), found.name};
+      reader(run);
+    }
     derive_time_base(store, options);
     write_output(WriteContext{store, options, found.name, main_unit, local_unit});
     CLOSER(main_unit);
     CLOSER(local_unit);
   }
-  CLOSER(input_unit);
+  if (!xp) {
+    CLOSER(input_unit);
+  }
   if (options.multi_event) {
     end_events(found, options, store, outputs);
   }

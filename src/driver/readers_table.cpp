@@ -24,6 +24,7 @@ constexpr ReaderEntry k_readers[] = {
     {InputFormat::rows, "row block", read_rows},
     {InputFormat::urbs, "URBS", read_urbs},
     {InputFormat::wbnm, "WBNM", read_wbnm},
+    // Read from the file by name rather than line by line: xpint/xp_input.h.
     {InputFormat::xp, "XP interface", nullptr},
 };
 

@@ -1,0 +1,56 @@
+#include "xpint/xp_input.h"
+
+#include <string_view>
+#include <vector>
+
+#include "readers/reader.h"
+#include "support/console.h"
+#include "support/units.h"
+#include "xpint/xp_steps.h"
+
+namespace flowpack {
+
+namespace {
+
+constexpr LimitTexts k_limits{" XP Interface time-series allowed.",
+                              " points in an XP Interface time-series.",
+                              " XP Interface maximum/minimum records allowed."};
+
+// A node name without the padding after it: blanks, or the zero bytes that
+// some writers of these files pad with.
+std::string_view node_id(std::string_view name) {
+  std::size_t last = name.find_last_not_of(std::string_view(" \0", 2));
+  return last == std::string_view::npos ? std::string_view{} : name.substr(0, last + 1);
+}
+
+}  // namespace
+
+void read_xp_input(const std::string& path, HydrographStore& store) {
+  console_write("...Reading XP Interface Hydrographs\n");
+  XpSeriesRead read = xpreadswmmintfile(path, k_max_values, k_max_series);
+  console_write("...Finished Extracting Data\n");
+  if (read.nseries > k_max_series) {
+    limit_exceeded(k_max_series, k_limits.series);
+  }
+  if (read.ntime < 1) {
+    console_write("\nERROR - Reading XP interface file.\n");
+    exits(1);
+  }
+  store.t.resize(read.hours.size());
+  for (std::size_t t = 0; t < read.hours.size(); ++t) {
+    store.t[t] = read.hours[t] * 60.0f;
+  }
+  for (std::int32_t n = 0; n < read.nseries; ++n) {
+    Series& series = start_series(store, node_id(read.header.node_name(n)), k_limits);
+    // Each node's flows are released as they are copied, so the data is
+    // held about once.
+    std::vector<float>& flows = read.flows[static_cast<std::size_t>(n)];
+    series.s.assign(flows.begin(), flows.end());
+    std::vector<float>().swap(flows);
+    series.nval = read.ntime;
+    close_series(store, series);
+  }
+  enter_series_peaks(store, k_limits);
+}
+
+}  // namespace flowpack

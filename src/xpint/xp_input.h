@@ -1,0 +1,19 @@
+#pragma once
+// -xp input: every node of an XP-SWMM interface or external file (layouts in
+// xp_layout.h, steps in xp_steps.h) becomes one series of the store, named by
+// its node name, with the file's step times in minutes from midnight of the
+// first step's day, and each series' peak is recorded for the current input
+// argument. The XP reader opens, reads and closes the file itself; it is not
+// opened on a unit.
+
+#include <string>
+
+#include "driver/hydrograph_store.h"
+
+namespace flowpack {
+
+// Ends the run with an ERROR when the file gives no time step or has more
+// nodes or steps than the store holds.
+void read_xp_input(const std::string& path, HydrographStore& store);
+
+}  // namespace flowpack

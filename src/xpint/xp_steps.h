@@ -1,0 +1,75 @@
+#pragma once
+// The time steps of an XP-SWMM interface or external file, which follow its
+// header (xp_layout.h), and the flow series taken from them. REAL is REAL8
+// in layouts 1 and 3 and REAL4 otherwise. A step comes in one of two forms:
+//
+//   whole-step  one record: JULIANDAY INTEGER, TIMESEC REAL, DELTASEC (REAL8
+//               in layouts 1-4, REAL4 in layout 5), then the flow of every
+//               node, REAL each; layouts 3 and 4 pass over anything the
+//               record holds after the flows (pollutant values)
+//   per-value   a record JULIANDAY INTEGER, TIMESEC REAL, DELTASEC REAL, then
+//               for each node a record with its flow followed by NPOLLUT
+//               records with one pollutant value each
+//
+// In layout 5 every one of these records follows two 4-byte markers.
+// JULIANDAY is year × 1000 + day of the year, with a four- or two-digit
+// year; TIMESEC is the time of day in seconds; DELTASEC is not used.
+// A file whose LAYOUTVALUE is above 0 has whole-step records. A "rafts" file
+// has whole-step records until one with |JULIANDAY| ≥ 100000000, and
+// per-value records from the next step on. Every other file has per-value
+// records.
+//
+// The file is read twice. The count pass finds how many steps it holds: it
+// ends at the first step that cannot be read completely, and at the first
+// step 10 000 000 seconds (about 116 days) or more away from the step before
+// it, which is how bytes after the last real step that happen to decode as
+// a step are told apart. The data pass then reads that many steps into
+// storage sized from the count. Pollutant values are passed over; only the
+// flows are handed out.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "xpint/xp_layout.h"
+
+namespace flowpack {
+
+enum class StepLayout { whole_step, per_value };
+
+// The form of the next step; `raftsswitch` is set once a "rafts" file has
+// given a whole-step record with |JULIANDAY| ≥ 100000000.
+StepLayout xpsteplayout(const XpHeader& header, bool raftsswitch);
+
+// Calendar of the step dates. A year below 100 is a leap year whenever it
+// is divisible by 4 (0 and negative years included); from 100 on the
+// Gregorian rule holds.
+bool xpisleap(std::int32_t year);
+// Days from the start of year 1 to the date (day 1 of year 1 is 1).
+std::int64_t xpdaynumber(std::int32_t julianday);
+// Seconds from the first date and time of day to the second, in single
+// precision, the days counted year by year.
+float xpseconds(std::int32_t julianday1, double seconds1, std::int32_t julianday2, double seconds2);
+
+// The steps the count pass accepts, reading from after the header; counting
+// stops once it passes `limit`.
+std::int32_t countxpsteps(XpFile& file, XpHeader& header, std::int32_t limit);
+
+struct XpSeriesRead {
+  std::int32_t ntime = 0;    // steps handed out; -1 after a capacity error
+  std::int32_t nseries = 0;  // the file's node count
+  XpHeader header;           // with the node names
+  // Time of each step in hours from midnight of the first step's day.
+  std::vector<float> hours;
+  std::vector<std::vector<float>> flows;  // flows[node][step]
+};
+
+// Reads every node's flow series from the file. A file that cannot be
+// opened or whose header fits no layout gives no steps and no series. More
+// steps than `maxtimes` or more nodes than `maxnames` are told on the
+// console with a pause and give ntime -1 (nseries is the node count all the
+// same). The file is opened and closed here.
+XpSeriesRead xpreadswmmintfile(const std::string& path, std::int32_t maxtimes,
+                               std::int32_t maxnames);
+
+}  // namespace flowpack

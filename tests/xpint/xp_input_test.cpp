@@ -1,0 +1,111 @@
+#include "xpint/xp_input.h"
+
+#include <gtest/gtest.h>
+
+#include "../console_fixture.h"
+#include "xp_builder.h"
+
+namespace flowpack {
+namespace {
+
+using flowpack_test::XpFileContent;
+
+class XpInput : public flowpack_test::ConsoleTest {
+ protected:
+  // Reads the file as converted file number `file` of input argument 1; the
+  // console text from the reader's lines on, with "[exit n]" when the run ended.
+  std::string read(const std::string& bytes, std::int32_t file = 1) {
+    console.clear();
+    store.nseries = 0;
+    store.current_arg = 1;
+    store.nfile = file;
+    std::string path = flowpack_test::write_xp(work.path(), "in.int", bytes);
+    try {
+      read_xp_input(path, store);
+    } catch (const ProgramExit& end) {
+      console += "[exit " + std::to_string(end.status) + "]";
+    }
+    return console;
+  }
+
+  flowpack_test::TempFolder work;
+  HydrographStore store;
+};
+
+TEST_F(XpInput, NodesBecomeSeriesInMinutesWithTheirPeaks) {
+  XpFileContent f;
+  f.nodes = {"Inlet", std::string("Pad\0\0\0", 6), "outlet"};
+  f.steps = {{2004119, 3600.0, {5.0, 1.0, 2.0}},
+             {2004119, 7200.0, {4.0, 1.0, 9.0}},
+             {2004120, 0.0, {4.0, 1.0, 7.0}}};
+  EXPECT_EQ(read(flowpack_test::xp_file(f)),
+            "...Reading XP Interface Hydrographs\n...Finished Extracting Data\n");
+  ASSERT_EQ(store.nseries, 3);
+  EXPECT_EQ(store.at(1).id, "Inlet");
+  EXPECT_EQ(store.at(2).id, "Pad") << "zero bytes pad a name like blanks";
+  for (std::int32_t i = 1; i <= 3; ++i) {
+    EXPECT_EQ(store.at(i).nval, 3);
+    EXPECT_EQ(store.at(i).ts, 60.0f);
+    EXPECT_EQ(store.at(i).te, 1440.0f);
+  }
+  EXPECT_EQ(store.at(3).s, (std::vector<float>{2.0f, 9.0f, 7.0f}));
+  ASSERT_EQ(store.npeak(), 3);
+  EXPECT_EQ(peak_cell(store, 1).q, 5.0f);
+  EXPECT_EQ(peak_cell(store, 3).q, 9.0f);
+
+  // A later file: "OUTLET" joins "outlet" whatever the case; an equal peak
+  // leaves the record with the earlier file, a larger one takes it.
+  f.nodes = {"INLET", "OUTLET"};
+  f.steps = {{2004119, 0.0, {5.0, 1.0}}, {2004119, 60.0, {0.0, 9.5}}};
+  read(flowpack_test::xp_file(f), 2);
+  ASSERT_EQ(store.npeak(), 3);
+  EXPECT_EQ(peak_cell(store, 1).q, 5.0f);
+  EXPECT_EQ(peak_cell(store, 1).file, 1);
+  EXPECT_EQ(peak_cell(store, 3).q, 9.5f);
+  EXPECT_EQ(peak_cell(store, 3).file, 2);
+}
+
+TEST_F(XpInput, FilesItCannotConvertEndTheRun) {
+  XpFileContent many_nodes;
+  many_nodes.nodes.assign(10001, "N");
+  many_nodes.steps = {{1993001, 0.0, std::vector<double>(10001, 1.0)}};
+  XpFileContent many_steps;
+  many_steps.nodes = {"N"};
+  for (int t = 0; t < 10001; ++t) {
+    many_steps.steps.push_back({1993001, 60.0 * t, {1.0}});
+  }
+  XpFileContent one_step;
+  one_step.nodes = {"N"};
+  one_step.steps = {{1993001, 0.0, {1.0}}};
+  std::string cut = flowpack_test::xp_file(one_step);
+  cut.resize(cut.size() - 1);
+  const std::string pause = "\n\nPress Enter to Continue\n";
+  const std::string finished = "...Reading XP Interface Hydrographs\n...Finished Extracting Data\n";
+  const std::string reading_error = "\nERROR - Reading XP interface file.\n";
+  const std::string close = "\nPress Enter to Close\n[exit 1]";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string console;
+  } cases[] = {
+      {"10001 nodes", flowpack_test::xp_file(many_nodes),
+       "...Reading XP Interface Hydrographs\nERROR 0131 - Exceeded number of allowable XP "
+       "interface nodes - contact " +
+           std::string(k_support_email) + pause + "...Finished Extracting Data\n" +
+           "\nERROR - Exceeded maximum number of 10000 XP Interface time-series allowed.\n" +
+           close},
+      {"10001 steps", flowpack_test::xp_file(many_steps),
+       "...Reading XP Interface Hydrographs\nERROR 0130 - Exceeded number of allowable XP "
+       "interface timesteps - contact " +
+           std::string(k_support_email) + pause + "...Finished Extracting Data\n" + reading_error +
+           close},
+      {"no whole step", cut, finished + reading_error + close},
+      {"not an interface file", "Time,Flow\n0,1.5\n", finished + reading_error + close},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(read(c.bytes), c.console) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace flowpack

@@ -1,0 +1,199 @@
+#include "xpint/xp_steps.h"
+
+#include <gtest/gtest.h>
+
+#include "../console_fixture.h"
+#include "xp_builder.h"
+
+namespace flowpack {
+namespace {
+
+using flowpack_test::XpBuilder;
+using flowpack_test::XpFileContent;
+using flowpack_test::XpStepContent;
+
+// The days of the years y1 .. y2-1 added one by one, the leap rule being
+// that of the files: divisible by 4 below 100, Gregorian from 100 on, and
+// every year below 1 a leap year.
+std::int64_t days_one_by_one(std::int32_t y1, std::int32_t y2) {
+  auto length = [](std::int32_t y) {
+    bool leap = y < 1 || (y % 4 == 0 && (y < 100 || y % 100 != 0 || y % 400 == 0));
+    return leap ? 366 : 365;
+  };
+  std::int64_t days = 0;
+  for (std::int32_t y = y1; y < y2; ++y) {
+    days += length(y);
+  }
+  for (std::int32_t y = y2; y < y1; ++y) {
+    days -= length(y);
+  }
+  return days;
+}
+
+TEST(XpSteps, DatesCountDaysYearByYear) {
+  const struct {
+    std::int32_t from, to;
+    std::int64_t days;
+  } cases[] = {
+      {2000060, 2001060, 366},  {1900060, 1901060, 365}, {96060, 97060, 366},
+      {2001060, 2000060, -366}, {1999365, 2000001, 1},   {2004119, 2004125, 6},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(xpseconds(c.from, 0.0, c.to, 0.0), 86400.0f * static_cast<float>(c.days))
+        << c.from << " to " << c.to;
+  }
+  EXPECT_EQ(xpseconds(1999365, 86100.0, 2000001, 0.0), 300.0f);
+
+  // A date is split by truncating division, so -6960 is day -960 of year -6.
+  for (std::int32_t from :
+       {-6960, 40, 1040, 2040, 99040, 100040, 101040, 1899040, 1900040, 2000040, 2001040}) {
+    for (std::int32_t to : {-2983, 17, 1017, 4017, 98017, 100017, 400017, 1600017, 1904017, 2000017,
+                            2024017, 2100017}) {
+      std::int64_t days = days_one_by_one(from / 1000, to / 1000) + to % 1000 - from % 1000;
+      EXPECT_EQ(xpseconds(from, 0.0, to, 0.0), 86400.0f * static_cast<float>(days))
+          << from << " to " << to;
+      if (to >= 1000) {
+        EXPECT_EQ(xpdaynumber(to), 17 + days_one_by_one(1, to / 1000)) << to;
+      }
+    }
+  }
+  EXPECT_TRUE(xpisleap(2000));
+  EXPECT_FALSE(xpisleap(1900));
+  EXPECT_TRUE(xpisleap(0));
+  EXPECT_FALSE(xpisleap(100));
+}
+
+XpFileContent one_node(std::vector<XpStepContent> steps) {
+  XpFileContent f;
+  f.nodes = {"202"};
+  f.steps = std::move(steps);
+  return f;
+}
+
+TEST(XpSteps, CountEndsAtAnUnreadableOrFarOffStep) {
+  const struct {
+    const char* what;
+    std::vector<XpStepContent> steps;
+    std::size_t cut;  // bytes cut off the end of the file
+    std::vector<float> hours;
+  } cases[] = {
+      {"bytes after the last step decode to a date 200 days on",
+       {{1993001, 0.0, {1.0}}, {1993001, 300.0, {2.0}}, {1993201, 600.0, {3.0}}},
+       0,
+       {0.0f, 300.0f / 3600.0f}},
+      {"the file ends inside the last step",
+       {{1993001, 0.0, {1.0}}, {1993001, 300.0, {2.0}}, {1993001, 600.0, {3.0}}},
+       5,
+       {0.0f, 300.0f / 3600.0f}},
+      {"counting ends at the first far-off step, even when later ones are near",
+       {{1993001, 0.0, {1.0}},
+        {1993001, 300.0, {2.0}},
+        {1994001, 600.0, {3.0}},
+        {1993001, 900.0, {4.0}}},
+       0,
+       {0.0f, 300.0f / 3600.0f}},
+      {"115 days on is still near",
+       {{1993001, 0.0, {1.0}}, {1993116, 0.0, {2.0}}},
+       0,
+       {0.0f, 2760.0f}},
+      {"the time goes on rising across midnight at the year's end",
+       {{1999365, 86100.0, {1.0}}, {2000001, 0.0, {2.0}}, {2000001, 300.0, {3.0}}},
+       0,
+       {86100.0f / 3600.0f, 24.0f, 86700.0f / 3600.0f}},
+      {"two-digit years, 96 a leap year",
+       {{96366, 86100.0, {1.0}}, {97001, 0.0, {2.0}}},
+       0,
+       {86100.0f / 3600.0f, 24.0f}},
+  };
+  flowpack_test::TempFolder work;
+  for (const auto& c : cases) {
+    std::string bytes = flowpack_test::xp_file(one_node(c.steps));
+    bytes.resize(bytes.size() - c.cut);
+    std::string path = flowpack_test::write_xp(work.path(), "steps.int", bytes);
+    XpSeriesRead read = xpreadswmmintfile(path, 10000, 10000);
+    EXPECT_EQ(read.ntime, static_cast<std::int32_t>(c.hours.size())) << c.what;
+    EXPECT_EQ(read.hours, c.hours) << c.what;
+    ASSERT_EQ(read.flows.size(), 1u) << c.what;
+    EXPECT_EQ(read.flows[0].size(), c.hours.size()) << c.what;
+  }
+}
+
+TEST(XpSteps, FileWithoutNodesCountsItsSteps) {
+  flowpack_test::TempFolder work;
+  XpFileContent f;
+  f.steps = {{1993001, 0.0, {}}, {1993001, 300.0, {}}, {1993001, 600.0, {}}};
+  XpSeriesRead read =
+      xpreadswmmintfile(flowpack_test::write_xp(work.path(), "none.int", xp_file(f)), 10000, 10000);
+  EXPECT_EQ(read.ntime, 3);
+  EXPECT_EQ(read.nseries, 0);
+  EXPECT_TRUE(read.hours.empty());
+}
+
+// A "rafts" file with LAYOUTVALUE ≤ 0 has whole-step records until one
+// carries a JULIANDAY of magnitude 100000000 or more, and per-value records
+// after it. Layout 2 tells the two apart: a whole step's DELTASEC is 8 bytes.
+TEST(XpSteps, RaftsFilesTurnToPerValueStepsAfterAMarkedDay) {
+  XpFileContent f;
+  f.layout = 2;
+  f.source = "rafts";
+  f.layoutvalue = -1.0;
+  f.nodes = {"N1", "N2"};
+  const struct {
+    const char* what;
+    std::int32_t first_day;
+    bool later_whole_step;
+  } cases[] = {
+      {"every day plausible: whole-step throughout", 1993001, true},
+      {"a marked first day: per-value from step 2", 100000001, false},
+  };
+  flowpack_test::TempFolder work;
+  for (const auto& c : cases) {
+    XpBuilder b(2);
+    flowpack_test::xp_header(b, f);
+    flowpack_test::xp_names(b, f);
+    flowpack_test::xp_step(b, f, {c.first_day, 0.0, {1.0, 2.0}}, true);
+    flowpack_test::xp_step(b, f, {c.first_day, 300.0, {3.0, 4.0}}, c.later_whole_step);
+    flowpack_test::xp_step(b, f, {c.first_day, 600.0, {5.0, 6.0}}, c.later_whole_step);
+    XpSeriesRead read =
+        xpreadswmmintfile(flowpack_test::write_xp(work.path(), "r.int", b.bytes()), 10000, 10000);
+    ASSERT_EQ(read.ntime, 3) << c.what;
+    EXPECT_EQ(read.flows[0], (std::vector<float>{1.0f, 3.0f, 5.0f})) << c.what;
+    EXPECT_EQ(read.flows[1], (std::vector<float>{2.0f, 4.0f, 6.0f})) << c.what;
+  }
+}
+
+class XpCapacity : public flowpack_test::ConsoleTest {};
+
+TEST_F(XpCapacity, MoreStepsOrNodesThanTheCallerHoldsAreRefused) {
+  flowpack_test::TempFolder work;
+  XpFileContent f;
+  f.nodes = {"A", "B"};
+  f.steps = {
+      {1993001, 0.0, {1.0, 2.0}}, {1993001, 300.0, {1.0, 2.0}}, {1993001, 600.0, {1.0, 2.0}}};
+  std::string path = flowpack_test::write_xp(work.path(), "cap.int", xp_file(f));
+  const std::string steps_error =
+      "ERROR 0130 - Exceeded number of allowable XP interface timesteps - contact " +
+      std::string(k_support_email) + "\n\nPress Enter to Continue\n";
+  const std::string nodes_error =
+      "ERROR 0131 - Exceeded number of allowable XP interface nodes - contact " +
+      std::string(k_support_email) + "\n\nPress Enter to Continue\n";
+  const struct {
+    std::int32_t maxtimes, maxnames, ntime;
+    std::string console;
+  } cases[] = {
+      {3, 2, 3, ""},
+      {2, 2, -1, steps_error},
+      {3, 1, -1, nodes_error},
+      {2, 1, -1, steps_error},
+  };
+  for (const auto& c : cases) {
+    console.clear();
+    XpSeriesRead read = xpreadswmmintfile(path, c.maxtimes, c.maxnames);
+    EXPECT_EQ(read.ntime, c.ntime) << c.maxtimes << " " << c.maxnames;
+    EXPECT_EQ(read.nseries, 2);
+    EXPECT_EQ(console, c.console);
+  }
+}
+
+}  // namespace
+}  // namespace flowpack
