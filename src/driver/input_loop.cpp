@@ -129,11 +129,6 @@ void convert_file(const FoundFile& found, const RunOptions& options, HydrographS
   // other input is read line by line from a unit opened here.
   const bool xp = options.informat == InputFormat::xp;
   ReaderFunction reader = reader_for(options.informat);
-  if (reader == nullptr && !xp) {
-    console_write(std::string("\nERROR - Reading ") + input_format_name(options.informat) +
-                  " files is not available in this build of flowpack.\n");
-    exits(1);
-  }
   if (options.multi_event) {
     name_event_outputs(found, options, outputs);
   } else {

@@ -13,19 +13,18 @@ namespace {
 
 struct ReaderEntry {
   InputFormat format;
-  const char* name;
   ReaderFunction read;
 };
 
 constexpr ReaderEntry k_readers[] = {
-    {InputFormat::kolva, "KOLVA fixed field", read_kolva},
-    {InputFormat::rafts, "XP-RAFTS", read_rafts},
-    {InputFormat::rorb, "RORB", read_rorb},
-    {InputFormat::rows, "row block", read_rows},
-    {InputFormat::urbs, "URBS", read_urbs},
-    {InputFormat::wbnm, "WBNM", read_wbnm},
+    {InputFormat::kolva, read_kolva},
+    {InputFormat::rafts, read_rafts},
+    {InputFormat::rorb, read_rorb},
+    {InputFormat::rows, read_rows},
+    {InputFormat::urbs, read_urbs},
+    {InputFormat::wbnm, read_wbnm},
     // Read from the file by name rather than line by line: xpint/xp_input.h.
-    {InputFormat::xp, "XP interface", nullptr},
+    {InputFormat::xp, nullptr},
 };
 
 }  // namespace
@@ -37,15 +36,6 @@ ReaderFunction reader_for(InputFormat format) {
     }
   }
   return nullptr;
-}
-
-const char* input_format_name(InputFormat format) {
-  for (const auto& entry : k_readers) {
-    if (entry.format == format) {
-      return entry.name;
-    }
-  }
-  return "";
 }
 
 }  // namespace flowpack

@@ -6,9 +6,8 @@
 
 namespace flowpack {
 
-// The reader of the input kind, or nullptr when this build has none.
+// The line reader of the input kind; nullptr for XP files, which the XP
+// reader opens and reads by name itself.
 ReaderFunction reader_for(InputFormat format);
-
-const char* input_format_name(InputFormat format);
 
 }  // namespace flowpack
