@@ -21,6 +21,9 @@ class OutputFile {
   ~OutputFile() { flush(); }
 
   void text(std::string_view s) {
+    if (s.empty()) {
+      return;  // an empty view may carry no buffer at all
+    }
     if (s.size() > k_block / 2) {
       flush();
       write(s.data(), s.size());
