@@ -171,7 +171,7 @@ bool XpFile::end_record() {
   return ok_;
 }
 
-bool XpFile::field(std::size_t n) {
+bool XpFile::field(std::uint64_t n) {
   if (!ok_) {
     return false;
   }
@@ -248,15 +248,8 @@ bool XpFile::read_reals(double* out, std::size_t count) {
 
 bool XpFile::skip_fields(std::uint64_t count, std::size_t width) {
   std::uint64_t n = count * width;
-  if (!ok_) {
+  if (!field(n)) {
     return false;
-  }
-  if (framed_) {
-    if (left_ < n) {
-      ok_ = false;
-      return false;
-    }
-    left_ -= n;
   }
   if (!skip(n)) {
     ok_ = false;

@@ -81,7 +81,7 @@ class XpFile {
   bool fill();
   void to_end();
   // Room for a field of n bytes in the current record.
-  bool field(std::size_t n);
+  bool field(std::uint64_t n);
 
   std::ifstream in_;
   std::uint64_t size_ = 0;
