@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <new>
+
 #include <optional>
 
 #include "driver/multi_event.h"
@@ -32,10 +34,22 @@ bool file_exists(const std::string& name) {
 // name itself, which the file opener then finds or asks about.
 std::vector<FoundFile> files_named_by(const std::string& argument) {
   std::string_view pattern = rtrim(argument);
-  if (has_wildcard(pattern)) {
-    return find_files(pattern);
+  if (!has_wildcard(pattern)) {
+    return {FoundFile{std::string(split_folder(pattern).second), std::string(pattern)}};
   }
-  return {FoundFile{std::string(split_folder(pattern).second), std::string(pattern)}};
+  std::vector<FoundFile> found;
+  bool searched = false;
+  try {
+    searched = find_files(pattern, found);
+  } catch (const std::bad_alloc&) {
+    console_write(" ERROR - Out of memory.  Contact " + std::string(k_support_email) + "\n");
+    exits(1);
+  }
+  if (!searched) {
+    console_write(" ERROR - Invalid file or pathname specified\n");
+    exits(1);
+  }
+  return found;
 }
 
 const char* converting_text(OutputFormat format) {

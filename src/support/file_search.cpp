@@ -60,13 +60,13 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-std::vector<FoundFile> find_files(std::string_view pattern) {
-  std::vector<FoundFile> found;
+bool find_files(std::string_view pattern, std::vector<FoundFile>& found) {
+  found.clear();
   auto [folder, last] = split_folder(pattern);
   std::string dir_name = folder.empty() ? std::string(".") : std::string(folder);
   DIR* dir = ::opendir(dir_name.c_str());
   if (dir == nullptr) {
-    return found;
+    return false;
   }
   bool dot_pattern = !last.empty() && last[0] == '.';
   while (const dirent* entry = ::readdir(dir)) {
@@ -84,7 +84,7 @@ std::vector<FoundFile> find_files(std::string_view pattern) {
   ::closedir(dir);
   std::sort(found.begin(), found.end(),
             [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
-  return found;
+  return true;
 }
 
 }  // namespace flowpack

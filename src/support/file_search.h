@@ -23,7 +23,10 @@ bool has_wildcard(std::string_view pattern);
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
 // The regular files matching the pattern's last component in its folder.
-std::vector<FoundFile> find_files(std::string_view pattern);
+// False when the folder itself cannot be searched (it does not exist, or is
+// not a folder one may read): that is a wrong path, not a pattern that
+// happens to match nothing.
+bool find_files(std::string_view pattern, std::vector<FoundFile>& found);
 
 // Splits a path after its last folder separator: {"data/", "run1.out"}.
 std::pair<std::string_view, std::string_view> split_folder(std::string_view path);

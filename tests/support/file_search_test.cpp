@@ -36,13 +36,18 @@ TEST(FileSearch, FindsRegularFilesInThePatternFolderInNameOrder) {
   for (const char* name : {"b.out", "a.out", ".hidden.out", "a.txt"}) {
     std::ofstream(dir / name) << "x";
   }
-  auto found = find_files((dir / "*.out").string());
+  std::vector<FoundFile> found;
+  ASSERT_TRUE(find_files((dir / "*.out").string(), found));
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].name, "a.out");
   EXPECT_EQ(found[0].path, (dir / "a.out").string());
   EXPECT_EQ(found[1].name, "b.out");
-  EXPECT_EQ(find_files((dir / ".*").string()).size(), 1u);
-  EXPECT_TRUE(find_files((tmp.path() / "missing" / "*.out").string()).empty());
+  ASSERT_TRUE(find_files((dir / ".*").string(), found));
+  EXPECT_EQ(found.size(), 1u);
+  ASSERT_TRUE(find_files((dir / "*.none").string(), found));  // searched, nothing matches
+  EXPECT_TRUE(found.empty());
+  EXPECT_FALSE(find_files((tmp.path() / "missing" / "*.out").string(), found));
+  EXPECT_FALSE(find_files((dir / "b.out" / "*").string(), found));  // a file is no folder
 }
 
 }  // namespace
