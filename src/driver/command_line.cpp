@@ -1,12 +1,11 @@
 #include "driver/command_line.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <string_view>
 
 #include "driver/hydrograph_store.h"
 #include "support/console.h"
+#include "support/file_search.h"
 #include "support/free_format.h"
 #include "support/text.h"
 #include "support/units.h"
@@ -64,11 +63,6 @@ constexpr std::array<SwitchName, 20> k_switches{{
     {"dss", Switch::dss},     {"date", Switch::date},
 }};
 
-bool file_exists(const std::string& name) {
-  struct stat st {};
-  return ::stat(name.c_str(), &st) == 0;
-}
-
 [[noreturn]] void unreadable_value(std::string_view arg) {
   console_write("ERROR - Reading argument value: " + std::string(rtrim(arg)) + "\n");
   exits(1);
@@ -112,7 +106,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             "\nERROR -Text file containing event names required as next argument when using the "
             "Multiple RAFTS events -mr switch, blank encountered.\n");
         usage = true;
-      } else if (!file_exists(std::string(rtrim(arg)))) {
+      } else if (!file_exists(rtrim(arg))) {
         console_write("\nERROR - File " + std::string(rtrim(arg)) + " does not exist.\n");
         usage = true;
       }

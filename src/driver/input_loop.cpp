@@ -1,9 +1,6 @@
 #include "driver/input_loop.h"
 
-#include <sys/stat.h>
-
 #include <new>
-
 #include <optional>
 
 #include "driver/multi_event.h"
@@ -24,11 +21,6 @@
 namespace flowpack {
 
 namespace {
-
-bool file_exists(const std::string& name) {
-  struct stat st {};
-  return ::stat(name.c_str(), &st) == 0;
-}
 
 // The files an argument names: the matches of a wildcard pattern, or the
 // name itself, which the file opener then finds or asks about.
@@ -187,7 +179,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
   store.multi_event = options.multi_event;
   for (std::size_t a = 0; a < inputs.size(); ++a) {
     store.current_arg = static_cast<std::int32_t>(a + 1);
-    if (options.multi_rafts && !file_exists(std::string(rtrim(options.event_inf)))) {
+    if (options.multi_rafts && !file_exists(rtrim(options.event_inf))) {
       console_write("\nERROR - File " + std::string(rtrim(options.event_inf)) +
                     " does not exist.\n");
       exits(1);

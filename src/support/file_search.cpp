@@ -1,9 +1,8 @@
 #include "support/file_search.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace flowpack {
 
@@ -14,6 +13,16 @@ bool is_separator(char c) {
   return c == '/' || c == '\\';
 #else
   return c == '/';
+#endif
+}
+
+// File names compare case-insensitively on Windows, exactly elsewhere.
+bool same_char(char a, char b) {
+#ifdef _WIN32
+  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return fold(a) == fold(b);
+#else
+  return a == b;
 #endif
 }
 
@@ -41,7 +50,7 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   std::size_t star = std::string_view::npos;
   std::size_t resume = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+    if (p < pattern.size() && (pattern[p] == '?' || same_char(pattern[p], name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -61,30 +70,35 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
 }
 
 bool find_files(std::string_view pattern, std::vector<FoundFile>& found) {
+  namespace fs = std::filesystem;
   found.clear();
   auto [folder, last] = split_folder(pattern);
-  std::string dir_name = folder.empty() ? std::string(".") : std::string(folder);
-  DIR* dir = ::opendir(dir_name.c_str());
-  if (dir == nullptr) {
+  std::error_code error;
+  fs::directory_iterator dir(folder.empty() ? fs::path(".") : fs::path(folder), error);
+  if (error) {
     return false;
   }
   bool dot_pattern = !last.empty() && last[0] == '.';
-  while (const dirent* entry = ::readdir(dir)) {
-    std::string_view name(entry->d_name);
+  for (; dir != fs::directory_iterator(); dir.increment(error)) {
+    std::string name = dir->path().filename().string();
     if (name.empty() || (name[0] == '.' && !dot_pattern) || !wildcard_match(last, name)) {
       continue;
     }
-    std::string path = std::string(folder) + std::string(name);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    // Links count as what they point to; folders and the like never match.
+    std::error_code ignored;
+    if (!fs::is_regular_file(dir->status(ignored))) {
       continue;
     }
-    found.push_back({std::string(name), std::move(path)});
+    found.push_back({name, std::string(folder) + name});
   }
-  ::closedir(dir);
   std::sort(found.begin(), found.end(),
             [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
   return true;
+}
+
+bool file_exists(std::string_view name) {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::path(name), ignored);
 }
 
 }  // namespace flowpack

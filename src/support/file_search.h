@@ -28,6 +28,9 @@ bool wildcard_match(std::string_view pattern, std::string_view name);
 // happens to match nothing.
 bool find_files(std::string_view pattern, std::vector<FoundFile>& found);
 
+// True when something of that name exists (a file or a folder).
+bool file_exists(std::string_view name);
+
 // Splits a path after its last folder separator: {"data/", "run1.out"}.
 std::pair<std::string_view, std::string_view> split_folder(std::string_view path);
 

@@ -1,8 +1,8 @@
 #include "support/units.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "support/console.h"
@@ -20,12 +20,9 @@ struct FileUnit {
   int number = 0;
   bool open = false;
   std::FILE* stream = nullptr;
-  // Identity of the open file, so that a second open of the same file by this
-  // program can be noticed.
-  bool has_identity = false;
+  // The name it was opened by, so that a second open of the same file by
+  // this program can be noticed (and a failed close named).
   std::string name;
-  dev_t device = 0;
-  ino_t inode = 0;
 };
 
 std::vector<FileUnit> g_units;
@@ -39,19 +36,13 @@ FileUnit* find_unit(int unit) {
   return nullptr;
 }
 
-void remember_identity(FileUnit& entry, const std::string& name) {
-  struct stat st {};
-  entry.name = name;
-  entry.has_identity = ::stat(name.c_str(), &st) == 0;
-  entry.device = st.st_dev;
-  entry.inode = st.st_ino;
-}
-
-// The unit on which this program already has the named file open, or null.
-FileUnit* unit_holding(const struct stat& st) {
+// The unit on which this program already has the named file open, or null:
+// the same file under any name that leads to it.
+FileUnit* unit_holding(const std::string& name) {
   for (auto& entry : g_units) {
-    if (entry.stream != nullptr && entry.has_identity && entry.device == st.st_dev &&
-        entry.inode == st.st_ino) {
+    std::error_code error;
+    if (entry.stream != nullptr && std::filesystem::equivalent(entry.name, name, error) &&
+        !error) {
       return &entry;
     }
   }
@@ -81,9 +72,7 @@ void open_output(FileUnit& entry, std::string& name) {
   for (;;) {
     name = cleanpath(name);
     console_write("\nTrying to open file " + name + "...");
-    struct stat st {};
-    bool exists = ::stat(name.c_str(), &st) == 0;
-    if (FileUnit* other = exists ? unit_holding(st) : nullptr) {
+    if (FileUnit* other = unit_holding(name)) {
       console_write("\n" + name + " is already open, close it? ");
       std::string answer;
       if (!console_read_line(answer)) {
@@ -111,7 +100,7 @@ void open_output(FileUnit& entry, std::string& name) {
       std::FILE* stream = std::fopen(name.c_str(), "wb");
       if (stream != nullptr) {
         entry.stream = stream;
-        remember_identity(entry, name);
+        entry.name = name;
         console_write("OK.  File Unit:" + int_field(entry.number, 4) + "\n");
         return;
       }
@@ -131,15 +120,17 @@ void open_input(FileUnit& entry, std::string& name) {
   for (;;) {
     name = cleanpath(name);
     console_write("\nTrying to open file " + name + "...");
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0) {
-      std::FILE* stream = S_ISDIR(st.st_mode) ? nullptr : std::fopen(name.c_str(), "rb");
+    std::error_code error;
+    auto status = std::filesystem::status(name, error);
+    if (std::filesystem::exists(status)) {
+      std::FILE* stream =
+          std::filesystem::is_directory(status) ? nullptr : std::fopen(name.c_str(), "rb");
       if (stream == nullptr) {
         console_write("\nERROR - Cannot read input file: " + name + "\n");
         exits(1);
       }
       entry.stream = stream;
-      remember_identity(entry, name);
+      entry.name = name;
       console_write("OK.\nOpened File Unit:" + int_field(entry.number, 4) + "\n");
       return;
     }
@@ -220,7 +211,6 @@ void CLOSER(int& unit) {
     unit = 0;
   }
   entry->open = false;
-  entry->has_identity = false;
 }
 
 std::FILE* unit_stream(int unit) {

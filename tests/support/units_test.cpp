@@ -67,6 +67,19 @@ TEST_F(Units, MissingInputPromptsForAnotherName) {
             "\nTrying to open file there.txt...OK.\nOpened File Unit:1001\n");
 }
 
+TEST_F(Units, OutputAlreadyOpenInThisRunIsClosedOnYes) {
+  std::ofstream("same.txt") << "x\n";
+  console_script_input("y\n");
+  int in = OPENFREE(OpenKind::input, "same.txt");
+  EXPECT_NE(unit_stream(in), nullptr);
+  EXPECT_EQ(OPENFREE(OpenKind::output, "./same.txt"), 1002);
+  EXPECT_EQ(unit_stream(in), nullptr);  // closed, though its entry stays taken
+  EXPECT_NE(console.find("\n./same.txt is already open, close it? OK.  File Unit:1002\n"),
+            std::string::npos);
+  console_script_input("n\n");  // anything else asks for another name, which never comes
+  EXPECT_THROW(OPENFREE(OpenKind::output, "same.txt"), ProgramExit);
+}
+
 TEST_F(Units, OutputThatCannotBeOpenedEndsWhenNobodyCanAnswer) {
   console_script_input("");
   EXPECT_THROW(OPENFREE(OpenKind::output, "no-such-folder/out.txt"), ProgramExit);
