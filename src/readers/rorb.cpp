@@ -149,25 +149,14 @@ void read_rorb(ReaderRun& run) {
 
   // Without the summary table nothing would be converted; an empty output
   // must not pass for a converted file.
-  bool found = false;
-  while (lines.next(line)) {
-    if (flagexists(line, "Hydrograph summary")) {
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
+  if (!lines.find([](std::string_view l) { return flagexists(l, "Hydrograph summary"); },
+                  line)) {
     console_write("\nERROR - Could not find \"Hydrograph summary\" line in RORB .out file\n");
     exits(1);
   }
-  found = false;
-  while (lines.next(line)) {
-    if (flagexists(line, "Hyd001") || flagexists(line, "Hyd0001")) {
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
+  if (!lines.find(
+          [](std::string_view l) { return flagexists(l, "Hyd001") || flagexists(l, "Hyd0001"); },
+          line)) {
     console_write(
         "\nERROR - Could not find a \"Hyd001\" or \"Hyd0001\" header line after the hydrograph "
         "summary in RORB .out file\n");

@@ -150,14 +150,9 @@ void read_urbs(ReaderRun& run) {
   const bool date = run.options.date;
   std::string_view line;
 
-  bool found = false;
-  while (lines.next(line)) {
-    if (asame(line.substr(0, k_parameters.size()), k_parameters)) {
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
+  if (!lines.find(
+          [](std::string_view l) { return asame(l.substr(0, k_parameters.size()), k_parameters); },
+          line)) {
     fail("\nERROR - Could not find \"DATA PARAMETERS :\" line\n");
   }
   const UrbsParameters counts = urbs_parameters(line);
@@ -178,14 +173,7 @@ void read_urbs(ReaderRun& run) {
   std::int32_t nseries = counts.locations;
   const std::int32_t n = counts.values;
 
-  found = false;
-  while (lines.next(line)) {
-    if (flagexists(line, "------------")) {
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
+  if (!lines.find([](std::string_view l) { return flagexists(l, "------------"); }, line)) {
     fail("\nERROR - Could not find \"---------------\" line above hydrograph locations\n");
   }
 
@@ -226,14 +214,7 @@ void read_urbs(ReaderRun& run) {
     }
   }
 
-  found = false;
-  while (lines.next(line)) {
-    if (is_first_row(line, date)) {
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
+  if (!lines.find([&](std::string_view l) { return is_first_row(l, date); }, line)) {
     fail("ERROR - Failed to find any hydrograph data in URBS .q file\n");
   }
   console_write("\nReading URBS hydrographs...\n");

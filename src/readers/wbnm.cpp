@@ -21,20 +21,11 @@ bool is_marker(std::string_view line) { return !line.empty() && line[0] == '#'; 
 
 std::string storm_marker(std::int32_t k) { return std::string(k_storm) + ainteger(k); }
 
-// Reads on to the first line that passes the test; false at the end of the file.
-template <typename Test>
-bool find_line(LineReader& lines, Test test) {
-  std::string_view line;
-  while (lines.next(line)) {
-    if (test(line)) {
-      return true;
-    }
-  }
-  return false;
-}
-
+// Reads on to the first marker line holding the flag; false at the end of the file.
 bool find_marker(LineReader& lines, std::string_view flag) {
-  return find_line(lines, [&](std::string_view line) { return is_marker(line) && flagexists(line, flag); });
+  std::string_view line;
+  return lines.find(
+      [&](std::string_view l) { return is_marker(l) && flagexists(l, flag); }, line);
 }
 
 // The markers where storm k's part of the file begins. WBNM lists every
@@ -124,13 +115,13 @@ void read_wbnm(ReaderRun& run) {
   LineReader& lines = run.lines;
   const StormMarkers this_storm(run.storm);
   const StormMarkers next_storm(run.storm + 1);
-  if (!find_line(lines, [&](std::string_view line) { return this_storm.start(line); }) ||
+  std::string_view line;
+  if (!lines.find([&](std::string_view l) { return this_storm.start(l); }, line) ||
       !find_marker(lines, k_hydrographs)) {
     return;
   }
   lines.step_back();
 
-  std::string_view line;
   while (lines.next(line)) {
     if (!is_marker(line)) {
       continue;

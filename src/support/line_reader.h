@@ -24,6 +24,18 @@ class LineReader final : public LineSource {
   bool next(std::string_view& line);
   bool next_line(std::string_view& line) override { return next(line); }
 
+  // Reads on to the first line that passes the test and returns it in
+  // `line`; false when the file ends first.
+  template <typename Test>
+  bool find(Test test, std::string_view& line) {
+    while (next(line)) {
+      if (test(line)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   // The line last returned is returned once more by the next call.
   void step_back();
   // Back to the first line of the file.
