@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "driver/hydrograph_store.h"
+#include "store/hydrograph_store.h"
 #include "support/console.h"
 #include "support/file_search.h"
 #include "support/free_format.h"

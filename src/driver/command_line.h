@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_options.h"
+#include "store/run_options.h"
 
 namespace flowpack {
 

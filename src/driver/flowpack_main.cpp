@@ -1,7 +1,7 @@
 #include "driver/flowpack_main.h"
 
 #include "driver/command_line.h"
-#include "driver/hydrograph_store.h"
+#include "store/hydrograph_store.h"
 #include "driver/input_loop.h"
 #include "support/console.h"
 #include "support/text.h"

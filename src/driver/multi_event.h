@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/hydrograph_store.h"
-#include "driver/run_options.h"
+#include "store/hydrograph_store.h"
+#include "store/run_options.h"
 #include "support/file_search.h"
 
 namespace flowpack {

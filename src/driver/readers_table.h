@@ -1,7 +1,7 @@
 #pragma once
 // Which reader reads which input kind.
 
-#include "driver/run_options.h"
+#include "store/run_options.h"
 #include "readers/reader.h"
 
 namespace flowpack {

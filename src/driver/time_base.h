@@ -4,15 +4,11 @@
 // series on the axis. All arithmetic is in 4-byte reals, as the axis of the
 // files the readers write has always been computed.
 
-#include "driver/hydrograph_store.h"
-#include "driver/run_options.h"
+#include "store/hydrograph_store.h"
+#include "store/run_options.h"
+#include "store/time_axis.h"
 
 namespace flowpack {
-
-// Time of output step p (1-based), in minutes.
-inline float step_time(const HydrographStore& store, std::int32_t p) {
-  return static_cast<float>(p - 1) * store.dtinc + store.tmin;
-}
 
 // Derives the axis, reports it, pads and places the series. Ends the run
 // when no axis can be formed.

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "driver/hydrograph_store.h"
-#include "driver/run_options.h"
+#include "store/hydrograph_store.h"
+#include "store/run_options.h"
 #include "support/free_format.h"
 #include "support/line_reader.h"
 

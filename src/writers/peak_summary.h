@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/hydrograph_store.h"
-#include "driver/run_options.h"
+#include "store/hydrograph_store.h"
+#include "store/run_options.h"
 
 namespace flowpack {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "driver/time_base.h"
+#include "store/time_axis.h"
 #include "support/console.h"
 #include "support/output_file.h"
 #include "support/text.h"

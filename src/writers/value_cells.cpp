@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/time_base.h"
+#include "store/time_axis.h"
 
 namespace flowpack {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "driver/hydrograph_store.h"
+#include "store/hydrograph_store.h"
 #include "support/output_file.h"
 
 namespace flowpack {

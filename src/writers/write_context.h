@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "driver/hydrograph_store.h"
-#include "driver/run_options.h"
+#include "store/hydrograph_store.h"
+#include "store/run_options.h"
 
 namespace flowpack {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "driver/hydrograph_store.h"
+#include "store/hydrograph_store.h"
 
 namespace flowpack {
 

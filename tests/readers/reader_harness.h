@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "driver/hydrograph_store.h"
-#include "driver/run_options.h"
+#include "store/hydrograph_store.h"
+#include "store/run_options.h"
 #include "readers/reader.h"
 #include "support/console.h"
 #include "support/line_reader.h"

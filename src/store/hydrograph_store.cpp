@@ -1,4 +1,4 @@
-#include "driver/hydrograph_store.h"
+#include "store/hydrograph_store.h"
 
 #include "support/console.h"
 #include "support/text.h"
