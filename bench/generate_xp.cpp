@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
   text("", 80);
   text("Runoff Layer", 20);
   i4(nodes);
-  i4(0);      // no pollutants
-  r8(-1.0);   // one record per node value
+  i4(0);     // no pollutants
+  r8(-1.0);  // one record per node value
   for (int i = 1; i <= nodes; ++i) {
     text("N" + std::to_string(i), 16);
   }

@@ -58,8 +58,8 @@ TEST_F(TimeBase, PlacesSeriesOnTheFirstSeriesIncrement) {
 TEST_F(TimeBase, StepCountEndsAtTheStepNearestTheLastTime) {
   const struct {
     const char* label;
-    float t0, t1;  // first and last time of the first series, minutes
-    int n;         // its number of values
+    float t0, t1;     // first and last time of the first series, minutes
+    int n;            // its number of values
     float t1_second;  // last time of a second series from t0, or 0 for none
     int ninc;
   } cases[] = {
