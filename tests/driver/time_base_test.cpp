@@ -221,6 +221,22 @@ TEST_F(TimeBase, ZeroFlowAtTheStartKeepsEverySeriesValue) {
     EXPECT_EQ(values, expected) << zero_end;
     EXPECT_EQ(b.tts.size(), expected.size()) << zero_end;
   }
+
+  // A series that already fills its table has no room for the zero.
+  store = HydrographStore{};
+  options.zero_end = false;
+  add_timed_series("A", {0.0f, 0.5f, 1.0f});
+  std::vector<float> full(k_max_values);
+  for (std::size_t j = 0; j < full.size(); ++j) {
+    full[j] = static_cast<float>(j) / 60.0f;
+  }
+  add_timed_series("B", full);
+  console.clear();
+  EXPECT_THROW(derive_time_base(store, options), ProgramExit);
+  EXPECT_NE(console.find("\nERROR - Exceeded maximum number of 10000 points in a time-series with "
+                         "zero flow added at the start.\n"),
+            std::string::npos)
+      << console;
 }
 
 }  // namespace
