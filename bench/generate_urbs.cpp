@@ -1,8 +1,7 @@
 // Writes a large URBS result file for the benchmark: 1000 locations and
 // 10000 rows without dates, each row the time and one 9-character flow per
-// location. Rows run on over following lines after every ten flows: a file
-// of one line per row cannot pass 100 MB, as rows are at most 10000 values
-// and lines at most 10000 characters.
+// location. Rows run on over following lines after every ten flows, as
+// the file the benchmark has always timed.
 //   generate_urbs <output path> [locations, default 1000]
 
 #include <cmath>
@@ -15,10 +14,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: generate_urbs <output path> [locations]\n");
     return 2;
   }
-  // Names are 9-character fields on one line of at most 10000 characters.
   const int locations = argc > 2 ? std::atoi(argv[2]) : 1000;
-  if (locations < 1 || locations > 1100) {
-    std::fprintf(stderr, "locations must be 1 to 1100\n");
+  if (locations < 1 || locations > 10000) {
+    std::fprintf(stderr, "locations must be 1 to 10000\n");
     return 2;
   }
   constexpr int k_rows = 10000;

@@ -14,6 +14,7 @@ bin=$(pwd)/build-bench
 
 # measure NAME INPUT ARGS...: converts INPUT in bench/data five times and
 # reports the median run (a shared machine's disk makes single runs noisy).
+# With VALUES set, also the values written per second.
 measure() {
   local name=$1 input=$2; shift 2
   local mb; mb=$(awk "BEGIN{printf \"%.1f\", $(stat -c %s "$data/$input")/1e6}")
@@ -25,8 +26,9 @@ measure() {
     cat "$data/time.txt" >>"$data/times.txt"
   done
   read -r seconds kb < <(sort -n "$data/times.txt" | sed -n 3p)
-  awk -v n="$name" -v mb="$mb" -v s="$seconds" -v kb="$kb" \
-    'BEGIN{printf "%-8s %8.1f MB in %6.2f s = %7.1f MB/s, peak memory %7.1f MB\n", n, mb, s, mb/(s>0?s:0.01), kb/1024}'
+  awk -v n="$name" -v mb="$mb" -v s="$seconds" -v kb="$kb" -v values="${VALUES:-0}" \
+    'BEGIN{t=(s>0?s:0.01); printf "%-8s %8.1f MB in %6.2f s = %7.1f MB/s, peak memory %7.1f MB", n, mb, s, mb/t, kb/1024;
+           if (values > 0) printf ", %.1f million values written/s", values/t/1e6; printf "\n"}'
 }
 
 what=${1:-all}
@@ -45,4 +47,16 @@ fi
 if [[ $what == all || $what == urbs ]]; then
   [[ -f $data/big_urbs.q ]] || "$bin/flowpack_bench_gen_urbs" "$data/big_urbs.q"
   measure urbs big_urbs.q -urbs
+fi
+if [[ $what == all || $what == xp ]]; then
+  [[ -f $data/big.int ]] || "$bin/flowpack_bench_gen_xp" "$data/big.int" 1000 5000
+  VALUES=5000000 measure xp big.int -xp
+fi
+if [[ $what == all || $what == kolva ]]; then
+  [[ -f $data/big.bc ]] || "$bin/flowpack_bench_gen_kolva" "$data/big.bc" 1000 10000
+  measure kolva big.bc -kolva
+fi
+if [[ $what == all || $what == rows ]]; then
+  [[ -f $data/big_rows.txt ]] || "$bin/flowpack_bench_gen_rows" "$data/big_rows.txt" 1000 10000
+  measure rows big_rows.txt -rows
 fi

@@ -1,5 +1,6 @@
 #include "driver/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -63,6 +64,16 @@ constexpr std::array<SwitchName, 20> k_switches{{
     {"dss", Switch::dss},     {"date", Switch::date},
 }};
 
+// What a newcomer types to ask for help. The whole word after the option
+// character must match (any letter case): a prefix such as "-h" would turn
+// a mistyped switch into a run that converts nothing and reports success.
+constexpr std::array<std::string_view, 4> k_help_words{"h", "help", "-help", "?"};
+
+bool is_help(std::string_view word) {
+  return std::any_of(k_help_words.begin(), k_help_words.end(),
+                     [word](std::string_view help) { return asame(word, help); });
+}
+
 [[noreturn]] void unreadable_value(std::string_view arg) {
   console_write("ERROR - Reading argument value: " + std::string(rtrim(arg)) + "\n");
   exits(1);
@@ -87,6 +98,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
   }
   bool event_file_next = false;
   bool usage = false;
+  bool help = false;
   o.last_argument = args.back();
   for (const std::string& full : args) {
     std::string_view arg(full);
@@ -120,11 +132,17 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       cl.inputs.emplace_back(arg);
       continue;
     }
+    if (is_help(arg.substr(off))) {
+      help = true;
+      continue;
+    }
+    bool known = false;
     for (const auto& sw : k_switches) {
       std::string_view window = arg.substr(off, sw.name.size());
       if (!asame(window, sw.name)) {
         continue;
       }
+      known = true;
       std::size_t after = off + sw.name.size();
       switch (sw.which) {
         case Switch::s0: o.zero_start = true; break;
@@ -153,6 +171,12 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       }
       break;
     }
+    // A switch that matches no name is ignored, but said so: a typo such as
+    // "-csb" would otherwise pass unnoticed while .ts1 files are written.
+    if (!known) {
+      console_write("\nWARNING - Switch not recognised and ignored: " + std::string(rtrim(arg)) +
+                    "\n");
+    }
   }
   if (o.multi_rafts && cl.inputs.size() >= 2) {
     console_write(
@@ -172,7 +196,13 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         "files\n \n");
     usage = true;
   }
-  cl.show_usage = usage;
+  // Switches alone convert nothing; a batch script whose list of files came
+  // out empty must see that as a failure, not as a finished run.
+  if (!help && !usage && cl.inputs.empty()) {
+    console_write("ERROR - No input file given, nothing to convert\n \n");
+    usage = true;
+  }
+  cl.show_usage = usage || help;
   cl.usage_is_error = usage;
   return cl;
 }

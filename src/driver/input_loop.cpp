@@ -22,13 +22,12 @@ namespace flowpack {
 
 namespace {
 
-// The files an argument names: the matches of a wildcard pattern, or the
-// name itself, which the file opener then finds or asks about.
+// The files an argument names. A plain name is searched for like a pattern:
+// one that does not exist is reported and passed over like a pattern that
+// matches nothing, so the arguments after it are still converted rather
+// than the run ending at the file opener's question.
 std::vector<FoundFile> files_named_by(const std::string& argument) {
   std::string_view pattern = rtrim(argument);
-  if (!has_wildcard(pattern)) {
-    return {FoundFile{std::string(split_folder(pattern).second), std::string(pattern)}};
-  }
   std::vector<FoundFile> found;
   bool searched = false;
   try {

@@ -26,11 +26,17 @@ void pad_start(HydrographStore& store, bool local) {
   store.tmin = store.tmin - store.dtinc;
   for (std::int32_t i = 1; i <= store.nseries; ++i) {
     Series& series = store.at(i);
-    // Shift the first NINC slots one place on; slots never written read 0.
-    series.s.resize(static_cast<std::size_t>(store.ninc), 0.0f);
+    if (series.nval >= k_max_values) {
+      limit_exceeded(k_max_values, " points in a time-series with zero flow added at the start.");
+    }
+    // Every value moves one place on: the first NINC slots, as the common
+    // axis needs them, and every value of a series that holds more (a .ts2
+    // series on a finer step than the first). Slots never written read 0.
+    const auto keep = static_cast<std::size_t>(std::max(store.ninc, series.nval));
+    series.s.resize(keep, 0.0f);
     series.s.insert(series.s.begin(), 0.0f);
     if (local) {
-      series.sloc.resize(static_cast<std::size_t>(store.ninc), 0.0f);
+      series.sloc.resize(keep, 0.0f);
       series.sloc.insert(series.sloc.begin(), 0.0f);
     }
     ++series.nval;
@@ -115,9 +121,12 @@ void derive_time_base(HydrographStore& store, const RunOptions& options) {
     const Series& first = store.at(1);
     store.dtinc = (first.te - first.ts) / (static_cast<float>(first.nval) - 1.0f);
     check_axis(store);
-    float r = std::round(store.tmax - store.tmin);
-    float steps = std::trunc(r) / store.dtinc + 1.0f;
-    if (!(steps < static_cast<float>(k_max_values) + 1.0f)) {
+    // The axis ends at the step nearest to TMAX. Times read in hours carry
+    // rounding (5 minutes is 0.0833 h), and steps of part of a minute are
+    // common, so the span is neither cut to whole minutes nor the quotient
+    // truncated: either would drop the last value or add an empty step.
+    float steps = std::round((store.tmax - store.tmin) / store.dtinc) + 1.0f;
+    if (!(steps <= static_cast<float>(k_max_values))) {
       limit_exceeded(k_max_values, " output time steps allowed.");
     }
     store.ninc = static_cast<std::int32_t>(steps);

@@ -53,7 +53,8 @@ bool series_name(std::string_view line, std::string& name) {
 }
 
 // n numbers from the lines that follow, eight to a line; a line is taken
-// whatever it holds. False when the file ends or a field is no number.
+// whatever it holds. A field that is no number is reported at its own line,
+// so the user can go straight to it. False when the file ends first.
 bool read_fields(LineReader& lines, float* values, std::int32_t n) {
   std::string_view line;
   for (std::int32_t j = 0; j < n; j += k_fields_per_line) {
@@ -65,7 +66,7 @@ bool read_fields(LineReader& lines, float* values, std::int32_t n) {
       const std::string_view field =
           fixed_field(line, static_cast<std::size_t>(f) * k_field_width, k_field_width);
       if (!fixed_real4(field, values[j + f])) {
-        return false;
+        read_error(lines);
       }
     }
   }
@@ -98,8 +99,8 @@ void read_block(ReaderRun& run, std::string_view header) {
   const auto count = static_cast<std::size_t>(n);
   series.tts.assign(count, 0.0f);
   series.s.assign(count, 0.0f);
-  // A block that cannot be read is reported at its last line, where the
-  // times (or the values) should have ended.
+  // A file that ends inside the block is reported at the block's last line,
+  // where the times (or the values) should have ended.
   const long lines_per_block = 1 + (n - 1) / k_fields_per_line;
   if (!read_fields(lines, series.tts.data(), n)) {
     read_error(header_line + lines_per_block);

@@ -28,10 +28,6 @@ bool same_char(char a, char b) {
 
 }  // namespace
 
-bool has_wildcard(std::string_view pattern) {
-  return pattern.find_first_of("*?") != std::string_view::npos;
-}
-
 std::pair<std::string_view, std::string_view> split_folder(std::string_view path) {
   std::size_t cut = 0;
   for (std::size_t i = 0; i < path.size(); ++i) {

@@ -17,8 +17,6 @@ struct FoundFile {
   std::string path;  // the name with the pattern's folder, to open it by
 };
 
-bool has_wildcard(std::string_view pattern);
-
 // True when the name matches the pattern ('*' any run, '?' one character).
 bool wildcard_match(std::string_view pattern, std::string_view name);
 

@@ -6,7 +6,7 @@
 namespace flowpack {
 
 LineReader::LineReader(std::FILE* stream, std::size_t block_size)
-    : stream_(stream), buffer_(std::max(block_size, 4 * k_max_line)) {}
+    : stream_(stream), buffer_(std::max<std::size_t>(block_size, 1)) {}
 
 bool LineReader::fill() {
   if (eof_) {
@@ -16,6 +16,12 @@ bool LineReader::fill() {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
+  }
+  // A full buffer holds the start of one line longer than the buffer: it
+  // doubles, so that the line is handed out whole and the cost of growing
+  // stays proportional to the line.
+  if (end_ == buffer_.size()) {
+    buffer_.resize(2 * buffer_.size());
   }
   std::size_t got = stream_ == nullptr
                         ? 0
@@ -34,35 +40,20 @@ bool LineReader::next(std::string_view& line) {
     line = current_;
     return true;
   }
-  // The rest of a line that was too long is dropped, up to its line break.
-  while (skip_rest_) {
-    const char* nl = static_cast<const char*>(
-        std::memchr(buffer_.data() + begin_, '\n', end_ - begin_));
-    if (nl != nullptr) {
-      begin_ = static_cast<std::size_t>(nl - buffer_.data()) + 1;
-      skip_rest_ = false;
-    } else {
-      begin_ = end_;
-      if (!fill()) {
-        skip_rest_ = false;
-      }
-    }
-  }
+  // Bytes of the line already searched for its break are not searched again
+  // after a refill.
+  std::size_t searched = 0;
   for (;;) {
     const char* base = buffer_.data();
-    const char* nl =
-        static_cast<const char*>(std::memchr(base + begin_, '\n', end_ - begin_));
+    const char* nl = static_cast<const char*>(
+        std::memchr(base + begin_ + searched, '\n', end_ - begin_ - searched));
     std::size_t start = begin_;
     std::size_t stop = 0;
     if (nl != nullptr) {
       stop = static_cast<std::size_t>(nl - base);
       begin_ = stop + 1;
-    } else if (end_ - begin_ > k_max_line + 1) {
-      // No line break within reach: the line is cut, its rest skipped later.
-      stop = begin_ + k_max_line;
-      begin_ = stop;
-      skip_rest_ = true;
     } else if (!eof_) {
+      searched = end_ - begin_;
       fill();
       continue;
     } else if (begin_ < end_) {
@@ -76,7 +67,6 @@ bool LineReader::next(std::string_view& line) {
     if (length > 0 && base[start + length - 1] == '\r') {
       --length;
     }
-    length = std::min(length, k_max_line);
     current_ = std::string_view(base + start, length);
     ++line_number_;
     line = current_;
@@ -98,7 +88,6 @@ void LineReader::rewind() {
   begin_ = end_ = 0;
   eof_ = false;
   stepped_back_ = false;
-  skip_rest_ = false;
   line_number_ = 0;
   current_ = {};
 }

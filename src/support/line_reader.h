@@ -1,7 +1,9 @@
 #pragma once
 // Line reading for the text readers: the file is read in large blocks and
-// handed out line by line. A line is at most k_max_line characters (longer
-// ones are cut), never includes its line break or a carriage return before
+// handed out line by line. A line is handed out whole, whatever its length
+// (rows exported from spreadsheets and large-basin models run far past any
+// fixed line width); the buffer grows to the longest line met and no
+// further. A line never includes its line break or a carriage return before
 // it, and the last line counts even without a final line break. One line of
 // look-back: step_back() makes the next call return the same line again.
 
@@ -12,8 +14,6 @@
 #include "support/free_format.h"
 
 namespace flowpack {
-
-inline constexpr std::size_t k_max_line = 10000;
 
 class LineReader final : public LineSource {
  public:
@@ -54,7 +54,6 @@ class LineReader final : public LineSource {
   std::size_t begin_ = 0;  // first unread byte
   std::size_t end_ = 0;    // one past the last byte in the buffer
   bool eof_ = false;
-  bool skip_rest_ = false;  // the last line was cut; drop the rest of it first
   bool stepped_back_ = false;
   long line_number_ = 0;
   std::string_view current_;

@@ -30,11 +30,39 @@ TEST_F(CommandLineTest, SwitchesByPrefixAndOptionCharacter) {
       {{"-urbs", "-xp", "-kolva"}, InputFormat::kolva, OutputFormat::ts1},
   };
   for (const auto& c : cases) {
-    CommandLine cl = parse_command_line(c.args);
+    std::vector<std::string> args = c.args;
+    args.push_back("x.out");
+    CommandLine cl = parse_command_line(args);
     EXPECT_EQ(cl.options.informat, c.in) << c.args[0];
     EXPECT_EQ(cl.options.outformat, c.out) << c.args[0];
     EXPECT_FALSE(cl.show_usage);
   }
+}
+
+TEST_F(CommandLineTest, UnknownSwitchesAreNamedOnceEachAndIgnored) {
+  CommandLine cl = parse_command_line({"-csb", "-r", "x.out", "-csb", "-csv", "/zz"});
+  EXPECT_EQ(console,
+            "\nWARNING - Switch not recognised and ignored: -csb\n"
+            "\nWARNING - Switch not recognised and ignored: -r\n"
+            "\nWARNING - Switch not recognised and ignored: -csb\n"
+            "\nWARNING - Switch not recognised and ignored: /zz\n");
+  EXPECT_EQ(cl.options.outformat, OutputFormat::csv);
+  EXPECT_EQ(cl.inputs, (std::vector<std::string>{"x.out"}));
+  EXPECT_FALSE(cl.show_usage);
+}
+
+TEST_F(CommandLineTest, HelpWordsShowTheUsageAsNoError) {
+  for (const char* word : {"--help", "-h", "-help", "-?", "/?", "-HELP", "/h"}) {
+    console.clear();
+    CommandLine cl = parse_command_line({"-b", word, "x.out"});
+    EXPECT_TRUE(cl.show_usage) << word;
+    EXPECT_FALSE(cl.usage_is_error) << word;
+    EXPECT_EQ(console, "") << word;
+  }
+  // Only the whole word asks for help; a longer one is an unknown switch.
+  CommandLine cl = parse_command_line({"-hour", "x.out"});
+  EXPECT_FALSE(cl.show_usage);
+  EXPECT_EQ(console, "\nWARNING - Switch not recognised and ignored: -hour\n");
 }
 
 TEST_F(CommandLineTest, FlagsValuesAndInputs) {
@@ -77,12 +105,14 @@ TEST_F(CommandLineTest, CombinationsThatShowTheUsage) {
        "ERROR - -mw switch compatible with WBNM results only. Check input switches and result "
        "files\n \n"},
       {{"-mw", "x.out"}, false, ""},
-      {{"-b"}, false, ""},
+      // switches without an input convert nothing: a wrong command line
+      {{"-b", "-csv"}, true, "ERROR - No input file given, nothing to convert\n \n"},
   };
   for (const auto& c : cases) {
     console.clear();
     CommandLine cl = parse_command_line(c.args);
     EXPECT_EQ(cl.show_usage, c.usage) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(cl.usage_is_error, c.usage) << c.args[0] << " " << c.args[1];
     EXPECT_EQ(console, c.message);
   }
   EXPECT_TRUE(parse_command_line({}).show_usage);

@@ -55,6 +55,35 @@ TEST_F(TimeBase, PlacesSeriesOnTheFirstSeriesIncrement) {
             "Time increment:   10.0000\nMax increments:    19\n");
 }
 
+TEST_F(TimeBase, StepCountEndsAtTheStepNearestTheLastTime) {
+  const struct {
+    const char* label;
+    float t0, t1;     // first and last time of the first series, minutes
+    int n;            // its number of values
+    float t1_second;  // last time of a second series from t0, or 0 for none
+    int ninc;
+  } cases[] = {
+      {"whole minutes, a multiple of the step", 0, 120, 13, 0, 13},
+      // 60 values 5 minutes apart written in hours to four decimals: the
+      // span is 295.002 minutes and the step a hair over 5
+      {"times in hours", 0, 60.0f * 4.9167f, 60, 0, 60},
+      {"half-minute steps, half a minute past a whole minute", 0, 46.5f, 94, 0, 94},
+      {"half-minute steps from half a minute", 0.5f, 30.0f, 60, 0, 60},
+      {"steps of 0.8 minutes", 0, 10.4f, 14, 0, 14},
+      {"a later series ends between two steps", 0, 60, 5, 70, 6},
+  };
+  for (const auto& c : cases) {
+    store = HydrographStore{};
+    add_series("A", c.t0, c.t1, c.n);
+    if (c.t1_second > 0) {
+      add_series("B", c.t0, c.t1_second, 8);
+    }
+    derive_time_base(store, options);
+    EXPECT_EQ(store.ninc, c.ninc) << c.label;
+    EXPECT_EQ(store.at(1).je, c.n) << c.label;  // every value of the first series is written
+  }
+}
+
 TEST_F(TimeBase, RorbAxisComesFromTheGivenIncrement) {
   options.informat = InputFormat::rorb;
   options.dt = 5.0f;
@@ -166,6 +195,48 @@ TEST_F(TimeBase, ZeroFlowPaddingKeepsTimesWithTheirValues) {
   EXPECT_EQ(store.at(2).nval, 4);
   EXPECT_EQ(store.at(2).value(1), 0.0f);
   EXPECT_EQ(store.at(2).value(4), 0.0f);
+}
+
+TEST_F(TimeBase, ZeroFlowAtTheStartKeepsEverySeriesValue) {
+  // The second series has a finer step than the first, so it holds more
+  // values than the common axis has steps; .ts2 writes all of them.
+  options.outformat = OutputFormat::ts2;
+  for (bool zero_end : {false, true}) {
+    store = HydrographStore{};
+    options.zero_start = true;
+    options.zero_end = zero_end;
+    add_timed_series("A", {0.0f, 0.5f, 1.0f});
+    add_timed_series("B", {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f});
+    derive_time_base(store, options);
+    std::vector<float> expected{0, 1, 2, 3, 4, 5, 6, 7};
+    if (zero_end) {
+      expected.push_back(0);
+    }
+    const Series& b = store.at(2);
+    ASSERT_EQ(b.nval, static_cast<int>(expected.size())) << zero_end;
+    std::vector<float> values;
+    for (int j = 1; j <= b.nval; ++j) {
+      values.push_back(b.value(j));
+    }
+    EXPECT_EQ(values, expected) << zero_end;
+    EXPECT_EQ(b.tts.size(), expected.size()) << zero_end;
+  }
+
+  // A series that already fills its table has no room for the zero.
+  store = HydrographStore{};
+  options.zero_end = false;
+  add_timed_series("A", {0.0f, 0.5f, 1.0f});
+  std::vector<float> full(k_max_values);
+  for (std::size_t j = 0; j < full.size(); ++j) {
+    full[j] = static_cast<float>(j) / 60.0f;
+  }
+  add_timed_series("B", full);
+  console.clear();
+  EXPECT_THROW(derive_time_base(store, options), ProgramExit);
+  EXPECT_NE(console.find("\nERROR - Exceeded maximum number of 10000 points in a time-series with "
+                         "zero flow added at the start.\n"),
+            std::string::npos)
+      << console;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Started without arguments, flowpack shows its banner and usage and ends
-// normally; it must not wait for an Enter that a closed input cannot give.
+// Started without arguments or asked for help, flowpack shows its banner and
+// usage and ends normally; switches without any input are a wrong command
+// line. None of these may wait for an Enter that a closed input cannot give.
 
 #include <gtest/gtest.h>
 
@@ -7,20 +8,48 @@
 
 namespace {
 
+const std::string k_usage_head =
+    "\nflowpack:  \nBuild 2018-05-AA\n\n"
+    "Converts output files from hydrologic models to .ts1 or .csv format.\n";
+const std::string k_usage_tail =
+    "  will create a .ts1 for every event within the tot file named via event.txt\n"
+    "\n\nPress Enter to Continue\n";
+
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 TEST(Usage, NoArgumentsShowsTheUsageAndEndsWithStatusZero) {
   flowpack_test::TempFolder work;
   auto result = flowpack_test::run_flowpack(work.path(), {}, 20);
   ASSERT_FALSE(result.timed_out);
   EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.console.rfind(k_usage_head, 0), 0u);
+  EXPECT_TRUE(ends_with(result.console, k_usage_tail));
+}
+
+TEST(Usage, HelpWordsShowWhatARunWithoutArgumentsShows) {
+  flowpack_test::TempFolder work;
+  const auto plain = flowpack_test::run_flowpack(work.path(), {}, 20);
+  for (const char* word : {"--help", "-h", "-help", "-?", "/?"}) {
+    auto result = flowpack_test::run_flowpack(work.path(), {word}, 20);
+    ASSERT_FALSE(result.timed_out) << word;
+    EXPECT_EQ(result.status, 0) << word;
+    EXPECT_EQ(result.console, plain.console) << word;
+  }
+}
+
+TEST(Usage, SwitchesWithoutAnInputAreAWrongCommandLine) {
+  flowpack_test::TempFolder work;
+  auto result = flowpack_test::run_flowpack(work.path(), {"-b", "-csv"}, 20);
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.console.rfind("\nflowpack:  \nBuild 2018-05-AA\n\n"
-                                 "Converts output files from hydrologic models to .ts1 or .csv "
-                                 "format.\n",
+                                 "ERROR - No input file given, nothing to convert\n \n"
+                                 "Converts output files from hydrologic models",
                                  0),
             0u);
-  std::string tail = "  will create a .ts1 for every event within the tot file named via event.txt\n"
-                     "\n\nPress Enter to Continue\n";
-  ASSERT_GE(result.console.size(), tail.size());
-  EXPECT_EQ(result.console.substr(result.console.size() - tail.size()), tail);
+  EXPECT_TRUE(ends_with(result.console, k_usage_tail));
 }
 
 }  // namespace

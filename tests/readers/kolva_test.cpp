@@ -127,11 +127,12 @@ TEST(KolvaReader, RefusesWhatItCannotConvert) {
        "ERROR - Reading input file at line           1\n"},
       {"no values", "\nQT   INFL1     \n",
        "\nERROR - KOLVA block QTINFL1 at line 2 gives 0 values; at least 1 expected\n"},
-      // A bad field is reported at the last line of its times or values.
+      // A bad field is reported at its own line, the first of two here; a
+      // file cut short at the line where the block should have ended.
       {"a time that is no number", ten + "       0.0       abc\n\n\n\n",
-       "ERROR - Reading input file at line           3\n"},
-      {"a value that is no number", ten + "\n\n\n       1.0      1..5\n",
-       "ERROR - Reading input file at line           5\n"},
+       "ERROR - Reading input file at line           2\n"},
+      {"a value that is no number", ten + "\n\n       1.0      1..5\n\n",
+       "ERROR - Reading input file at line           4\n"},
       {"a file cut short inside the values", ten + "\n\n       1.0\n",
        "ERROR - Reading input file at line           5\n"},
       {"a header as the last line", "QT   INFL1    2\n       0.0\n       1.0\nHT   GATE1    2",

@@ -60,6 +60,21 @@ TEST(RowsReader, TitlesAndRows) {
   }
 }
 
+TEST(RowsReader, ALineOfThousandsOfValuesIsReadWhole) {
+  // 2000 values on one line of about 13,000 characters, as a spreadsheet
+  // exports a long series: none may be lost or cut in the middle.
+  std::string row;
+  std::vector<float> expected;
+  for (int j = 1; j <= 2000; ++j) {
+    row += std::to_string(j) + ".5 ";
+    expected.push_back(static_cast<float>(j) + 0.5f);
+  }
+  auto outcome = run_reader(read_rows, "Long inflow\n" + row + "\n", rows_options());
+  ASSERT_EQ(outcome.exit_status, -1) << outcome.console;
+  ASSERT_EQ(outcome.store.nseries, 1);
+  EXPECT_EQ(values_of(outcome.store, 1), expected);
+}
+
 TEST(RowsReader, ABlankTitleGivesTheFileName) {
   const std::string text = std::string(101, ' ') + "1 2\n3\n";
   auto outcome = run_reader(read_rows, text, rows_options(), {}, "flows.txt");

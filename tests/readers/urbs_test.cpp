@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,6 +157,43 @@ TEST(UrbsReader, NamesValuesAndTimes) {
       EXPECT_EQ(outcome.store.at(n).te, c.times.back()) << c.label;
     }
   }
+}
+
+TEST(UrbsReader, RowsOfOverTenThousandCharactersAreReadWhole) {
+  // A large basin: 1200 locations give rows of about 11,000 characters.
+  constexpr int k_locations = 1200;
+  constexpr int k_rows = 3;
+  std::string names = std::string(19, ' ');
+  std::string types = names;
+  for (int i = 1; i <= k_locations; ++i) {
+    std::string name = "L" + std::to_string(i);
+    name.resize(9, ' ');
+    names += name;
+    types += "Calc     ";
+  }
+  std::string text = "DATA PARAMETERS : Locations = " + std::to_string(k_locations) +
+                     "  Values = " + std::to_string(k_rows) + "\n ------------------------\n" +
+                     names + "\n" + types + "\n";
+  char cell[32];
+  for (int r = 0; r < k_rows; ++r) {
+    std::snprintf(cell, sizeof cell, "%10.2f", 0.5 * r);
+    text += cell;
+    for (int i = 1; i <= k_locations; ++i) {
+      std::snprintf(cell, sizeof cell, "%9.3f", i + 0.125 * r);
+      text += cell;
+    }
+    text += "\n";
+  }
+  auto outcome = run_reader(read_urbs, text, urbs_options(false));
+  ASSERT_EQ(outcome.exit_status, -1) << outcome.console.substr(0, 2000);
+  ASSERT_EQ(outcome.store.nseries, k_locations);
+  for (int i = 1; i <= k_locations; ++i) {
+    const auto f = static_cast<float>(i);
+    ASSERT_EQ(values_of(outcome.store, i), (std::vector<float>{f, f + 0.125f, f + 0.25f}))
+        << "location " << i;
+  }
+  EXPECT_EQ(outcome.store.at(k_locations).id, "L1200");
+  EXPECT_EQ(outcome.store.at(k_locations).te, 60.0f);
 }
 
 TEST(UrbsReader, EveryRefusalHasItsMessage) {

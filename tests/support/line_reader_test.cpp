@@ -48,16 +48,30 @@ TEST(LineReader, SplitsLinesWhateverTheEndings) {
   }
 }
 
-TEST(LineReader, CutsLongLinesAcrossBlockBoundaries) {
-  std::string long_line(k_max_line + 5000, 'x');
-  TextFile file("first\n" + long_line + "\r\nafter\n" + std::string(k_max_line, 'y'));
-  LineReader reader(file.stream, 1000);  // smaller than a line: forces refills
+TEST(LineReader, ReadsLinesLongerThanItsBufferWhole) {
+  // Each long line differs in its last characters, so a cut or a lost
+  // refill shows; the buffer of 1000 bytes has to grow several times.
+  const std::string long_line = std::string(25000, 'x') + "98765";
+  const std::string exact(1000, 'y');  // exactly the starting buffer
+  TextFile file("first\n" + long_line + "\r\nafter\n" + exact + "\n" + long_line + "z");
+  LineReader reader(file.stream, 1000);
   auto lines = all_lines(reader);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[1], std::string(k_max_line, 'x'));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "first");
+  EXPECT_EQ(lines[1], long_line);
   EXPECT_EQ(lines[2], "after");
-  EXPECT_EQ(lines[3].size(), k_max_line);
-  EXPECT_EQ(reader.line_number(), 4);
+  EXPECT_EQ(lines[3], exact);
+  EXPECT_EQ(lines[4], long_line + "z");  // the last line, without a line break
+  EXPECT_EQ(reader.line_number(), 5);
+
+  // A long line stepped back over and read again after a rewind is whole too.
+  reader.rewind();
+  std::string_view line;
+  ASSERT_TRUE(reader.next(line));
+  ASSERT_TRUE(reader.next(line));
+  reader.step_back();
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, long_line);
 }
 
 TEST(LineReader, StepsBackOneLineAndRewinds) {
