@@ -84,11 +84,14 @@ double nice_step(double rough) {
 
 // The drawing of one location.
 constexpr double k_width = 340.0;
-constexpr double k_height = 240.0;
+constexpr double k_plot = 166.0;  // height of the plotting area
 constexpr double k_left = 58.0;
 constexpr double k_right = 10.0;
 constexpr double k_top = 16.0;
-constexpr double k_bottom = 58.0;
+constexpr double k_axis = k_top + k_plot;  // y of the duration axis
+// Below the axis: room for the duration labels, more when they are slanted.
+constexpr double k_below = 38.0;
+constexpr double k_below_slanted = 58.0;
 
 struct Scale {
   double lo = 0.0;
@@ -96,9 +99,8 @@ struct Scale {
   double step = 0.25;
   int decimals = 2;
   double y(double value) const {
-    double plot = k_height - k_top - k_bottom;
-    double at = k_height - k_bottom - (value - lo) / (hi - lo) * plot;
-    return std::clamp(at, k_top, k_height - k_bottom);
+    double at = k_axis - (value - lo) / (hi - lo) * k_plot;
+    return std::clamp(at, k_top, k_axis);
   }
 };
 
@@ -145,9 +147,12 @@ void text(std::string& out, double x, double y, std::string_view cls, std::strin
          std::string(extra) + ">" + html_text(body) + "</text>";
 }
 
+// Up to six durations fit side by side under a plot; more are slanted.
+bool slanted_labels(const std::vector<double>& durations) { return durations.size() > 6; }
+
 void draw_axes(std::string& out, const Scale& scale, const std::vector<double>& durations,
                double band) {
-  const double bottom = k_height - k_bottom;
+  const double bottom = k_axis;
   const double right = k_width - k_right;
   const double tick_count = std::round((scale.hi - scale.lo) / scale.step);
   for (int i = 0; i <= static_cast<int>(tick_count); ++i) {
@@ -158,7 +163,7 @@ void draw_axes(std::string& out, const Scale& scale, const std::vector<double>& 
   }
   line(out, k_left, k_top, k_left, bottom, "axis");
   line(out, k_left, bottom, right, bottom, "axis");
-  const bool slanted = durations.size() > 6;
+  const bool slanted = slanted_labels(durations);
   for (std::size_t d = 0; d < durations.size(); ++d) {
     double x = k_left + band * (static_cast<double>(d) + 0.5);
     line(out, x, bottom, x, bottom + 3, "axis");
@@ -169,7 +174,8 @@ void draw_axes(std::string& out, const Scale& scale, const std::vector<double>& 
       text(out, x, bottom + 14, "tick mid", duration_label(durations[d]));
     }
   }
-  text(out, k_left + (right - k_left) / 2, k_height - 4, "title mid", "Storm duration");
+  const double height = k_axis + (slanted ? k_below_slanted : k_below);
+  text(out, k_left + (right - k_left) / 2, height - 4, "title mid", "Storm duration");
   double middle = k_top + (bottom - k_top) / 2;
   text(out, 12, middle, "title mid", "Peak flow (input units)",
        " transform=\"rotate(-90 12 " + px(middle) + ")\"");
@@ -177,9 +183,9 @@ void draw_axes(std::string& out, const Scale& scale, const std::vector<double>& 
 
 void draw_location(std::string& out, const LocationCritical& row,
                    const std::vector<double>& durations) {
+  const double height = k_axis + (slanted_labels(durations) ? k_below_slanted : k_below);
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(k_width) + "\" height=\"" +
-         px(k_height) + "\" viewBox=\"0 0 " + px(k_width) + " " + px(k_height) +
-         "\" role=\"img\">";
+         px(height) + "\" viewBox=\"0 0 " + px(k_width) + " " + px(height) + "\" role=\"img\">";
   const Scale scale = scale_of(row);
   const double band = (k_width - k_left - k_right) / static_cast<double>(durations.size());
   draw_axes(out, scale, durations, band);
@@ -227,32 +233,44 @@ void cell(std::string& out, std::string_view tag, std::string_view body) {
   out += "<" + std::string(tag) + ">" + html_text(body) + "</" + std::string(tag) + ">";
 }
 
+// The location's row of the table, laid out to fit under its plot: the
+// result as name and value, then the median of every duration.
 void table_row(std::string& out, const LocationCritical& row, const std::vector<Storm>& storms,
                const std::vector<double>& durations) {
-  out += "<div class=\"row\"><table><tr>";
-  for (std::string_view title :
-       {"Critical duration (min)", "Median peak", "Representative storm", "Representative peak",
-        "Storms"}) {
-    cell(out, "th", title);
-  }
-  for (double minutes : durations) {
-    cell(out, "th", "Median " + minutes_text(minutes) + " min");
-  }
-  out += "</tr><tr>";
+  std::string values[4];
   if (row.found) {
     const Member& representative = row.members[row.representative];
-    cell(out, "td", minutes_text(row.critical_minutes));
-    cell(out, "td", peak_text(row.median));
-    cell(out, "td", storms[representative.storm].name);
-    cell(out, "td", peak_text(representative.peak));
-  } else {
-    out += "<td></td><td></td><td></td><td></td>";
+    values[0] = minutes_text(row.critical_minutes);
+    values[1] = peak_text(row.median);
+    values[2] = storms[representative.storm].name;
+    values[3] = peak_text(representative.peak);
   }
+  const std::string_view titles[4] = {"Critical duration (min)", "Median peak",
+                                      "Representative storm", "Representative peak"};
+  out += "<div class=\"row\"><table class=\"result\">";
+  for (int i = 0; i < 4; ++i) {
+    out += "<tr>";
+    cell(out, "th", titles[i]);
+    cell(out, "td", values[i]);
+    out += "</tr>";
+  }
+  out += "<tr>";
+  cell(out, "th", "Storms");
   cell(out, "td", std::to_string(row.members.size()));
+  out += "</tr></table><table class=\"medians\"><tr>";
+  cell(out, "th", "Duration (min)");
+  for (double minutes : durations) {
+    cell(out, "th", minutes_text(minutes));
+  }
+  out += "</tr><tr>";
+  cell(out, "th", "Median peak");
   for (double minutes : durations) {
     auto at = std::find_if(row.durations.begin(), row.durations.end(),
                            [&](const DurationStats& d) { return d.minutes == minutes; });
-    cell(out, "td", at == row.durations.end() ? std::string() : peak_text(at->median));
+    const bool critical = row.found && minutes == row.critical_minutes;
+    out += critical ? "<td class=\"critical\">" : "<td>";
+    out += at == row.durations.end() ? std::string() : html_text(peak_text(at->median));
+    out += "</td>";
   }
   out += "</tr></table></div>";
 }
@@ -266,7 +284,10 @@ constexpr std::string_view k_style =
     ".loc{border:1px solid #ccc;border-radius:4px;padding:6px;overflow:hidden}"
     ".loc h2{font-size:14px;margin:0 0 2px;overflow-wrap:anywhere}"
     ".empty{font-size:12px;color:#666}"
-    ".row{overflow-x:auto}"
+    ".row{overflow-x:auto;margin-top:4px}"
+    ".result{margin-bottom:4px}"
+    ".result th{text-align:left}"
+    "td.critical{font-weight:bold;background:#fde3c8}"
     "table{border-collapse:collapse;font-size:11px}"
     "th,td{border:1px solid #ddd;padding:1px 4px;text-align:right;white-space:nowrap}"
     "th{background:#f3f3f3;font-weight:normal}"
