@@ -200,7 +200,8 @@ void write_critical_outputs(const HydrographStore& store, const std::vector<Stor
   const std::string texts[2] = {critical_table(store.mid, storms, results),
                                 critical_page(group, store.mid, storms, results)};
   const std::string names[2] = {table, page};
-  const char* lines[2] = {"\nCritical duration table written: ", "\nCritical duration page written: "};
+  const char* lines[2] = {"\nCritical duration table written: ",
+                          "\nCritical duration page written: "};
   for (int f = 0; f < 2; ++f) {
     int unit = OPENFREE(OpenKind::output, names[f]);
     {

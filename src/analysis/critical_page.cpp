@@ -148,7 +148,9 @@ void text(std::string& out, double x, double y, std::string_view cls, std::strin
 }
 
 // Up to six durations fit side by side under a plot; more are slanted.
-bool slanted_labels(const std::vector<double>& durations) { return durations.size() > 6; }
+bool slanted_labels(const std::vector<double>& durations) {
+  return durations.size() > 6;
+}
 
 void draw_axes(std::string& out, const Scale& scale, const std::vector<double>& durations,
                double band) {
@@ -200,8 +202,7 @@ void draw_location(std::string& out, const LocationCritical& row,
     line(out, x, scale.y(peaks.front()), x, scale.y(peaks.back()), "whisker");
     line(out, x - half / 2, scale.y(peaks.front()), x + half / 2, scale.y(peaks.front()),
          "whisker");
-    line(out, x - half / 2, scale.y(peaks.back()), x + half / 2, scale.y(peaks.back()),
-         "whisker");
+    line(out, x - half / 2, scale.y(peaks.back()), x + half / 2, scale.y(peaks.back()), "whisker");
     out += "<rect class=\"" + std::string(critical ? "box critical" : "box") + "\" x=\"" +
            px(x - half) + "\" y=\"" + px(q3) + "\" width=\"" + px(2 * half) + "\" height=\"" +
            px(std::max(q1 - q3, 0.5)) + "\"/>";
@@ -317,11 +318,20 @@ std::string html_text(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto byte = static_cast<unsigned char>(text[i]);
     switch (text[i]) {
-      case '&': out += "&amp;"; continue;
-      case '<': out += "&lt;"; continue;
-      case '>': out += "&gt;"; continue;
-      case '"': out += "&quot;"; continue;
-      default: break;
+      case '&':
+        out += "&amp;";
+        continue;
+      case '<':
+        out += "&lt;";
+        continue;
+      case '>':
+        out += "&gt;";
+        continue;
+      case '"':
+        out += "&quot;";
+        continue;
+      default:
+        break;
     }
     if (byte < 0x20 && byte != '\t') {
       append_reference(out, 0xFFFD);  // XML allows no control characters
@@ -351,18 +361,21 @@ std::string critical_page(std::string_view group, const std::vector<std::string>
                           const std::vector<LocationCritical>& results) {
   const std::vector<double> durations = group_durations(storms);
   std::string out;
-  out += "<!DOCTYPE html>\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\r\n<head>"
-         "<meta charset=\"utf-8\"/><title>Critical storm duration: " +
-         html_text(group) + "</title><style>" + std::string(k_style) + "</style></head>\r\n";
+  out +=
+      "<!DOCTYPE html>\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\r\n<head>"
+      "<meta charset=\"utf-8\"/><title>Critical storm duration: " +
+      html_text(group) + "</title><style>" + std::string(k_style) + "</style></head>\r\n";
   out += "<body>\r\n<h1>Critical storm duration: " + html_text(group) + "</h1>\r\n";
-  out += "<p>Per location, the storms of each duration form an ensemble. The critical duration "
-         "is the one whose ensemble has the largest median peak (on a tie the shorter); the "
-         "representative storm is the member of that ensemble whose peak is the smallest at or "
-         "above the median.</p>\r\n";
-  out += "<p>Each box spans the quartiles of a duration's peaks, with the median as a line, the "
-         "whiskers reaching the smallest and largest peak, and every storm as a dot. The "
-         "critical duration's box is orange and the representative storm's dot red. Peaks are "
-         "in the flow units of the input.</p>\r\n";
+  out +=
+      "<p>Per location, the storms of each duration form an ensemble. The critical duration "
+      "is the one whose ensemble has the largest median peak (on a tie the shorter); the "
+      "representative storm is the member of that ensemble whose peak is the smallest at or "
+      "above the median.</p>\r\n";
+  out +=
+      "<p>Each box spans the quartiles of a duration's peaks, with the median as a line, the "
+      "whiskers reaching the smallest and largest peak, and every storm as a dot. The "
+      "critical duration's box is orange and the representative storm's dot red. Peaks are "
+      "in the flow units of the input.</p>\r\n";
   out += "<div class=\"grid\">\r\n";
   for (std::size_t k = 0; k < results.size() && k < ids.size(); ++k) {
     const LocationCritical& row = results[k];
@@ -375,8 +388,9 @@ std::string critical_page(std::string_view group, const std::vector<std::string>
     table_row(out, row, storms, durations);
     out += "</div>\r\n";
   }
-  out += "</div>\r\n<h2>Storms</h2>\r\n<table class=\"storms\"><tr><th>Storm</th><th>Duration "
-         "(min)</th></tr>";
+  out +=
+      "</div>\r\n<h2>Storms</h2>\r\n<table class=\"storms\"><tr><th>Storm</th><th>Duration "
+      "(min)</th></tr>";
   for (const Storm& storm : storms) {
     out += "<tr>";
     cell(out, "td", storm.name);

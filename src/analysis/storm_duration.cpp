@@ -8,9 +8,15 @@ namespace flowpack {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Twelve digits are more than any duration needs and keep the scaled value
 // exact in 8-byte arithmetic.
@@ -68,9 +74,19 @@ struct Unit {
 // Longer spellings first; a shorter one that matches inside a longer word is
 // then refused because a letter follows it.
 constexpr std::array<Unit, 13> k_units{{
-    {"minutes", 1}, {"minute", 1}, {"mins", 1}, {"min", 1}, {"m", 1},
-    {"hours", 60},  {"hour", 60},  {"hrs", 60}, {"hr", 60}, {"h", 60},
-    {"days", 1440}, {"day", 1440}, {"d", 1440},
+    {"minutes", 1},
+    {"minute", 1},
+    {"mins", 1},
+    {"min", 1},
+    {"m", 1},
+    {"hours", 60},
+    {"hour", 60},
+    {"hrs", 60},
+    {"hr", 60},
+    {"h", 60},
+    {"days", 1440},
+    {"day", 1440},
+    {"d", 1440},
 }};
 
 // Minutes per unit of the unit that starts at `from`, or 0 when none does.
@@ -142,7 +158,7 @@ StormDuration duration_in_name(std::string_view name, bool plain_number_is_minut
 std::string minutes_text(double minutes) {
   std::array<char, 64> buffer{};
   auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), minutes,
-                                   std::chars_format::fixed);
+                                    std::chars_format::fixed);
   if (error != std::errc{}) {
     return "?";
   }

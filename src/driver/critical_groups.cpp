@@ -15,8 +15,10 @@ bool write_group_critical(const HydrographStore& store, std::vector<StormColumn>
     StormDuration duration = duration_in_name(column.name, plain_number_is_minutes);
     switch (duration.found) {
       case StormDuration::Found::none:
-        console_write("\nWARNING - No storm duration (such as 60m, 2h or 4p5h) in the name of "
-                      "storm: " + column.name + "\n");
+        console_write(
+            "\nWARNING - No storm duration (such as 60m, 2h or 4p5h) in the name of "
+            "storm: " +
+            column.name + "\n");
         usable = false;
         break;
       case StormDuration::Found::several:

@@ -5,11 +5,14 @@
 namespace flowpack {
 namespace {
 
-// Peaks in run order as (minutes, peak); the storm index is the position.
-LocationCritical rule(std::initializer_list<std::pair<double, double>> peaks) {
+// Storms in run order, written per duration as (minutes, {peaks}); the
+// storm index is the position in the whole list.
+LocationCritical rule(std::initializer_list<std::pair<double, std::vector<double>>> runs) {
   std::vector<Member> members;
-  for (const auto& [minutes, peak] : peaks) {
-    members.push_back(Member{minutes, peak, members.size()});
+  for (const auto& [minutes, peaks] : runs) {
+    for (double peak : peaks) {
+      members.push_back(Member{minutes, peak, members.size()});
+    }
   }
   return critical_at(members);
 }
@@ -24,24 +27,19 @@ TEST(CriticalDuration, MedianCriticalAndRepresentative) {
   };
   const Case cases[] = {
       // The largest single peak (10, at 30 min) is not in the critical
-      // duration: medians 3.5, 5.75, 4.75.
+      // duration: medians 3.5, 5.75, 4.75; 6 is the smallest peak above 5.75.
       {"largest peak elsewhere",
-       rule({{30, 10}, {30, 2}, {30, 3}, {30, 4}, {60, 5}, {60, 6}, {60, 7}, {60, 5.5},
-             {120, 4}, {120, 4.5}, {120, 5}, {120, 5}}),
-       60, 5.75, 5},
+       rule({{30, {10, 2, 3, 4}}, {60, {5, 6, 7, 5.5}}, {120, {4, 4.5, 5, 5}}}), 60, 5.75, 5},
       // Equal medians (13): the shorter duration wins; an odd ensemble of
-      // three takes its middle peak.
+      // three (a storm without this location) takes its middle peak.
       {"tie goes to the shorter",
-       rule({{30, 8}, {30, 9}, {30, 10}, {30, 11}, {60, 12}, {60, 14}, {60, 13}, {120, 13},
-             {120, 13}, {120, 12}, {120, 15}}),
-       60, 13, 6},
+       rule({{30, {8, 9, 10, 11}}, {60, {12, 14, 13}}, {120, {13, 13, 12, 15}}}), 60, 13, 6},
       // Two members at the smallest peak above the median (3): the first.
-      {"first of equal representatives",
-       rule({{60, 2}, {60, 3}, {60, 3}, {60, 2}, {120, 2}, {120, 4}, {120, 3}, {120, 3}}), 120,
-       3, 6},
-      {"one storm is an ensemble of one", rule({{90, 7.25}}), 90, 7.25, 0},
-      // Run order does not decide the duration; durations need not arrive sorted.
-      {"unsorted durations", rule({{120, 1}, {30, 4}, {60, 2}}), 30, 4, 1},
+      {"first of equal representatives", rule({{60, {2, 3, 3, 2}}, {120, {2, 4, 3, 3}}}), 120, 3,
+       6},
+      {"one storm is an ensemble of one", rule({{90, {7.25}}}), 90, 7.25, 0},
+      // Durations need not arrive in order.
+      {"unsorted durations", rule({{120, {1}}, {30, {4}}, {60, {2}}}), 30, 4, 1},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(c.result.found) << c.why;
@@ -56,7 +54,7 @@ TEST(CriticalDuration, EvenMedianIsTheMeanInEightBytes) {
   // 0.1f + 0.2f summed in 4 bytes would round differently.
   const float a = 0.1f;
   const float b = 0.2f;
-  LocationCritical r = rule({{60, a}, {60, b}});
+  LocationCritical r = rule({{60, {a, b}}});
   EXPECT_EQ(r.median, (static_cast<double>(a) + static_cast<double>(b)) / 2.0);
   const double four[] = {1, 2, 4, 10};
   EXPECT_EQ(quantile(four, 0.5), 3.0);

@@ -16,8 +16,8 @@ std::string xml_fault(std::string_view xml) {
   std::size_t i = 0;
   auto name_at = [&](std::size_t& k) {
     std::size_t from = k;
-    while (k < xml.size() && (std::isalnum(static_cast<unsigned char>(xml[k])) ||
-                              xml[k] == '-' || xml[k] == ':' || xml[k] == '_')) {
+    while (k < xml.size() && (std::isalnum(static_cast<unsigned char>(xml[k])) || xml[k] == '-' ||
+                              xml[k] == ':' || xml[k] == '_')) {
       ++k;
     }
     return std::string(xml.substr(from, k - from));
@@ -104,8 +104,7 @@ std::string xml_fault(std::string_view xml) {
 
 TEST(CriticalPage, CheckerFindsFaults) {
   EXPECT_EQ(xml_fault("<a><b x=\"1\"/>t &amp; u</a>"), "");
-  for (const char* bad : {"<a><b></a></b>", "<a x=1></a>", "<a>x < y</a>", "<a>R&D</a>",
-                          "<a>"}) {
+  for (const char* bad : {"<a><b></a></b>", "<a x=1></a>", "<a>x < y</a>", "<a>R&D</a>", "<a>"}) {
     EXPECT_NE(xml_fault(bad), "") << bad;
   }
 }
@@ -120,8 +119,7 @@ TEST(CriticalPage, WellFormedSelfContainedPage) {
   };
   // Names with markup characters and a Windows-1252 en dash.
   const std::vector<std::string> ids = {"Creek & <Dam>", "Bridge \x96 east", "Nowhere"};
-  const std::string page =
-      critical_page("Q100*.out", ids, storms, critical_of_group(storms, 3));
+  const std::string page = critical_page("Q100*.out", ids, storms, critical_of_group(storms, 3));
   EXPECT_EQ(xml_fault(page), "");
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("src="), std::string::npos);
@@ -146,9 +144,11 @@ TEST(CriticalPage, WellFormedSelfContainedPage) {
 
 TEST(CriticalPage, TextAndLabels) {
   EXPECT_EQ(html_text("a&b<c>\"d\""), "a&amp;b&lt;c&gt;&quot;d&quot;");
-  EXPECT_EQ(html_text("caf\xC3\xA9"), "caf\xC3\xA9");      // UTF-8 kept
-  EXPECT_EQ(html_text("caf\xE9"), "caf&#xe9;");           // else Windows-1252
-  EXPECT_EQ(html_text("a\x01" "b"), "a&#xfffd;b");        // no control characters in XML
+  EXPECT_EQ(html_text("caf\xC3\xA9"), "caf\xC3\xA9");  // UTF-8 kept
+  EXPECT_EQ(html_text("caf\xE9"), "caf&#xe9;");        // else Windows-1252
+  EXPECT_EQ(html_text("a\x01"
+                      "b"),
+            "a&#xfffd;b");  // no control characters in XML
   EXPECT_EQ(duration_label(30), "30 min");
   EXPECT_EQ(duration_label(90), "1.5 h");
   EXPECT_EQ(duration_label(100), "100 min");

@@ -27,15 +27,15 @@ TEST(StormDuration, DurationsInNames) {
       {"1d_rain", Found::one, 1440},
       {"10mins", Found::one, 10},
       {"10minutes", Found::one, 10},
-      {"15m2", Found::one, 15},           // a digit may follow the unit
+      {"15m2", Found::one, 15},  // a digit may follow the unit
       {"7.5min", Found::one, 7.5},
-      {"60m_60min", Found::one, 60},      // the same duration twice is one
-      {"100mm", Found::none, 0},          // a rainfall depth
-      {"tp03", Found::none, 0},           // a pattern number
-      {"60mint", Found::none, 0},         // a letter follows the unit
+      {"60m_60min", Found::one, 60},  // the same duration twice is one
+      {"100mm", Found::none, 0},      // a rainfall depth
+      {"tp03", Found::none, 0},       // a pattern number
+      {"60mint", Found::none, 0},     // a letter follows the unit
       {"Q100_Meta", Found::none, 0},
-      {"60", Found::none, 0},             // a plain number only counts for WBNM storms
-      {"1234567890123m", Found::none, 0}, // too many digits to be a duration
+      {"60", Found::none, 0},              // a plain number only counts for WBNM storms
+      {"1234567890123m", Found::none, 0},  // too many digits to be a duration
       {"60m_2h", Found::several, 60},
   };
   for (const Case& c : cases) {
