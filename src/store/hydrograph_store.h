@@ -112,7 +112,9 @@ struct HydrographStore {
   // Set for a critical-duration run: readers then fill file_peaks, a column
   // of the file being converted alone, which fold_file_peaks merges into the
   // argument's column once the file is done. The argument's summary comes out
-  // the same, and each file's own peaks stay at hand as one storm of the group.
+  // the same (unless a file's first value at a location is not a number,
+  // which then stands as that file's peak), and each file's own peaks stay at
+  // hand as one storm of the group.
   bool keep_file_peaks = false;
   std::vector<PeakCell> file_peaks;
 
