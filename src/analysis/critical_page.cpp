@@ -87,7 +87,7 @@ constexpr double k_width = 340.0;
 constexpr double k_plot = 166.0;  // height of the plotting area
 constexpr double k_left = 58.0;
 constexpr double k_right = 10.0;
-constexpr double k_top = 16.0;
+constexpr double k_top = 24.0;  // room for the "critical" note over a top whisker
 constexpr double k_axis = k_top + k_plot;  // y of the duration axis
 // Below the axis: room for the duration labels, more when they are slanted.
 constexpr double k_below = 38.0;
