@@ -44,7 +44,7 @@ std::size_t option_prefix(std::string_view arg) {
 
 enum class Switch {
   s0, e0, mr, mw, b, dt, thour, col, csv, ts1, ts2, kolva, rafts, rorb, row, urbs, wbnm, xp,
-  dss, date
+  dss, date, crit
 };
 
 struct SwitchName {
@@ -54,7 +54,7 @@ struct SwitchName {
 
 // Tried in this order; the first whose name matches the same number of
 // characters after the option character decides.
-constexpr std::array<SwitchName, 20> k_switches{{
+constexpr std::array<SwitchName, 21> k_switches{{
     {"s0", Switch::s0},       {"e0", Switch::e0},       {"mr", Switch::mr},
     {"mw", Switch::mw},       {"b", Switch::b},         {"dt", Switch::dt},
     {"thour", Switch::thour}, {"col", Switch::col},     {"csv", Switch::csv},
@@ -62,6 +62,7 @@ constexpr std::array<SwitchName, 20> k_switches{{
     {"rafts", Switch::rafts}, {"rorb", Switch::rorb},   {"row", Switch::row},
     {"urbs", Switch::urbs},   {"wbnm", Switch::wbnm},   {"xp", Switch::xp},
     {"dss", Switch::dss},     {"date", Switch::date},
+    {"crit", Switch::crit},
 }};
 
 // What a newcomer types to ask for help. The whole word after the option
@@ -168,6 +169,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         case Switch::xp: o.informat = InputFormat::xp; break;
         case Switch::dss: o.dss = true; break;
         case Switch::date: o.date = true; break;
+        case Switch::crit: o.crit = true; break;
       }
       break;
     }
@@ -194,6 +196,12 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     console_write(
         "ERROR - -mw switch compatible with WBNM results only. Check input switches and result "
         "files\n \n");
+    usage = true;
+  }
+  if (o.crit && o.informat == InputFormat::rows) {
+    console_write(
+        "ERROR - -crit switch needs results with locations; -rows input has none. Check input "
+        "switches\n \n");
     usage = true;
   }
   // Switches alone convert nothing; a batch script whose list of files came

@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 
+#include "driver/critical_groups.h"
 #include "driver/multi_event.h"
 #include "driver/readers_table.h"
 #include "driver/time_base.h"
@@ -109,7 +110,9 @@ void write_output(const WriteContext& context) {
   }
 }
 
-void convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store) {
+// Converts one file; false when what was asked of it was not all done (its
+// storms' critical durations could not be told).
+bool convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store) {
   if (store.nfile >= k_max_files) {
     limit_exceeded(k_max_files, " converted files allowed.");
   }
@@ -165,9 +168,26 @@ void convert_file(const FoundFile& found, const RunOptions& options, HydrographS
   if (!xp) {
     CLOSER(input_unit);
   }
-  if (options.multi_event) {
-    end_events(found, options, store, outputs);
+  if (!options.multi_event) {
+    return true;
   }
+  // The storms' peak columns go with the events; the critical duration
+  // table follows the file's summary.
+  std::vector<StormColumn> storms;
+  if (options.crit) {
+    for (std::size_t e = 0; e < outputs.events.size(); ++e) {
+      storms.push_back(StormColumn{outputs.events[e],
+                                   e < store.mqm.size() ? store.mqm[e] : std::vector<PeakCell>{}});
+    }
+  }
+  end_events(found, options, store, outputs);
+  if (options.crit) {
+    return write_group_critical(store, std::move(storms), options.multi_wbnm,
+                                filenamepath(found.name) + "_critical" + fileext(found.name) +
+                                    ".csv",
+                                found.name);
+  }
+  return true;
 }
 
 }  // namespace
@@ -190,14 +210,34 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
       continue;
     }
     std::string peak_base_name;
+    // With -crit every file of the argument is a storm of its group: its own
+    // peaks are kept apart and then merged into the argument's.
+    const bool file_storms = options.crit && !options.multi_event;
+    std::vector<StormColumn> storms;
     for (const FoundFile& found : files) {
-      convert_file(found, options, store);
+      store.keep_file_peaks = file_storms;
+      store.file_peaks.clear();
+      if (!convert_file(found, options, store)) {
+        status = 1;
+      }
+      if (file_storms) {
+        fold_file_peaks(store);
+        storms.push_back(StormColumn{filenamepath(found.name), std::move(store.file_peaks)});
+        store.file_peaks.clear();
+        store.keep_file_peaks = false;
+      }
       if (peak_base_name.empty()) {
         peak_base_name = filenamepath(found.name);
       }
     }
     if (!options.multi_event && options.informat != InputFormat::rows) {
       write_argument_summary(store, inputs[a], peak_base_name, store.current_arg);
+    }
+    if (file_storms &&
+        !write_group_critical(store, std::move(storms), false,
+                              argument_file_name(inputs[a], peak_base_name, "_critical"),
+                              rtrim(inputs[a]))) {
+      status = 1;
     }
   }
   return status;

@@ -27,6 +27,9 @@ struct RunOptions {
   std::int32_t ncol = 0;  // 0: no column limit
   bool dss = false;
   bool date = false;
+  // -crit: the critical storm duration of every group of storms, as a table
+  // and a page beside its peak summary.
+  bool crit = false;
   std::string program_path;
   // The last command-line argument, which the message for an unreadable
   // event name quotes.

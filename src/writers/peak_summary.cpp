@@ -21,12 +21,17 @@ PeakCell cell_of(const std::vector<std::vector<PeakCell>>& columns, std::int32_t
 }  // namespace
 
 std::string argument_summary_name(std::string_view pattern, std::string_view peak_base_name) {
+  return argument_file_name(pattern, peak_base_name, "_peak_Q");
+}
+
+std::string argument_file_name(std::string_view pattern, std::string_view peak_base_name,
+                               std::string_view tag) {
   pattern = rtrim(pattern);
   std::size_t star = pattern.find('*');
   if (star == std::string_view::npos) {
-    return std::string(rtrim(peak_base_name)) + "_peak_Q.csv";
+    return std::string(rtrim(peak_base_name)) + std::string(tag) + ".csv";
   }
-  return std::string(rtrim(pattern.substr(0, star))) + "_peak_Q_" +
+  return std::string(rtrim(pattern.substr(0, star))) + std::string(tag) + "_" +
          std::string(rtrim(pattern.substr(star + 1))) + ".csv";
 }
 

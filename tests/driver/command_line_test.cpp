@@ -119,5 +119,15 @@ TEST_F(CommandLineTest, CombinationsThatShowTheUsage) {
   EXPECT_FALSE(parse_command_line({}).usage_is_error);
 }
 
+TEST_F(CommandLineTest, CriticalDurationSwitch) {
+  EXPECT_TRUE(parse_command_line({"-CRIT", "a.out"}).options.crit);
+  EXPECT_TRUE(parse_command_line({"/critical", "a.out"}).options.crit);
+  EXPECT_FALSE(parse_command_line({"-cri", "a.out"}).options.crit);
+  // Row blocks have no locations to find a critical duration for.
+  CommandLine cl = parse_command_line({"-crit", "-rows", "a.txt"});
+  EXPECT_TRUE(cl.show_usage && cl.usage_is_error);
+  EXPECT_NE(console.find("ERROR - -crit switch needs results with locations"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace flowpack

@@ -1,0 +1,216 @@
+#include "analysis/critical_duration.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "analysis/critical_page.h"
+#include "analysis/storm_duration.h"
+#include "support/console.h"
+#include "support/output_file.h"
+#include "support/text.h"
+#include "support/units.h"
+
+namespace flowpack {
+
+namespace {
+
+// Number cells are right-aligned in 16 characters, as in the peak summaries;
+// a number too wide fills the field with asterisks.
+constexpr std::size_t k_width = 16;
+
+void right_aligned(std::string& out, std::string_view number) {
+  if (number.size() > k_width) {
+    out.append(k_width, '*');
+    return;
+  }
+  out.append(k_width - number.size(), ' ');
+  out.append(number);
+}
+
+// A text cell between double quotes, a quote inside doubled.
+void quoted(std::string& out, std::string_view text) {
+  out.push_back('"');
+  for (char c : text) {
+    out.push_back(c);
+    if (c == '"') {
+      out.push_back('"');
+    }
+  }
+  out.push_back('"');
+}
+
+}  // namespace
+
+std::string peak_text(double peak) {
+  if (std::isnan(peak)) {
+    return "NaN";
+  }
+  if (std::isinf(peak)) {
+    return peak > 0 ? "Infinity" : "-Infinity";
+  }
+  std::array<char, 400> buffer{};
+  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), peak,
+                                    std::chars_format::fixed, 3);
+  return error == std::errc{} ? std::string(buffer.data(), end) : std::string("?");
+}
+
+double quantile(std::span<const double> ascending, double p) {
+  if (ascending.empty()) {
+    return 0.0;
+  }
+  double position = p * static_cast<double>(ascending.size() - 1);
+  auto below = static_cast<std::size_t>(std::floor(position));
+  double fraction = position - static_cast<double>(below);
+  if (fraction == 0.0 || below + 1 >= ascending.size()) {
+    return ascending[below];
+  }
+  // Written so that the middle of an even count is the plain mean of the two
+  // middle values.
+  if (fraction == 0.5) {
+    return (ascending[below] + ascending[below + 1]) / 2.0;
+  }
+  return ascending[below] + fraction * (ascending[below + 1] - ascending[below]);
+}
+
+LocationCritical critical_at(std::vector<Member> members) {
+  LocationCritical result;
+  result.members = std::move(members);
+  for (const Member& member : result.members) {
+    auto at = std::find_if(result.durations.begin(), result.durations.end(),
+                           [&](const DurationStats& d) { return d.minutes >= member.minutes; });
+    if (at == result.durations.end() || at->minutes != member.minutes) {
+      at = result.durations.insert(at, DurationStats{member.minutes, {}, 0.0});
+    }
+    at->peaks.push_back(member.peak);
+  }
+  for (DurationStats& d : result.durations) {
+    std::sort(d.peaks.begin(), d.peaks.end());
+    d.median = quantile(d.peaks, 0.5);
+    // Durations ascend, so a tie keeps the shorter one.
+    if (!result.found || d.median > result.median) {
+      result.found = true;
+      result.critical_minutes = d.minutes;
+      result.median = d.median;
+    }
+  }
+  if (!result.found) {
+    return result;
+  }
+  bool chosen = false;
+  for (std::size_t i = 0; i < result.members.size(); ++i) {
+    const Member& member = result.members[i];
+    if (member.minutes != result.critical_minutes || member.peak < result.median) {
+      continue;
+    }
+    if (!chosen || member.peak < result.members[result.representative].peak) {
+      result.representative = i;
+      chosen = true;
+    }
+  }
+  return result;
+}
+
+std::vector<LocationCritical> critical_of_group(const std::vector<Storm>& storms,
+                                                std::int32_t npeak) {
+  std::vector<LocationCritical> results;
+  results.reserve(static_cast<std::size_t>(npeak));
+  std::vector<Member> members;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(npeak); ++k) {
+    members.clear();
+    for (std::size_t s = 0; s < storms.size(); ++s) {
+      const std::vector<PeakCell>& peaks = storms[s].peaks;
+      // A storm without a record here, or with a peak that is not a number,
+      // is no member at this location.
+      if (k < peaks.size() && peaks[k].file != 0 && !std::isnan(peaks[k].q)) {
+        members.push_back(Member{storms[s].minutes, static_cast<double>(peaks[k].q), s});
+      }
+    }
+    results.push_back(critical_at(members));
+  }
+  return results;
+}
+
+std::vector<double> group_durations(const std::vector<Storm>& storms) {
+  std::vector<double> durations;
+  for (const Storm& storm : storms) {
+    durations.push_back(storm.minutes);
+  }
+  std::sort(durations.begin(), durations.end());
+  durations.erase(std::unique(durations.begin(), durations.end()), durations.end());
+  return durations;
+}
+
+std::string critical_table(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
+                           const std::vector<LocationCritical>& results) {
+  const std::vector<double> durations = group_durations(storms);
+  std::string out;
+  for (std::string_view title : {"ID", "Critical duration (min)", "Median peak",
+                                 "Representative storm", "Representative peak", "Storms"}) {
+    if (title != "ID") {
+      out.push_back(',');
+    }
+    quoted(out, title);
+  }
+  for (double minutes : durations) {
+    out.push_back(',');
+    quoted(out, "Median " + minutes_text(minutes) + " min");
+  }
+  out.append("\r\n");
+  for (std::size_t k = 0; k < results.size() && k < ids.size(); ++k) {
+    const LocationCritical& row = results[k];
+    quoted(out, rtrim(ids[k]));
+    out.push_back(',');
+    if (row.found) {
+      const Member& representative = row.members[row.representative];
+      right_aligned(out, minutes_text(row.critical_minutes));
+      out.push_back(',');
+      right_aligned(out, peak_text(row.median));
+      out.push_back(',');
+      quoted(out, storms[representative.storm].name);
+      out.push_back(',');
+      right_aligned(out, peak_text(representative.peak));
+    } else {
+      // Nothing to name: empty cells, the text cell quoted as ever.
+      out.append(",,\"\",");
+    }
+    out.push_back(',');
+    right_aligned(out, std::to_string(row.members.size()));
+    std::size_t d = 0;
+    for (double minutes : durations) {
+      out.push_back(',');
+      while (d < row.durations.size() && row.durations[d].minutes < minutes) {
+        ++d;
+      }
+      if (d < row.durations.size() && row.durations[d].minutes == minutes) {
+        right_aligned(out, peak_text(row.durations[d].median));
+      }
+    }
+    out.append("\r\n");
+  }
+  return out;
+}
+
+void write_critical_outputs(const HydrographStore& store, const std::vector<Storm>& storms,
+                            std::string_view table_name, std::string_view group) {
+  const std::vector<LocationCritical> results = critical_of_group(storms, store.npeak());
+  const std::string table(table_name);
+  std::string page = table.substr(0, table.size() - 4) + ".html";
+  const std::string texts[2] = {critical_table(store.mid, storms, results),
+                                critical_page(group, store.mid, storms, results)};
+  const std::string names[2] = {table, page};
+  const char* lines[2] = {"\nCritical duration table written: ",
+                          "\nCritical duration page written: "};
+  for (int f = 0; f < 2; ++f) {
+    int unit = OPENFREE(OpenKind::output, names[f]);
+    {
+      OutputFile out(unit_stream(unit));
+      out.text(texts[f]);
+    }
+    CLOSER(unit);
+    console_write(lines[f] + names[f] + "\n");
+  }
+}
+
+}  // namespace flowpack

@@ -1,0 +1,404 @@
+#include "analysis/critical_page.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "analysis/storm_duration.h"
+#include "support/text.h"
+
+namespace flowpack {
+
+namespace {
+
+// Unicode of the Windows-1252 bytes 0x80-0x9F (0 where the code page has
+// no character); 0xA0-0xFF are the same as Unicode.
+constexpr std::array<std::uint16_t, 32> k_cp1252{
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// Length of the UTF-8 sequence that starts at text[i], or 0 when none does.
+std::size_t utf8_length(std::string_view text, std::size_t i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char lead = byte(i);
+  std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (n == 0 || i + n > text.size()) {
+    return 0;
+  }
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) {
+      return 0;
+    }
+  }
+  // No overlong forms, surrogates or code points beyond U+10FFFF.
+  if ((lead == 0xE0 && byte(i + 1) < 0xA0) || (lead == 0xED && byte(i + 1) >= 0xA0) ||
+      (lead == 0xF0 && byte(i + 1) < 0x90) || (lead == 0xF4 && byte(i + 1) >= 0x90)) {
+    return 0;
+  }
+  return n;
+}
+
+bool is_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+    } else if (std::size_t n = utf8_length(text, i); n > 0) {
+      i += n;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void append_reference(std::string& out, unsigned code) {
+  std::array<char, 16> digits{};
+  auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), code, 16);
+  (void)error;
+  out.append("&#x");
+  out.append(digits.data(), end);
+  out.push_back(';');
+}
+
+// A coordinate or length of the drawing, to a tenth of a pixel.
+std::string px(double value) {
+  std::array<char, 64> buffer{};
+  if (!std::isfinite(value)) {
+    value = 0.0;
+  }
+  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, 1);
+  (void)error;
+  return std::string(buffer.data(), end);
+}
+
+// 1, 2 or 5 times a power of ten, at least `rough`.
+double nice_step(double rough) {
+  double power = std::pow(10.0, std::floor(std::log10(rough)));
+  double f = rough / power;
+  return (f <= 1.0 ? 1.0 : f <= 2.0 ? 2.0 : f <= 5.0 ? 5.0 : 10.0) * power;
+}
+
+// The drawing of one location.
+constexpr double k_width = 340.0;
+constexpr double k_plot = 166.0;  // height of the plotting area
+constexpr double k_left = 58.0;
+constexpr double k_right = 10.0;
+constexpr double k_top = 24.0;  // room for the "critical" note over a top whisker
+constexpr double k_axis = k_top + k_plot;  // y of the duration axis
+// Below the axis: room for the duration labels, more when they are slanted.
+constexpr double k_below = 38.0;
+constexpr double k_below_slanted = 58.0;
+
+struct Scale {
+  double lo = 0.0;
+  double hi = 1.0;
+  double step = 0.25;
+  int decimals = 2;
+  double y(double value) const {
+    double at = k_axis - (value - lo) / (hi - lo) * k_plot;
+    return std::clamp(at, k_top, k_axis);
+  }
+};
+
+// Flows are drawn from zero unless some are below it; four or five ticks.
+Scale scale_of(const LocationCritical& row) {
+  double lo = 0.0;
+  double hi = 0.0;
+  for (const Member& member : row.members) {
+    if (std::isfinite(member.peak)) {
+      lo = std::min(lo, member.peak);
+      hi = std::max(hi, member.peak);
+    }
+  }
+  if (hi <= lo) {
+    hi = lo + 1.0;
+  }
+  Scale scale;
+  scale.step = nice_step((hi - lo) / 4.0);
+  scale.lo = std::floor(lo / scale.step) * scale.step;
+  scale.hi = std::ceil(hi / scale.step) * scale.step;
+  scale.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(scale.step))));
+  return scale;
+}
+
+std::string tick_text(double value, int decimals) {
+  std::array<char, 400> buffer{};
+  if (value == 0.0) {
+    value = 0.0;  // no "-0"
+  }
+  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, decimals);
+  (void)error;
+  return std::string(buffer.data(), end);
+}
+
+void line(std::string& out, double x1, double y1, double x2, double y2, std::string_view cls) {
+  out += "<line class=\"" + std::string(cls) + "\" x1=\"" + px(x1) + "\" y1=\"" + px(y1) +
+         "\" x2=\"" + px(x2) + "\" y2=\"" + px(y2) + "\"/>";
+}
+
+void text(std::string& out, double x, double y, std::string_view cls, std::string_view body,
+          std::string_view extra = {}) {
+  out += "<text class=\"" + std::string(cls) + "\" x=\"" + px(x) + "\" y=\"" + px(y) + "\"" +
+         std::string(extra) + ">" + html_text(body) + "</text>";
+}
+
+// Up to six durations fit side by side under a plot; more are slanted.
+bool slanted_labels(const std::vector<double>& durations) {
+  return durations.size() > 6;
+}
+
+void draw_axes(std::string& out, const Scale& scale, const std::vector<double>& durations,
+               double band) {
+  const double bottom = k_axis;
+  const double right = k_width - k_right;
+  const double tick_count = std::round((scale.hi - scale.lo) / scale.step);
+  for (int i = 0; i <= static_cast<int>(tick_count); ++i) {
+    double value = scale.lo + i * scale.step;
+    double y = scale.y(value);
+    line(out, k_left, y, right, y, "rule");
+    text(out, k_left - 4, y + 3.5, "tick end", tick_text(value, scale.decimals));
+  }
+  line(out, k_left, k_top, k_left, bottom, "axis");
+  line(out, k_left, bottom, right, bottom, "axis");
+  const bool slanted = slanted_labels(durations);
+  for (std::size_t d = 0; d < durations.size(); ++d) {
+    double x = k_left + band * (static_cast<double>(d) + 0.5);
+    line(out, x, bottom, x, bottom + 3, "axis");
+    if (slanted) {
+      std::string turn = " transform=\"rotate(-45 " + px(x) + " " + px(bottom + 12) + ")\"";
+      text(out, x, bottom + 12, "tick end", duration_label(durations[d]), turn);
+    } else {
+      text(out, x, bottom + 14, "tick mid", duration_label(durations[d]));
+    }
+  }
+  const double height = k_axis + (slanted ? k_below_slanted : k_below);
+  text(out, k_left + (right - k_left) / 2, height - 4, "title mid", "Storm duration");
+  double middle = k_top + (bottom - k_top) / 2;
+  text(out, 12, middle, "title mid", "Peak flow (input units)",
+       " transform=\"rotate(-90 12 " + px(middle) + ")\"");
+}
+
+void draw_location(std::string& out, const LocationCritical& row,
+                   const std::vector<double>& durations) {
+  const double height = k_axis + (slanted_labels(durations) ? k_below_slanted : k_below);
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(k_width) + "\" height=\"" +
+         px(height) + "\" viewBox=\"0 0 " + px(k_width) + " " + px(height) + "\" role=\"img\">";
+  const Scale scale = scale_of(row);
+  const double band = (k_width - k_left - k_right) / static_cast<double>(durations.size());
+  draw_axes(out, scale, durations, band);
+  const double half = std::min(14.0, band * 0.3);
+  for (const DurationStats& stats : row.durations) {
+    auto at = std::lower_bound(durations.begin(), durations.end(), stats.minutes);
+    double x = k_left + band * (static_cast<double>(at - durations.begin()) + 0.5);
+    const bool critical = row.found && stats.minutes == row.critical_minutes;
+    const std::span<const double> peaks(stats.peaks);
+    double q1 = scale.y(quantile(peaks, 0.25));
+    double q3 = scale.y(quantile(peaks, 0.75));
+    line(out, x, scale.y(peaks.front()), x, scale.y(peaks.back()), "whisker");
+    line(out, x - half / 2, scale.y(peaks.front()), x + half / 2, scale.y(peaks.front()),
+         "whisker");
+    line(out, x - half / 2, scale.y(peaks.back()), x + half / 2, scale.y(peaks.back()), "whisker");
+    out += "<rect class=\"" + std::string(critical ? "box critical" : "box") + "\" x=\"" +
+           px(x - half) + "\" y=\"" + px(q3) + "\" width=\"" + px(2 * half) + "\" height=\"" +
+           px(std::max(q1 - q3, 0.5)) + "\"/>";
+    line(out, x - half, scale.y(stats.median), x + half, scale.y(stats.median), "median");
+    if (critical) {
+      text(out, x, scale.y(peaks.back()) - 5, "note mid", "critical");
+    }
+    // Every member as a dot, spread across the box in run order.
+    const double gaps = static_cast<double>(peaks.size() - 1);
+    const double spread = gaps > 0 ? std::min(3.0, 1.6 * half / gaps) : 0.0;
+    double j = 0.0;
+    const double first = -spread * gaps / 2.0;
+    for (std::size_t m = 0; m < row.members.size(); ++m) {
+      const Member& member = row.members[m];
+      if (member.minutes != stats.minutes) {
+        continue;
+      }
+      const bool representative = row.found && m == row.representative;
+      out += "<circle class=\"" + std::string(representative ? "dot representative" : "dot") +
+             "\" cx=\"" + px(x + first + spread * j) + "\" cy=\"" + px(scale.y(member.peak)) +
+             "\" r=\"" + (representative ? "4.5" : "2.2") + "\"/>";
+      j += 1.0;
+    }
+  }
+  out += "</svg>";
+}
+
+void cell(std::string& out, std::string_view tag, std::string_view body) {
+  out += "<" + std::string(tag) + ">" + html_text(body) + "</" + std::string(tag) + ">";
+}
+
+// The location's row of the table, laid out to fit under its plot: the
+// result as name and value, then the median of every duration.
+void table_row(std::string& out, const LocationCritical& row, const std::vector<Storm>& storms,
+               const std::vector<double>& durations) {
+  std::string values[4];
+  if (row.found) {
+    const Member& representative = row.members[row.representative];
+    values[0] = minutes_text(row.critical_minutes);
+    values[1] = peak_text(row.median);
+    values[2] = storms[representative.storm].name;
+    values[3] = peak_text(representative.peak);
+  }
+  const std::string_view titles[4] = {"Critical duration (min)", "Median peak",
+                                      "Representative storm", "Representative peak"};
+  out += "<div class=\"row\"><table class=\"result\">";
+  for (int i = 0; i < 4; ++i) {
+    out += "<tr>";
+    cell(out, "th", titles[i]);
+    cell(out, "td", values[i]);
+    out += "</tr>";
+  }
+  out += "<tr>";
+  cell(out, "th", "Storms");
+  cell(out, "td", std::to_string(row.members.size()));
+  out += "</tr></table><table class=\"medians\"><tr>";
+  cell(out, "th", "Duration (min)");
+  for (double minutes : durations) {
+    cell(out, "th", minutes_text(minutes));
+  }
+  out += "</tr><tr>";
+  cell(out, "th", "Median peak");
+  for (double minutes : durations) {
+    auto at = std::find_if(row.durations.begin(), row.durations.end(),
+                           [&](const DurationStats& d) { return d.minutes == minutes; });
+    const bool critical = row.found && minutes == row.critical_minutes;
+    out += critical ? "<td class=\"critical\">" : "<td>";
+    out += at == row.durations.end() ? std::string() : html_text(peak_text(at->median));
+    out += "</td>";
+  }
+  out += "</tr></table></div>";
+}
+
+constexpr std::string_view k_style =
+    "body{font-family:sans-serif;margin:16px;color:#222;background:#fff}"
+    "h1{font-size:20px;margin:0 0 6px}"
+    "p{margin:4px 0;font-size:13px;max-width:980px}"
+    ".grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(350px,1fr));gap:14px;"
+    "margin-top:12px}"
+    ".loc{border:1px solid #ccc;border-radius:4px;padding:6px;overflow:hidden}"
+    ".loc h2{font-size:14px;margin:0 0 2px;overflow-wrap:anywhere}"
+    ".empty{font-size:12px;color:#666}"
+    ".row{overflow-x:auto;margin-top:4px}"
+    ".result{margin-bottom:4px}"
+    ".result th{text-align:left}"
+    "td.critical{font-weight:bold;background:#fde3c8}"
+    "table{border-collapse:collapse;font-size:11px}"
+    "th,td{border:1px solid #ddd;padding:1px 4px;text-align:right;white-space:nowrap}"
+    "th{background:#f3f3f3;font-weight:normal}"
+    ".storms td,.storms th{text-align:left}"
+    "svg{display:block}"
+    "svg text{font-family:sans-serif}"
+    ".tick{font-size:10px;fill:#333}"
+    ".title{font-size:11px;fill:#333}"
+    ".note{font-size:9px;fill:#a0450c}"
+    ".end{text-anchor:end}"
+    ".mid{text-anchor:middle}"
+    ".rule{stroke:#e6e6e6;stroke-width:1}"
+    ".axis{stroke:#555;stroke-width:1}"
+    ".whisker{stroke:#4a6f95;stroke-width:1}"
+    ".box{fill:#d4e3f2;stroke:#4a6f95;stroke-width:1}"
+    ".box.critical{fill:#f6b26b;stroke:#a0450c;stroke-width:1.5}"
+    ".median{stroke:#1d3557;stroke-width:2}"
+    ".dot{fill:#222;fill-opacity:0.6}"
+    ".dot.representative{fill:#d62828;fill-opacity:1;stroke:#000;stroke-width:1}";
+
+}  // namespace
+
+std::string html_text(std::string_view text) {
+  const bool utf8 = is_utf8(text);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    switch (text[i]) {
+      case '&':
+        out += "&amp;";
+        continue;
+      case '<':
+        out += "&lt;";
+        continue;
+      case '>':
+        out += "&gt;";
+        continue;
+      case '"':
+        out += "&quot;";
+        continue;
+      default:
+        break;
+    }
+    if (byte < 0x20 && byte != '\t') {
+      append_reference(out, 0xFFFD);  // XML allows no control characters
+    } else if (byte < 0x80 || utf8) {
+      out.push_back(text[i]);
+    } else if (byte < 0xA0) {
+      unsigned code = k_cp1252[byte - 0x80];
+      append_reference(out, code == 0 ? 0xFFFD : code);
+    } else {
+      append_reference(out, byte);
+    }
+  }
+  return out;
+}
+
+std::string duration_label(double minutes) {
+  // Hours read better from an hour on, when they come out short (1.5 h, not
+  // 1.3333 h).
+  if (minutes >= 60.0 && std::fmod(minutes, 15.0) == 0.0) {
+    return minutes_text(minutes / 60.0) + " h";
+  }
+  return minutes_text(minutes) + " min";
+}
+
+std::string critical_page(std::string_view group, const std::vector<std::string>& ids,
+                          const std::vector<Storm>& storms,
+                          const std::vector<LocationCritical>& results) {
+  const std::vector<double> durations = group_durations(storms);
+  std::string out;
+  out +=
+      "<!DOCTYPE html>\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\r\n<head>"
+      "<meta charset=\"utf-8\"/><title>Critical storm duration: " +
+      html_text(group) + "</title><style>" + std::string(k_style) + "</style></head>\r\n";
+  out += "<body>\r\n<h1>Critical storm duration: " + html_text(group) + "</h1>\r\n";
+  out +=
+      "<p>Per location, the storms of each duration form an ensemble. The critical duration "
+      "is the one whose ensemble has the largest median peak (on a tie the shorter); the "
+      "representative storm is the member of that ensemble whose peak is the smallest at or "
+      "above the median.</p>\r\n";
+  out +=
+      "<p>Each box spans the quartiles of a duration's peaks, with the median as a line, the "
+      "whiskers reaching the smallest and largest peak, and every storm as a dot. The "
+      "critical duration's box is orange and the representative storm's dot red. Peaks are "
+      "in the flow units of the input.</p>\r\n";
+  out += "<div class=\"grid\">\r\n";
+  for (std::size_t k = 0; k < results.size() && k < ids.size(); ++k) {
+    const LocationCritical& row = results[k];
+    out += "<div class=\"loc\"><h2>" + html_text(rtrim(ids[k])) + "</h2>";
+    if (row.members.empty() || durations.empty()) {
+      out += "<div class=\"empty\">No storm has a peak at this location.</div>";
+    } else {
+      draw_location(out, row, durations);
+    }
+    table_row(out, row, storms, durations);
+    out += "</div>\r\n";
+  }
+  out +=
+      "</div>\r\n<h2>Storms</h2>\r\n<table class=\"storms\"><tr><th>Storm</th><th>Duration "
+      "(min)</th></tr>";
+  for (const Storm& storm : storms) {
+    out += "<tr>";
+    cell(out, "td", storm.name);
+    cell(out, "td", minutes_text(storm.minutes));
+    out += "</tr>";
+  }
+  out += "</table>\r\n</body>\r\n</html>\r\n";
+  return out;
+}
+
+}  // namespace flowpack

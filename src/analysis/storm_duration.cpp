@@ -1,0 +1,168 @@
+#include "analysis/storm_duration.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+namespace flowpack {
+
+namespace {
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Twelve digits are more than any duration needs and keep the scaled value
+// exact in 8-byte arithmetic.
+constexpr int k_max_digits = 12;
+
+struct Number {
+  std::uint64_t mantissa = 0;
+  int decimals = 0;
+  std::size_t end = 0;  // one past the number
+  bool usable = true;   // false when it has too many digits
+};
+
+// The number that starts at `from` (a digit): digits, then optionally "." or
+// "p" and more digits.
+Number read_number(std::string_view text, std::size_t from) {
+  Number n;
+  int digits = 0;
+  std::size_t i = from;
+  auto take_digits = [&](bool after_point) {
+    while (i < text.size() && is_digit(text[i])) {
+      if (++digits > k_max_digits) {
+        n.usable = false;
+      } else {
+        n.mantissa = n.mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        n.decimals += after_point ? 1 : 0;
+      }
+      ++i;
+    }
+  };
+  take_digits(false);
+  if (i + 1 < text.size() && (text[i] == '.' || lower(text[i]) == 'p') && is_digit(text[i + 1])) {
+    ++i;
+    take_digits(true);
+  }
+  n.end = i;
+  return n;
+}
+
+// The exact decimal value times the unit, rounded once to 8 bytes, so that
+// "0p1h" is exactly 6 minutes.
+double minutes_of(const Number& n, int minutes_per_unit) {
+  double scaled = static_cast<double>(n.mantissa * static_cast<std::uint64_t>(minutes_per_unit));
+  double divisor = 1.0;
+  for (int d = 0; d < n.decimals; ++d) {
+    divisor *= 10.0;
+  }
+  return scaled / divisor;
+}
+
+struct Unit {
+  std::string_view name;
+  int minutes;
+};
+
+// Longer spellings first; a shorter one that matches inside a longer word is
+// then refused because a letter follows it.
+constexpr std::array<Unit, 13> k_units{{
+    {"minutes", 1},
+    {"minute", 1},
+    {"mins", 1},
+    {"min", 1},
+    {"m", 1},
+    {"hours", 60},
+    {"hour", 60},
+    {"hrs", 60},
+    {"hr", 60},
+    {"h", 60},
+    {"days", 1440},
+    {"day", 1440},
+    {"d", 1440},
+}};
+
+// Minutes per unit of the unit that starts at `from`, or 0 when none does.
+int unit_at(std::string_view text, std::size_t from) {
+  for (const Unit& unit : k_units) {
+    if (text.size() - from < unit.name.size()) {
+      continue;
+    }
+    bool same = true;
+    for (std::size_t c = 0; c < unit.name.size(); ++c) {
+      same = same && lower(text[from + c]) == unit.name[c];
+    }
+    std::size_t after = from + unit.name.size();
+    if (same && (after == text.size() || !is_letter(text[after]))) {
+      return unit.minutes;
+    }
+  }
+  return 0;
+}
+
+void note(StormDuration& result, double minutes) {
+  switch (result.found) {
+    case StormDuration::Found::none:
+      result.found = StormDuration::Found::one;
+      result.minutes = minutes;
+      break;
+    case StormDuration::Found::one:
+      if (minutes != result.minutes) {
+        result.found = StormDuration::Found::several;
+        result.other = minutes;
+      }
+      break;
+    case StormDuration::Found::several:
+      break;
+  }
+}
+
+}  // namespace
+
+StormDuration duration_in_name(std::string_view name, bool plain_number_is_minutes) {
+  StormDuration result;
+  if (plain_number_is_minutes && !name.empty() && is_digit(name[0])) {
+    Number n = read_number(name, 0);
+    if (n.end == name.size()) {
+      if (n.usable) {
+        note(result, minutes_of(n, 1));
+      }
+      return result;
+    }
+  }
+  std::size_t i = 0;
+  while (i < name.size()) {
+    if (!is_digit(name[i])) {
+      ++i;
+      continue;
+    }
+    // Here name[i - 1] is never a digit: a number is read whole.
+    Number n = read_number(name, i);
+    i = n.end;
+    if (i < name.size() && n.usable) {
+      if (int per_unit = unit_at(name, i); per_unit > 0) {
+        note(result, minutes_of(n, per_unit));
+      }
+    }
+  }
+  return result;
+}
+
+std::string minutes_text(double minutes) {
+  std::array<char, 64> buffer{};
+  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), minutes,
+                                    std::chars_format::fixed);
+  if (error != std::errc{}) {
+    return "?";
+  }
+  return std::string(buffer.data(), end);
+}
+
+}  // namespace flowpack
