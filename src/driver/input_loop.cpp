@@ -211,7 +211,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
     }
     std::string peak_base_name;
     // With -crit every file of the argument is a storm of its group: its own
-    // peaks are kept apart and then merged into the argument's.
+    // peaks are kept beside the argument's.
     const bool file_storms = options.crit && !options.multi_event;
     std::vector<StormColumn> storms;
     for (const FoundFile& found : files) {
@@ -221,7 +221,6 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
         status = 1;
       }
       if (file_storms) {
-        fold_file_peaks(store);
         storms.push_back(StormColumn{filenamepath(found.name), std::move(store.file_peaks)});
         store.file_peaks.clear();
         store.keep_file_peaks = false;

@@ -146,6 +146,11 @@ bool read_catchment(ReaderRun& run, std::string_view name_line, std::int32_t n) 
   for (std::size_t j = 0; j < count; ++j) {
     offer_peak(cell, values[j], store.nfile);
   }
+  if (PeakCell* own = file_peak_cell(store, k)) {
+    for (std::size_t j = 0; j < count; ++j) {
+      offer_peak(*own, values[j], store.nfile);
+    }
+  }
   return true;
 }
 

@@ -45,6 +45,11 @@ void enter_series_peak(HydrographStore& store, const Series& series, const Limit
       cell.file = store.nfile;
     }
   }
+  if (PeakCell* own = file_peak_cell(store, k)) {
+    for (std::int32_t j = 0; j < series.nval; ++j) {
+      offer_peak(*own, series.value(j + 1), store.nfile);
+    }
+  }
 }
 
 void enter_series_peaks(HydrographStore& store, const LimitTexts& limits) {

@@ -105,6 +105,9 @@ bool read_peak_summary(ReaderRun& run) {
       read_error(lines);
     }
     offer_peak(peak_cell(run.store, k), numbers[7], run.store.nfile);
+    if (PeakCell* own = file_peak_cell(run.store, k)) {
+      offer_peak(*own, numbers[7], run.store.nfile);
+    }
   }
   return false;
 }

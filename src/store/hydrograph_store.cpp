@@ -95,12 +95,6 @@ std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std
 }
 
 PeakCell& peak_cell(HydrographStore& store, std::int32_t k) {
-  if (store.keep_file_peaks && !store.multi_event) {
-    if (store.file_peaks.size() < static_cast<std::size_t>(k)) {
-      store.file_peaks.resize(static_cast<std::size_t>(k));
-    }
-    return store.file_peaks[static_cast<std::size_t>(k - 1)];
-  }
   auto& columns = store.multi_event ? store.mqm : store.mq;
   auto c = static_cast<std::size_t>((store.multi_event ? store.current_event : store.current_arg) - 1);
   if (columns.size() <= c) {
@@ -113,21 +107,14 @@ PeakCell& peak_cell(HydrographStore& store, std::int32_t k) {
   return column[static_cast<std::size_t>(k - 1)];
 }
 
-void fold_file_peaks(HydrographStore& store) {
-  auto c = static_cast<std::size_t>(store.current_arg - 1);
-  if (store.mq.size() <= c) {
-    store.mq.resize(c + 1);
+PeakCell* file_peak_cell(HydrographStore& store, std::int32_t k) {
+  if (!store.keep_file_peaks || store.multi_event) {
+    return nullptr;
   }
-  std::vector<PeakCell>& column = store.mq[c];
-  if (column.size() < store.file_peaks.size()) {
-    column.resize(store.file_peaks.size());
+  if (store.file_peaks.size() < static_cast<std::size_t>(k)) {
+    store.file_peaks.resize(static_cast<std::size_t>(k));
   }
-  for (std::size_t k = 0; k < store.file_peaks.size(); ++k) {
-    const PeakCell& cell = store.file_peaks[k];
-    if (cell.file != 0 && (column[k].file == 0 || cell.q > column[k].q)) {
-      column[k] = cell;
-    }
-  }
+  return &store.file_peaks[static_cast<std::size_t>(k - 1)];
 }
 
 void offer_peak(PeakCell& cell, float value, std::int32_t file) {

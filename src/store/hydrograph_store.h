@@ -109,12 +109,10 @@ struct HydrographStore {
   std::int32_t current_arg = 0;
   std::int32_t current_event = 0;
 
-  // Set for a critical-duration run: readers then fill file_peaks, a column
-  // of the file being converted alone, which fold_file_peaks merges into the
-  // argument's column once the file is done. The argument's summary comes out
-  // the same (unless a file's first value at a location is not a number,
-  // which then stands as that file's peak), and each file's own peaks stay at
-  // hand as one storm of the group.
+  // Set for a critical-duration run: readers then also fill file_peaks, the
+  // peaks of the file being converted alone (each file is one storm of its
+  // group). The argument's column is updated exactly as without it, so the
+  // summaries do not depend on the switch.
   bool keep_file_peaks = false;
   std::vector<PeakCell> file_peaks;
 
@@ -148,10 +146,9 @@ std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std
 // The cell a reader updates for location k in the current column.
 PeakCell& peak_cell(HydrographStore& store, std::int32_t k);
 
-// Merges file_peaks into the current argument's column with the rule a reader
-// applies (a strictly larger peak replaces); file_peaks is left for the
-// caller to take as the file's own column.
-void fold_file_peaks(HydrographStore& store);
+// The cell of location k in the current file's own peaks, or null when the
+// run does not keep them. A fresh cell (file 0) takes the first value offered.
+PeakCell* file_peak_cell(HydrographStore& store, std::int32_t k);
 
 // Keeps the larger peak: a later file replaces a record only with a strictly
 // larger value (a comparison with not-a-number never replaces).
