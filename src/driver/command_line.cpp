@@ -7,6 +7,7 @@
 #include "support/console.h"
 #include "support/file_search.h"
 #include "support/free_format.h"
+#include "support/platform.h"
 #include "support/text.h"
 #include "support/units.h"
 
@@ -29,13 +30,11 @@ std::size_t option_prefix(std::string_view arg) {
     return 3;
   }
   if (arg[0] == '/') {
-#ifndef _WIN32
     // On POSIX an absolute path starts with '/' too; no switch holds a second
-    // one, so "/data/q100.out" stays an input.
-    if (arg.find('/', 1) != std::string_view::npos) {
+    // one, so "/data/q100.out" stays an input. On Windows it is always a switch.
+    if (!k_windows && arg.find('/', 1) != std::string_view::npos) {
       return 0;
     }
-#endif
     return 1;
   }
   return 0;
@@ -63,6 +62,17 @@ constexpr std::array<SwitchName, 20> k_switches{{
     {"dss", Switch::dss},     {"date", Switch::date},
 }};
 
+void write_version() { console_write("flowpack " FLOWPACK_VERSION "\n"); }
+
+struct Question {
+  std::string_view name;
+  void (*answer)();
+};
+
+constexpr std::array<Question, 1> k_questions{{
+    {"--version", write_version},
+}};
+
 [[noreturn]] void unreadable_value(std::string_view arg) {
   console_write("ERROR - Reading argument value: " + std::string(rtrim(arg)) + "\n");
   exits(1);
@@ -77,6 +87,19 @@ void read_value(std::string_view arg, std::size_t from, ListTarget target) {
 }
 
 }  // namespace
+
+bool answer_question(const std::vector<std::string>& args) {
+  if (args.empty()) {
+    return false;
+  }
+  for (const auto& question : k_questions) {
+    if (args[0] == question.name) {
+      question.answer();
+      return true;
+    }
+  }
+  return false;
+}
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
   CommandLine cl;

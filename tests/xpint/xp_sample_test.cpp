@@ -110,7 +110,7 @@ TEST(XpSample, RealInterfaceFilesConvertWithEveryNodeAndStep) {
 
     flowpack_test::TempFolder work;
     auto result = flowpack_test::run_flowpack(work.path(),
-                                              {"-xp", "-csv", "-b", fs::absolute(input).string()});
+                                              {"-xp", "-csv", "-b", flowpack_test::argument_path(input)});
     ASSERT_EQ(result.status, 0) << result.console;
 
     std::istringstream csv(
