@@ -80,11 +80,10 @@ TEST_F(PlatformRun, OptionCharactersAndFolderSeparatorsOnWindows) {
     std::vector<std::string> args;
     const char* golden_case;
   };
+  const std::string dash = "\xE2\x80\x93";  // the en dash as a Windows console hands it over
   const Case cases[] = {
       {{"/b", "/csv", "/col2", "/thour", "Q100_Meta.out"}, "wbnm_csv_col_thour"},
-      // The en dash as a Windows console hands it over (U+2013).
-      {{"\xE2\x80\x93" "b", "\xE2\x80\x93" "csv", "\xE2\x80\x93" "col2",
-        "\xE2\x80\x93" "thour", "Q100_Meta.out"},
+      {{dash + "b", dash + "csv", dash + "col2", dash + "thour", "Q100_Meta.out"},
        "wbnm_csv_col_thour"},
       {{"/b", "data\\Q100_Meta.out"}, "wbnm_ts1"},
       {{"/b", "data/Q100_Meta.out"}, "wbnm_ts1"},
@@ -203,8 +202,8 @@ void expect_cannot_open_output(const flowpack_test::RunResult& result, const cha
 TEST_F(PlatformRun, OutputHeldOpenByAnotherProgramOnWindows) {
 #ifdef _WIN32
   place_example("Q100_Meta.out");
-  HANDLE held = CreateFileW((work.path() / "Q100_Meta_tot.ts1").wstring().c_str(), GENERIC_READ,
-                            0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  HANDLE held = CreateFileW((work.path() / "Q100_Meta_tot.ts1").wstring().c_str(), GENERIC_READ, 0,
+                            nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   auto result = flowpack_test::run_flowpack(work.path(), {"-b", "Q100_Meta.out"});
   CloseHandle(held);

@@ -99,8 +99,8 @@ RunResult run_flowpack(const fs::path& folder, const std::vector<std::string>& a
   startup.hStdOutput = write_end;
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
-                                nullptr, directory.c_str(), &startup, &process);
+  BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                directory.c_str(), &startup, &process);
   CloseHandle(write_end);
   CloseHandle(in_read);
   if (!started) {
@@ -198,7 +198,9 @@ RunResult run_flowpack(const fs::path& folder, const std::vector<std::string>& a
   return result;
 }
 
-std::string argument_path(const fs::path& path) { return fs::absolute(path).string(); }
+std::string argument_path(const fs::path& path) {
+  return fs::absolute(path).string();
+}
 
 #endif
 

@@ -62,7 +62,9 @@ constexpr std::array<SwitchName, 20> k_switches{{
     {"dss", Switch::dss},     {"date", Switch::date},
 }};
 
-void write_version() { console_write("flowpack " FLOWPACK_VERSION "\n"); }
+void write_version() {
+  console_write("flowpack " FLOWPACK_VERSION "\n");
+}
 
 struct Question {
   std::string_view name;

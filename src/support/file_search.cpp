@@ -11,7 +11,9 @@ namespace flowpack {
 namespace {
 
 // A drive letter's colon ends the folder part too ("C:run*.out").
-bool is_separator(char c) { return c == '/' || (k_windows && (c == '\\' || c == ':')); }
+bool is_separator(char c) {
+  return c == '/' || (k_windows && (c == '\\' || c == ':'));
+}
 
 // File names compare case-insensitively on Windows, exactly elsewhere.
 bool same_char(char a, char b) {

@@ -11,6 +11,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include "support/wide_text.h"
@@ -95,9 +96,13 @@ std::vector<std::string> program_arguments(int, char**) {
   return args;
 }
 
-std::filesystem::path path_of(std::string_view name) { return std::filesystem::path(wide(name)); }
+std::filesystem::path path_of(std::string_view name) {
+  return std::filesystem::path(wide(name));
+}
 
-std::string name_of(const std::filesystem::path& path) { return narrow(path.native()); }
+std::string name_of(const std::filesystem::path& path) {
+  return narrow(path.native());
+}
 
 std::FILE* open_file(std::string_view name, const char* mode) {
   return _wfopen(wide(name).c_str(), wide(mode).c_str());
@@ -171,7 +176,9 @@ std::filesystem::path path_of(std::string_view name) {
   return std::filesystem::path(std::string(name));
 }
 
-std::string name_of(const std::filesystem::path& path) { return path.native(); }
+std::string name_of(const std::filesystem::path& path) {
+  return path.native();
+}
 
 std::FILE* open_file(std::string_view name, const char* mode) {
   return std::fopen(std::string(name).c_str(), mode);
@@ -181,9 +188,13 @@ void write_standard_output(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-void flush_standard_output() { std::fflush(stdout); }
+void flush_standard_output() {
+  std::fflush(stdout);
+}
 
-bool read_standard_input_line(std::string& line) { return read_line_bytes(stdin, line); }
+bool read_standard_input_line(std::string& line) {
+  return read_line_bytes(stdin, line);
+}
 
 #endif
 

@@ -124,8 +124,7 @@ void open_input(FileUnit& entry, std::string& name) {
     std::error_code error;
     auto status = std::filesystem::status(path_of(name), error);
     if (std::filesystem::exists(status)) {
-      std::FILE* stream =
-          std::filesystem::is_directory(status) ? nullptr : open_file(name, "rb");
+      std::FILE* stream = std::filesystem::is_directory(status) ? nullptr : open_file(name, "rb");
       if (stream == nullptr) {
         console_write("\nERROR - Cannot read input file: " + name + "\n");
         exits(1);

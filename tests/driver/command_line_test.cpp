@@ -39,8 +39,8 @@ TEST_F(CommandLineTest, SwitchesByPrefixAndOptionCharacter) {
 }
 
 TEST_F(CommandLineTest, FlagsValuesAndInputs) {
-  CommandLine cl = parse_command_line(
-      {"-batch", "-s0", "-e0", "-dt5.7", "-col20", "-thour", "-dss", "-date", "a.out", "data/b*.out"});
+  CommandLine cl = parse_command_line({"-batch", "-s0", "-e0", "-dt5.7", "-col20", "-thour", "-dss",
+                                       "-date", "a.out", "data/b*.out"});
   const RunOptions& o = cl.options;
   EXPECT_TRUE(o.batch && o.zero_start && o.zero_end && o.thour && o.dss && o.date);
   EXPECT_EQ(o.dt, 5.7f);

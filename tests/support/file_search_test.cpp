@@ -18,11 +18,15 @@ TEST(FileSearch, WildcardMatching) {
     bool match;
   };
   const Case cases[] = {
-      {"*.out", "run1.out", true},        {"*.out", "run1.out.bak", false},
+      {"*.out", "run1.out", true},
+      {"*.out", "run1.out.bak", false},
       {"Q100*.out", "Q100_30m.out", true},
-      {"run?.out", "run1.out", true},     {"run?.out", "run12.out", false},
-      {"*", "", true},                    {"a*b*c", "aXbYbZc", true},
-      {"a*b*c", "aXbYc_", false},         {"[ab].out", "[ab].out", true},  // '[' is plain
+      {"run?.out", "run1.out", true},
+      {"run?.out", "run12.out", false},
+      {"*", "", true},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYc_", false},
+      {"[ab].out", "[ab].out", true},  // '[' is plain
       {"**x", "yyx", true},
   };
   for (const auto& c : cases) {
