@@ -8,6 +8,7 @@
 #include "support/console.h"
 #include "support/file_search.h"
 #include "support/free_format.h"
+#include "support/platform.h"
 #include "support/text.h"
 #include "support/units.h"
 
@@ -30,13 +31,11 @@ std::size_t option_prefix(std::string_view arg) {
     return 3;
   }
   if (arg[0] == '/') {
-#ifndef _WIN32
     // On POSIX an absolute path starts with '/' too; no switch holds a second
-    // one, so "/data/q100.out" stays an input.
-    if (arg.find('/', 1) != std::string_view::npos) {
+    // one, so "/data/q100.out" stays an input. On Windows it is always a switch.
+    if (!k_windows && arg.find('/', 1) != std::string_view::npos) {
       return 0;
     }
-#endif
     return 1;
   }
   return 0;
@@ -75,6 +74,19 @@ bool is_help(std::string_view word) {
                      [word](std::string_view help) { return asame(word, help); });
 }
 
+void write_version() {
+  console_write("flowpack " FLOWPACK_VERSION "\n");
+}
+
+struct Question {
+  std::string_view name;
+  void (*answer)();
+};
+
+constexpr std::array<Question, 1> k_questions{{
+    {"--version", write_version},
+}};
+
 [[noreturn]] void unreadable_value(std::string_view arg) {
   console_write("ERROR - Reading argument value: " + std::string(rtrim(arg)) + "\n");
   exits(1);
@@ -89,6 +101,18 @@ void read_value(std::string_view arg, std::size_t from, ListTarget target) {
 }
 
 }  // namespace
+
+bool answer_question(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    for (const auto& question : k_questions) {
+      if (arg == question.name) {
+        question.answer();
+        return true;
+      }
+    }
+  }
+  return false;
+}
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
   CommandLine cl;

@@ -16,6 +16,11 @@ struct CommandLine {
   bool usage_is_error = false;  // a wrong command line, not just an empty one
 };
 
+// A question an argument asks ("--version") is answered with nothing
+// else around it, the banner included, so that scripts can read the answer.
+// True when it was one; the run then ends with status 0.
+bool answer_question(const std::vector<std::string>& args);
+
 // Reads the arguments after the program path (argv[1..]). Writes the
 // messages of wrong switches; ends the run on an unreadable value.
 CommandLine parse_command_line(const std::vector<std::string>& args);

@@ -12,6 +12,10 @@ namespace flowpack {
 namespace {
 
 int run(const std::vector<std::string>& args) {
+  std::vector<std::string> after_program(args.begin() + (args.empty() ? 0 : 1), args.end());
+  if (answer_question(after_program)) {
+    return 0;
+  }
   INITUNITS(1000);
   HydrographStore store;
   std::string program_path = args.empty() ? std::string() : args[0];
@@ -21,8 +25,7 @@ int run(const std::vector<std::string>& args) {
   console_write(k_build_label);
   console_write("\n\n");
 
-  CommandLine cl =
-      parse_command_line(std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()));
+  CommandLine cl = parse_command_line(after_program);
   cl.options.program_path = program_path;
   if (cl.show_usage) {
     console_write(usage_text());

@@ -1,7 +1,6 @@
 #include "support/console.h"
 
-#include <cstdio>
-#include <cstring>
+#include "support/platform.h"
 
 namespace flowpack {
 
@@ -20,12 +19,12 @@ void console_write(std::string_view text) {
     g_sink->append(text);
     return;
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  write_standard_output(text);
 }
 
 void console_flush() {
   if (g_sink == nullptr) {
-    std::fflush(stdout);
+    flush_standard_output();
   }
 }
 
@@ -48,24 +47,11 @@ bool console_read_line(std::string& line) {
     return true;
   }
   console_flush();
-  char buf[4096];
-  bool got_any = false;
-  while (std::fgets(buf, sizeof buf, stdin) != nullptr) {
-    got_any = true;
-    std::size_t n = std::strlen(buf);
-    if (n > 0 && buf[n - 1] == '\n') {
-      line.append(buf, n - 1);
-      if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-      }
-      return true;
-    }
-    line.append(buf, n);
+  if (!read_standard_input_line(line)) {
+    g_input_ended = true;
+    return false;
   }
-  // End of input (or a closed standard input): a last line without a line
-  // break still counts as an answer.
-  g_input_ended = true;
-  return got_any;
+  return true;
 }
 
 void console_capture(std::string* sink) { g_sink = sink; }

@@ -4,26 +4,24 @@
 #include <filesystem>
 #include <system_error>
 
+#include "support/platform.h"
+
 namespace flowpack {
 
 namespace {
 
+// A drive letter's colon ends the folder part too ("C:run*.out").
 bool is_separator(char c) {
-#ifdef _WIN32
-  return c == '/' || c == '\\';
-#else
-  return c == '/';
-#endif
+  return c == '/' || (k_windows && (c == '\\' || c == ':'));
 }
 
 // File names compare case-insensitively on Windows, exactly elsewhere.
 bool same_char(char a, char b) {
-#ifdef _WIN32
-  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return fold(a) == fold(b);
-#else
+  if constexpr (k_windows) {
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return fold(a) == fold(b);
+  }
   return a == b;
-#endif
 }
 
 }  // namespace
@@ -70,14 +68,15 @@ bool find_files(std::string_view pattern, std::vector<FoundFile>& found) {
   found.clear();
   auto [folder, last] = split_folder(pattern);
   std::error_code error;
-  fs::directory_iterator dir(folder.empty() ? fs::path(".") : fs::path(folder), error);
+  fs::directory_iterator dir(folder.empty() ? fs::path(".") : path_of(folder), error);
   if (error) {
     return false;
   }
-  bool dot_pattern = !last.empty() && last[0] == '.';
+  // POSIX hides names that start with '.' from patterns that do not.
+  bool hide_dot_names = !k_windows && (last.empty() || last[0] != '.');
   for (; dir != fs::directory_iterator(); dir.increment(error)) {
-    std::string name = dir->path().filename().string();
-    if (name.empty() || (name[0] == '.' && !dot_pattern) || !wildcard_match(last, name)) {
+    std::string name = name_of(dir->path().filename());
+    if (name.empty() || (name[0] == '.' && hide_dot_names) || !wildcard_match(last, name)) {
       continue;
     }
     // Links count as what they point to; folders and the like never match.
@@ -94,7 +93,7 @@ bool find_files(std::string_view pattern, std::vector<FoundFile>& found) {
 
 bool file_exists(std::string_view name) {
   std::error_code ignored;
-  return std::filesystem::exists(std::filesystem::path(name), ignored);
+  return std::filesystem::exists(path_of(name), ignored);
 }
 
 }  // namespace flowpack

@@ -1,10 +1,11 @@
 #pragma once
 // Finding the files an input argument names. Only '*' and '?' are wildcards,
 // and only in the last component; the folder part is taken as written. Only
-// regular files match; a name starting with '.' matches only a pattern
-// starting with '.'. Matches come in byte order of their names so that runs
-// are repeatable. On POSIX only '/' separates folders and matching is
-// case-sensitive.
+// regular files match. Matches come in byte order of their names so that
+// runs are repeatable. On POSIX only '/' separates folders, matching is
+// case-sensitive, and a name starting with '.' matches only a pattern starting
+// with '.'. On Windows '\' separates folders too and ASCII letters match in
+// either case.
 
 #include <string>
 #include <string_view>

@@ -8,6 +8,21 @@ namespace flowpack {
 LineReader::LineReader(std::FILE* stream, std::size_t block_size)
     : stream_(stream), buffer_(std::max<std::size_t>(block_size, 1)) {}
 
+LineReader::LineReader(std::string_view text, std::size_t block_size)
+    : stream_(nullptr), text_(text), buffer_(std::max<std::size_t>(block_size, 1)) {}
+
+std::size_t LineReader::read_more(char* out, std::size_t room) {
+  if (stream_ != nullptr) {
+    return std::fread(out, 1, room, stream_);
+  }
+  std::size_t n = std::min(room, text_.size() - text_pos_);
+  if (n > 0) {
+    std::memcpy(out, text_.data() + text_pos_, n);
+  }
+  text_pos_ += n;
+  return n;
+}
+
 bool LineReader::fill() {
   if (eof_) {
     return false;
@@ -23,9 +38,7 @@ bool LineReader::fill() {
   if (end_ == buffer_.size()) {
     buffer_.resize(2 * buffer_.size());
   }
-  std::size_t got = stream_ == nullptr
-                        ? 0
-                        : std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, stream_);
+  std::size_t got = read_more(buffer_.data() + end_, buffer_.size() - end_);
   end_ += got;
   if (got == 0) {
     eof_ = true;
@@ -85,6 +98,7 @@ void LineReader::rewind() {
   if (stream_ != nullptr) {
     std::rewind(stream_);
   }
+  text_pos_ = 0;
   begin_ = end_ = 0;
   eof_ = false;
   stepped_back_ = false;

@@ -18,6 +18,8 @@ namespace flowpack {
 class LineReader final : public LineSource {
  public:
   explicit LineReader(std::FILE* stream, std::size_t block_size = 1 << 20);
+  // The lines of a text held in memory, read as if it were the file.
+  explicit LineReader(std::string_view text, std::size_t block_size = 1 << 20);
 
   // The next line, or false at the end of the file. The view stays valid
   // until the next call that moves the reader.
@@ -48,8 +50,12 @@ class LineReader final : public LineSource {
 
  private:
   bool fill();
+  // Up to `room` more bytes of the file (or text) into `out`; 0 at its end.
+  std::size_t read_more(char* out, std::size_t room);
 
   std::FILE* stream_;
+  std::string_view text_;     // read instead of a stream when there is none
+  std::size_t text_pos_ = 0;  // the next byte of text_ to read
   std::vector<char> buffer_;
   std::size_t begin_ = 0;  // first unread byte
   std::size_t end_ = 0;    // one past the last byte in the buffer

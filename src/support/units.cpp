@@ -8,6 +8,7 @@
 #include "support/console.h"
 #include "support/file_names.h"
 #include "support/number_format.h"
+#include "support/platform.h"
 #include "support/text.h"
 
 namespace flowpack {
@@ -41,8 +42,8 @@ FileUnit* find_unit(int unit) {
 FileUnit* unit_holding(const std::string& name) {
   for (auto& entry : g_units) {
     std::error_code error;
-    if (entry.stream != nullptr && std::filesystem::equivalent(entry.name, name, error) &&
-        !error) {
+    if (entry.stream != nullptr &&
+        std::filesystem::equivalent(path_of(entry.name), path_of(name), error) && !error) {
       return &entry;
     }
   }
@@ -97,7 +98,7 @@ void open_output(FileUnit& entry, std::string& name) {
       }
     }
     for (;;) {
-      std::FILE* stream = std::fopen(name.c_str(), "wb");
+      std::FILE* stream = open_file(name, "wb");
       if (stream != nullptr) {
         entry.stream = stream;
         entry.name = name;
@@ -121,10 +122,9 @@ void open_input(FileUnit& entry, std::string& name) {
     name = cleanpath(name);
     console_write("\nTrying to open file " + name + "...");
     std::error_code error;
-    auto status = std::filesystem::status(name, error);
+    auto status = std::filesystem::status(path_of(name), error);
     if (std::filesystem::exists(status)) {
-      std::FILE* stream =
-          std::filesystem::is_directory(status) ? nullptr : std::fopen(name.c_str(), "rb");
+      std::FILE* stream = std::filesystem::is_directory(status) ? nullptr : open_file(name, "rb");
       if (stream == nullptr) {
         console_write("\nERROR - Cannot read input file: " + name + "\n");
         exits(1);

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "support/platform.h"
+
 namespace flowpack {
 
 namespace {
@@ -44,10 +46,10 @@ float narrow(double value) {
 
 bool XpFile::open(const std::string& path) {
   std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
+  if (std::filesystem::is_directory(path_of(path), ignored)) {
     return false;
   }
-  in_.open(path, std::ios::binary);
+  in_.open(path_of(path), std::ios::binary);
   if (!in_.is_open()) {
     return false;
   }

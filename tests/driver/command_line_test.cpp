@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../console_fixture.h"
+#include "support/platform.h"
 
 namespace flowpack {
 namespace {
@@ -66,15 +67,34 @@ TEST_F(CommandLineTest, HelpWordsShowTheUsageAsNoError) {
 }
 
 TEST_F(CommandLineTest, FlagsValuesAndInputs) {
-  CommandLine cl = parse_command_line(
-      {"-batch", "-s0", "-e0", "-dt5.7", "-col20", "-thour", "-dss", "-date", "a.out", "/data/b*.out"});
+  CommandLine cl = parse_command_line({"-batch", "-s0", "-e0", "-dt5.7", "-col20", "-thour", "-dss",
+                                       "-date", "a.out", "data/b*.out"});
   const RunOptions& o = cl.options;
   EXPECT_TRUE(o.batch && o.zero_start && o.zero_end && o.thour && o.dss && o.date);
   EXPECT_EQ(o.dt, 5.7f);
   EXPECT_EQ(o.ncol, 20);
-  // An absolute path is an input, not a switch.
-  EXPECT_EQ(cl.inputs, (std::vector<std::string>{"a.out", "/data/b*.out"}));
+  EXPECT_EQ(cl.inputs, (std::vector<std::string>{"a.out", "data/b*.out"}));
   EXPECT_EQ(parse_command_line({"-dt 2, 9"}).options.dt, 2.0f);
+}
+
+// "/data/b*.out" is an absolute path on POSIX, so an input there; on Windows
+// '/' always starts a switch (and "/data" matches none).
+TEST_F(CommandLineTest, SlashWithASecondSlashIsAnInputOnPosixOnly) {
+  CommandLine cl = parse_command_line({"/data/b*.out", "/csv", "/b"});
+  const std::vector<std::string> inputs =
+      k_windows ? std::vector<std::string>{} : std::vector<std::string>{"/data/b*.out"};
+  EXPECT_EQ(cl.inputs, inputs);
+  EXPECT_EQ(cl.options.outformat, OutputFormat::csv);
+  EXPECT_TRUE(cl.options.batch);
+}
+
+TEST_F(CommandLineTest, VersionIsAnsweredAlone) {
+  EXPECT_TRUE(answer_question({"--version"}));
+  EXPECT_EQ(console, "flowpack " FLOWPACK_VERSION "\n");
+  console.clear();
+  EXPECT_FALSE(answer_question({"-b", "--version"}));
+  EXPECT_FALSE(answer_question({}));
+  EXPECT_EQ(console, "");
 }
 
 TEST_F(CommandLineTest, UnreadableValuesEndTheRun) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,22 +25,20 @@ std::string storm(int k, int m, int n, const char* dt = "5.0") {
   return text;
 }
 
-// Runs `scan` on the text as a file, with the console captured.
+// Runs `scan` over the lines of the text, with the console captured.
 template <typename Scan>
 std::string with_file(const std::string& text, Scan&& scan) {
   std::string console;
   console_capture(&console);
   console_script_input("");
-  std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
   {
-    LineReader lines(file);
+    LineReader lines(text);
     try {
       scan(lines);
     } catch (const ProgramExit& end) {
       console += "[exit " + std::to_string(end.status) + "]";
     }
   }
-  std::fclose(file);
   console_capture(nullptr);
   console_use_stdin();
   return console;

@@ -3,7 +3,6 @@
 // captured and nobody at the keyboard, the way one input file of a run is
 // read: file 1 of argument 1. A fatal end is caught and its status kept.
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,11 +32,10 @@ inline ReaderOutcome run_reader(flowpack::ReaderFunction read, std::string text,
   outcome.store = std::move(store);
   outcome.store.nfile = 1;
   outcome.store.current_arg = 1;
-  std::FILE* file = ::fmemopen(text.data(), text.size(), "r");  // text must not be empty
   flowpack::console_capture(&outcome.console);
   flowpack::console_script_input("");
   {
-    flowpack::LineReader lines(file);
+    flowpack::LineReader lines(text);
     flowpack::ReaderRun run{lines, outcome.store, options, 1, input_name};
     try {
       read(run);
@@ -47,7 +45,6 @@ inline ReaderOutcome run_reader(flowpack::ReaderFunction read, std::string text,
   }
   flowpack::console_capture(nullptr);
   flowpack::console_use_stdin();
-  std::fclose(file);
   return outcome;
 }
 

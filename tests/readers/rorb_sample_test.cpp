@@ -90,7 +90,7 @@ TEST(RorbSample, ConvertsEveryHydrographOfTheRealOutput) {
 
   flowpack_test::TempFolder work;
   auto result = flowpack_test::run_flowpack(
-      work.path(), {"-rorb", "-dt15", "-csv", "-b", fs::absolute(k_sample).string()});
+      work.path(), {"-rorb", "-dt15", "-csv", "-b", flowpack_test::argument_path(k_sample)});
   ASSERT_EQ(result.status, 0) << result.console;
 
   std::istringstream csv(

@@ -87,7 +87,8 @@ TEST(WbnmSample, ConvertsEveryBlockAndPeak) {
   ASSERT_EQ(peaks.size(), 75u);
 
   flowpack_test::TempFolder work;
-  auto result = flowpack_test::run_flowpack(work.path(), {"-b", sample.string()});
+  auto result =
+      flowpack_test::run_flowpack(work.path(), {"-b", flowpack_test::argument_path(sample)});
   ASSERT_EQ(result.status, 0) << result.console;
 
   for (const auto& [file, expected] : {std::pair{"BCC_Meta_tot.ts1", &total},

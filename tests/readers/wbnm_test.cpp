@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -21,22 +20,10 @@ class WbnmReader : public flowpack_test::ConsoleTest {
     store.current_arg = 1;
     store.nfile = 1;
   }
-  void TearDown() override {
-    if (file != nullptr) {
-      std::fclose(file);
-    }
-    ConsoleTest::TearDown();
-  }
-
   LineReader& open(const std::string& text) {
     lines.reset();
-    if (file != nullptr) {
-      std::fclose(file);
-    }
-    file = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::rewind(file);
-    lines.emplace(file);
+    file = text;
+    lines.emplace(std::string_view(file));
     return *lines;
   }
   void read(std::int32_t storm = 1) {
@@ -44,7 +31,7 @@ class WbnmReader : public flowpack_test::ConsoleTest {
     ReaderRun run{*lines, store, options, storm};
     read_wbnm(run);
   }
-  std::FILE* file = nullptr;
+  std::string file;  // what the reader reads
   std::optional<LineReader> lines;
   HydrographStore store;
   RunOptions options;

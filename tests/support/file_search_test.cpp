@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../run_flowpack.h"
+#include "support/platform.h"
 
 namespace flowpack {
 namespace {
@@ -17,16 +18,24 @@ TEST(FileSearch, WildcardMatching) {
     bool match;
   };
   const Case cases[] = {
-      {"*.out", "run1.out", true},        {"*.out", "run1.out.bak", false},
-      {"Q100*.out", "Q100_30m.out", true}, {"Q100*.out", "q100_30m.out", false},
-      {"run?.out", "run1.out", true},     {"run?.out", "run12.out", false},
-      {"*", "", true},                    {"a*b*c", "aXbYbZc", true},
-      {"a*b*c", "aXbYc_", false},         {"[ab].out", "[ab].out", true},  // '[' is plain
+      {"*.out", "run1.out", true},
+      {"*.out", "run1.out.bak", false},
+      {"Q100*.out", "Q100_30m.out", true},
+      {"run?.out", "run1.out", true},
+      {"run?.out", "run12.out", false},
+      {"*", "", true},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYc_", false},
+      {"[ab].out", "[ab].out", true},  // '[' is plain
       {"**x", "yyx", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
   }
+  // Letter case counts on POSIX only.
+  EXPECT_EQ(wildcard_match("Q100*.out", "q100_30m.out"), k_windows);
+  EXPECT_EQ(wildcard_match("*_META.OUT", "q100_Meta.out"), k_windows);
+  EXPECT_EQ(wildcard_match("*_Meta.out", "q100_META.OUT"), k_windows);
 }
 
 TEST(FileSearch, FindsRegularFilesInThePatternFolderInNameOrder) {
@@ -38,10 +47,17 @@ TEST(FileSearch, FindsRegularFilesInThePatternFolderInNameOrder) {
   }
   std::vector<FoundFile> found;
   ASSERT_TRUE(find_files((dir / "*.out").string(), found));
-  ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(found[0].name, "a.out");
-  EXPECT_EQ(found[0].path, (dir / "a.out").string());
-  EXPECT_EQ(found[1].name, "b.out");
+  // POSIX keeps names starting with '.' from patterns that do not; Windows does not.
+  std::vector<std::string> names;
+  for (const auto& file : found) {
+    names.push_back(file.name);
+  }
+  const std::vector<std::string> expected =
+      k_windows ? std::vector<std::string>{".hidden.out", "a.out", "b.out"}
+                : std::vector<std::string>{"a.out", "b.out"};
+  EXPECT_EQ(names, expected);
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(found.back().path, (dir / "b.out").string());
   ASSERT_TRUE(find_files((dir / ".*").string(), found));
   EXPECT_EQ(found.size(), 1u);
   ASSERT_TRUE(find_files((dir / "*.none").string(), found));  // searched, nothing matches

@@ -6,17 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "../run_flowpack.h"
+#include "support/platform.h"
+
 namespace flowpack {
 namespace {
 
 // A file holding the text, for the reader to read in blocks.
 struct TextFile {
-  explicit TextFile(const std::string& text) : stream(std::tmpfile()) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::rewind(stream);
+  explicit TextFile(const std::string& text) {
+    std::filesystem::path path = folder.path() / "text";
+    flowpack_test::write_file(path, text);
+    stream = open_file(name_of(path), "rb");
   }
   ~TextFile() { std::fclose(stream); }
-  std::FILE* stream;
+  flowpack_test::TempFolder folder;
+  std::FILE* stream = nullptr;
 };
 
 std::vector<std::string> all_lines(LineReader& reader) {
@@ -45,6 +50,8 @@ TEST(LineReader, SplitsLinesWhateverTheEndings) {
     TextFile file(c.text);
     LineReader reader(file.stream, 16);
     EXPECT_EQ(all_lines(reader), c.lines);
+    LineReader from_memory(c.text, 16);
+    EXPECT_EQ(all_lines(from_memory), c.lines);
   }
 }
 
@@ -80,23 +87,26 @@ TEST(LineReader, StepsBackOneLineAndRewinds) {
     text += "line " + std::to_string(i) + "\n";
   }
   TextFile file(text);
-  LineReader reader(file.stream, 64);
-  std::string_view line;
-  for (int i = 0; i < 3000; ++i) {
-    ASSERT_TRUE(reader.next(line));
+  LineReader from_file(file.stream, 64);
+  LineReader from_memory(text, 64);
+  for (LineReader* reader : {&from_file, &from_memory}) {
+    std::string_view line;
+    for (int i = 0; i < 3000; ++i) {
+      ASSERT_TRUE(reader->next(line));
+    }
+    EXPECT_EQ(line, "line 3000");
+    reader->step_back();
+    EXPECT_EQ(reader->line_number(), 2999);
+    ASSERT_TRUE(reader->next(line));
+    EXPECT_EQ(line, "line 3000");
+    EXPECT_EQ(reader->line_number(), 3000);
+    ASSERT_TRUE(reader->next(line));
+    EXPECT_EQ(line, "line 3001");
+    reader->rewind();
+    EXPECT_EQ(reader->line_number(), 0);
+    ASSERT_TRUE(reader->next(line));
+    EXPECT_EQ(line, "line 1");
   }
-  EXPECT_EQ(line, "line 3000");
-  reader.step_back();
-  EXPECT_EQ(reader.line_number(), 2999);
-  ASSERT_TRUE(reader.next(line));
-  EXPECT_EQ(line, "line 3000");
-  EXPECT_EQ(reader.line_number(), 3000);
-  ASSERT_TRUE(reader.next(line));
-  EXPECT_EQ(line, "line 3001");
-  reader.rewind();
-  EXPECT_EQ(reader.line_number(), 0);
-  ASSERT_TRUE(reader.next(line));
-  EXPECT_EQ(line, "line 1");
 }
 
 }  // namespace

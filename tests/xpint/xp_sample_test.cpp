@@ -109,8 +109,8 @@ TEST(XpSample, RealInterfaceFilesConvertWithEveryNodeAndStep) {
     EXPECT_EQ(d.names[0], sample.first_node);
 
     flowpack_test::TempFolder work;
-    auto result = flowpack_test::run_flowpack(work.path(),
-                                              {"-xp", "-csv", "-b", fs::absolute(input).string()});
+    auto result = flowpack_test::run_flowpack(
+        work.path(), {"-xp", "-csv", "-b", flowpack_test::argument_path(input)});
     ASSERT_EQ(result.status, 0) << result.console;
 
     std::istringstream csv(
