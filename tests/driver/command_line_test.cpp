@@ -92,7 +92,12 @@ TEST_F(CommandLineTest, VersionIsAnsweredAlone) {
   EXPECT_TRUE(answer_question({"--version"}));
   EXPECT_EQ(console, "flowpack " FLOWPACK_VERSION "\n");
   console.clear();
-  EXPECT_FALSE(answer_question({"-b", "--version"}));
+  // Anywhere on the line, so that a script appending it to its usual
+  // switches still gets the answer and no conversion.
+  EXPECT_TRUE(answer_question({"-b", "--version"}));
+  EXPECT_EQ(console, "flowpack " FLOWPACK_VERSION "\n");
+  console.clear();
+  EXPECT_FALSE(answer_question({"-b", "-version", "q.out"}));
   EXPECT_FALSE(answer_question({}));
   EXPECT_EQ(console, "");
 }
