@@ -27,7 +27,7 @@ struct InputKind {
   const char* kind_switch;  // "-wbnm"
   const char* stem;         // the input's name is stem + suffix
   const char* suffix;
-  const char* own_option;   // bit 6 of byte 0, or nullptr
+  const char* own_option;  // bit 6 of byte 0, or nullptr
   bool dt_from_byte = false;
   bool event_file = false;  // -mr with an event-name file
 };

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "driver/flowpack_main.h"
+#include "support/console.h"
 
 int main(int argc, char** argv) {
+  flowpack::console_keep_standard_streams();
   // Console output is written in large pieces and flushed before every
   // prompt and at the end.
   static char stdout_buffer[1 << 16];

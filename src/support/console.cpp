@@ -3,6 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace flowpack {
 
 namespace {
@@ -14,6 +21,21 @@ std::size_t g_script_pos = 0;
 bool g_input_ended = false;
 
 }  // namespace
+
+void console_keep_standard_streams() {
+#ifndef _WIN32
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // The lowest free descriptor is the closed one itself.
+      int stand_in = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      if (stand_in >= 0 && stand_in != fd) {
+        ::dup2(stand_in, fd);
+        ::close(stand_in);
+      }
+    }
+  }
+#endif
+}
 
 void console_write(std::string_view text) {
   if (g_sink != nullptr) {

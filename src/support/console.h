@@ -12,6 +12,12 @@ namespace flowpack {
 // Where the fatal messages that ask the user to get in touch point to.
 inline constexpr std::string_view k_support_email = "support@flowpack.invalid";
 
+// Gives every closed standard stream a harmless stand-in (the null device), so
+// that no file the run opens can take its place: a script that closes
+// standard input must not have prompts answered from an input file, nor
+// console text land in an output. Called once at start-up.
+void console_keep_standard_streams();
+
 void console_write(std::string_view text);
 void console_flush();
 
