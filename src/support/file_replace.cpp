@@ -7,13 +7,61 @@
 #include <random>
 #include <system_error>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace flowpack {
 
 namespace {
 
-std::string temp_name_in(const fs::path& folder) {
+// A new file opened for writing; null (errno EEXIST among others) when a
+// file of that name exists already, so two runs never share a temporary file.
+std::FILE* create_new_file(const fs::path& name) {
+#ifdef _WIN32
+  const int fd = ::_wopen(name.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
+                          _S_IREAD | _S_IWRITE);
+  std::FILE* stream = fd < 0 ? nullptr : ::_fdopen(fd, "wb");
+  if (fd >= 0 && stream == nullptr) {
+    ::_close(fd);
+  }
+#else
+  const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+  std::FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (fd >= 0 && stream == nullptr) {
+    ::close(fd);
+  }
+#endif
+  return stream;
+}
+
+// Renames `from` over `to`, replacing a file of that name in one step.
+void rename_over(const fs::path& from, const fs::path& to, std::error_code& error) {
+#ifdef _WIN32
+  // The rename of the runtime refuses an existing target on Windows.
+  if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    error.clear();
+  } else {
+    error = std::error_code(static_cast<int>(::GetLastError()), std::system_category());
+  }
+#else
+  fs::rename(from, to, error);
+#endif
+}
+
+fs::path temp_name_in(const fs::path& folder) {
   // Some runtimes give a fixed sequence from random_device; the clock makes
   // two runs started together differ anyway, and the exclusive create below
   // settles any clash that remains.
@@ -28,7 +76,7 @@ std::string temp_name_in(const fs::path& folder) {
     bits >>= 4;
   }
   name += ".tmp";
-  return (folder / name).string();
+  return folder / name;
 }
 
 }  // namespace
@@ -68,10 +116,10 @@ bool begin_replacement(const std::string& name, Replacement& out) {
     folder = ".";
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temp = temp_name_in(folder);
-    out.stream = std::fopen(temp.c_str(), "wbx");
+    const fs::path temp = temp_name_in(folder);
+    out.stream = create_new_file(temp);
     if (out.stream != nullptr) {
-      out.temp = std::move(temp);
+      out.temp = temp.string();
       return true;
     }
     if (errno != EEXIST) {
@@ -91,7 +139,7 @@ bool finish_replacement(const Replacement& replacement, std::string& reason) {
   if (!error && fs::is_regular_file(earlier)) {
     fs::permissions(replacement.temp, earlier.permissions(), error);
   }
-  fs::rename(replacement.temp, replacement.target, error);
+  rename_over(replacement.temp, replacement.target, error);
   if (error) {
     reason = error.message();
     abandon_replacement(replacement);
