@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <fstream>
 #include <set>
 
@@ -154,10 +153,22 @@ TEST_F(Units, OutputThatCannotBeReplacedIsRefusedWhenOpened) {
   std::filesystem::permissions(
       "read-only-folder", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   std::vector<std::string> names = {"folder.txt"};
-  // Permissions do not hold the superuser back.
-  if (::geteuid() != 0) {
-    names.insert(names.end(), {"read-only.txt", "read-only-folder/out.txt"});
+  // Permissions do not hold the superuser back, and a read-only folder takes
+  // new files on Windows: only what the system refuses here is tried.
+  auto refused = [](const char* name, const char* mode) {
+    std::FILE* stream = std::fopen(name, mode);
+    if (stream != nullptr) {
+      std::fclose(stream);
+    }
+    return stream == nullptr;
+  };
+  if (refused("read-only.txt", "ab")) {
+    names.push_back("read-only.txt");
   }
+  if (refused("read-only-folder/probe", "wb")) {
+    names.push_back("read-only-folder/out.txt");
+  }
+  std::filesystem::remove("read-only-folder/probe");
   for (const std::string& name : names) {
     console.clear();
     console_script_input("");
