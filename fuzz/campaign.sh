@@ -68,11 +68,14 @@ run_target() {
     execs=$((execs + $(awk -F: '/^stat::number_of_executed_units/ { n = $2 } END { print n + 0 }' "logs/$t.round")))
     cov="$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "logs/$t.round" | tail -1)"
     [[ -n "$cov" ]] && last_cov="$cov"
-    # Children's processor time of this subshell so far: every round ended.
-    used="$(times | awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); print int(u[1] * 60 + u[2] + s[1] * 60 + s[2]) }')"
+    # Processor time of this subshell's children so far (every round has
+    # ended); `times` is written to a file, since in a pipe it would run in
+    # a new subshell that has no children.
+    times >"logs/$t.times"
+    used="$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); print int(u[1] * 60 + u[2] + s[1] * 60 + s[2]) }' "logs/$t.times")"
     echo "=== round $round ended with status $rc" >>"logs/$t.log"
   done
-  rm -f "logs/$t.round"
+  rm -f "logs/$t.round" "logs/$t.times"
   local found
   found="$(ls "findings/$t" | tr '\n' ' ')"
   printf '%-13s inputs run %10d  %-22s CPU %5d s  rounds %2d  findings: %s\n' \
