@@ -89,4 +89,7 @@ for t in "${targets[@]}"; do
   done
 done
 wait
+# A round stopped by its time limit ends at once, without emptying its
+# private folder.
+rm -rf tmp
 echo "finished $(date -u '+%Y-%m-%d %H:%M UTC')" >>"$summary"
