@@ -65,7 +65,7 @@ run_target() {
     wait "$pid"
     rc=$?
     cat "logs/$t.round" >>"logs/$t.log"
-    execs=$((execs + $(awk -F: '/^stat::number_of_executed_units/ { n = $2 } END { print n + 0 }' "logs/$t.round")))
+    execs=$((execs + $(awk '/^stat::number_of_executed_units/ { n = $NF } END { print n + 0 }' "logs/$t.round")))
     cov="$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "logs/$t.round" | tail -1)"
     [[ -n "$cov" ]] && last_cov="$cov"
     # Processor time of this subshell's children so far (every round has
