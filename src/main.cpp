@@ -4,6 +4,7 @@
 #include "support/platform.h"
 
 int main(int argc, char** argv) {
+  flowpack::keep_standard_streams();
   // Console output is written in large pieces and flushed before every
   // prompt and at the end.
   static char stdout_buffer[1 << 16];

@@ -3,7 +3,8 @@
 //   input/       files copied into an empty working folder first
 //   console.txt  everything the run prints
 //   status       its exit status
-//   expected/    every file the run leaves beside its inputs, byte for byte
+//   expected/    every file the run leaves beside its inputs, byte for byte,
+//                and any input it changed
 // FLOWPACK_UPDATE_GOLDEN=1 rewrites console.txt, status and expected/ from
 // what the program does now; read the diff before committing it.
 
@@ -68,8 +69,15 @@ TEST_P(Golden, OutputsMatch) {
   auto result = flowpack_test::run_flowpack(work.path(), args);
   ASSERT_FALSE(result.timed_out);
   auto produced = files_below(work.path());
+  // An input stays as it was unless the case expects it replaced (an output
+  // of an earlier run, say).
   for (const auto& [name, text] : inputs) {
-    produced.erase(name);
+    auto found = produced.find(name);
+    if (found == produced.end()) {
+      ADD_FAILURE() << "input " << name << " is gone";
+    } else if (found->second == text) {
+      produced.erase(found);
+    }
   }
 
   if (std::getenv("FLOWPACK_UPDATE_GOLDEN") != nullptr) {

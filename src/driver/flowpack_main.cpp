@@ -1,5 +1,9 @@
 #include "driver/flowpack_main.h"
 
+#include <exception>
+#include <new>
+#include <stdexcept>
+
 #include "driver/command_line.h"
 #include "store/hydrograph_store.h"
 #include "driver/input_loop.h"
@@ -47,6 +51,17 @@ int run(const std::vector<std::string>& args) {
   return status;
 }
 
+// The end of a run that an exception cut short: reported like every other
+// fatal error, with the same cleanup of unfinished outputs.
+int end_after_exception(const std::string& what) {
+  try {
+    console_write("\nERROR - " + what + "\n");
+    exits(1);
+  } catch (const ProgramExit& end) {
+    return end.status;
+  }
+}
+
 }  // namespace
 
 int run_flowpack(const std::vector<std::string>& args) {
@@ -55,7 +70,18 @@ int run_flowpack(const std::vector<std::string>& args) {
     status = run(args);
   } catch (const ProgramExit& end) {
     status = end.status;
+  } catch (const std::bad_alloc&) {
+    status = end_after_exception("Could not allocate enough memory (RAM).");
+  } catch (const std::length_error&) {
+    // A size beyond what any container can hold: memory again, in effect.
+    status = end_after_exception("Could not allocate enough memory (RAM).");
+  } catch (const std::exception& failure) {
+    status = end_after_exception(std::string("Unexpected failure: ") + failure.what());
+  } catch (...) {
+    status = end_after_exception("Unexpected failure.");
   }
+  // Whatever ended the run, no unfinished output keeps a file.
+  close_all_units();
   console_flush();
   return status;
 }

@@ -2,23 +2,35 @@
 // Text records built in memory and written to a unit's stream in large
 // blocks. Records end with a carriage return and a line feed.
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string_view>
 
 #include "support/number_format.h"
+#include "support/units.h"
 
 namespace flowpack {
 
 class OutputFile {
  public:
   explicit OutputFile(std::FILE* stream)
-      : stream_(stream), buffer_(new char[k_block]), pos_(buffer_.get()) {}
+      : stream_(stream),
+        buffer_(new char[k_block]),
+        pos_(buffer_.get()),
+        exceptions_(std::uncaught_exceptions()) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile() { flush(); }
+  ~OutputFile() {
+    // Left by an exception (the run is ending) the output is unfinished and
+    // will be dropped; its stream may even be closed already.
+    if (std::uncaught_exceptions() == exceptions_) {
+      flush();
+    }
+  }
 
   void text(std::string_view s) {
     if (s.empty()) {
@@ -85,15 +97,21 @@ class OutputFile {
     }
   }
   void write(const char* data, std::size_t n) {
-    // A short write sets the stream's error flag, which closing the unit reports.
-    if (n > 0 && stream_ != nullptr) {
-      std::fwrite(data, 1, n, stream_);
+    // A short write sets the stream's error flag, which closing the unit
+    // reports; nothing more is written after it.
+    if (n > 0 && stream_ != nullptr && !failed_) {
+      if (std::fwrite(data, 1, n, stream_) != n) {
+        failed_ = true;
+        note_write_error(stream_, errno);
+      }
     }
   }
 
   std::FILE* stream_;
   std::unique_ptr<char[]> buffer_;
   char* pos_;
+  int exceptions_;
+  bool failed_ = false;
 };
 
 }  // namespace flowpack

@@ -1,6 +1,7 @@
 #include "support/platform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #ifdef _WIN32
@@ -12,9 +13,15 @@
 #endif
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
+#include <sys/stat.h>
 
 #include "support/wide_text.h"
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace flowpack {
@@ -108,6 +115,31 @@ std::FILE* open_file(std::string_view name, const char* mode) {
   return _wfopen(wide(name).c_str(), wide(mode).c_str());
 }
 
+std::FILE* create_new_file(std::string_view name) {
+  const int fd = ::_wopen(wide(name).c_str(),
+                          _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
+                          _S_IREAD | _S_IWRITE);
+  std::FILE* stream = fd < 0 ? nullptr : ::_fdopen(fd, "wb");
+  if (fd >= 0 && stream == nullptr) {
+    ::_close(fd);
+  }
+  return stream;
+}
+
+void keep_standard_streams() {
+  // A Windows process started without standard handles gets none that a
+  // later open could take, so there is nothing to hold.
+}
+
+void rename_replacing(std::string_view from, std::string_view to, std::error_code& error) {
+  // The runtime's rename refuses an existing target here.
+  if (::MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    error.clear();
+  } else {
+    error = std::error_code(static_cast<int>(::GetLastError()), std::system_category());
+  }
+}
+
 void write_standard_output(std::string_view text) {
   static const bool console = is_console(STD_OUTPUT_HANDLE);
   if (!console) {
@@ -182,6 +214,32 @@ std::string name_of(const std::filesystem::path& path) {
 
 std::FILE* open_file(std::string_view name, const char* mode) {
   return std::fopen(std::string(name).c_str(), mode);
+}
+
+std::FILE* create_new_file(std::string_view name) {
+  const int fd = ::open(std::string(name).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+  std::FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (fd >= 0 && stream == nullptr) {
+    ::close(fd);
+  }
+  return stream;
+}
+
+void keep_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // The lowest free descriptor is the closed one itself.
+      int stand_in = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      if (stand_in >= 0 && stand_in != fd) {
+        ::dup2(stand_in, fd);
+        ::close(stand_in);
+      }
+    }
+  }
+}
+
+void rename_replacing(std::string_view from, std::string_view to, std::error_code& error) {
+  std::filesystem::rename(path_of(from), path_of(to), error);
 }
 
 void write_standard_output(std::string_view text) {

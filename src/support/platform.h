@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace flowpack {
@@ -32,6 +33,19 @@ std::string name_of(const std::filesystem::path& path);
 // std::fopen by name: the one place a file stream is opened. An input opened
 // this way may be held open by another program at the same time.
 std::FILE* open_file(std::string_view name, const char* mode);
+
+// A new file opened for writing; null (errno EEXIST among others) when a file
+// of that name exists already, so two runs never share a temporary file.
+std::FILE* create_new_file(std::string_view name);
+
+// Renames `from` over `to`, replacing a file of that name in one step.
+void rename_replacing(std::string_view from, std::string_view to, std::error_code& error);
+
+// Gives every closed standard stream a harmless stand-in (the null device), so
+// that no file the run opens can take its place: a script that closes
+// standard input must not have prompts answered from an input file, nor
+// console text land in an output. Called once at start-up.
+void keep_standard_streams();
 
 // Standard output and input. On a Windows console the text goes out and
 // comes in as wide characters, so that names show and are typed as they are;

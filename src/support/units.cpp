@@ -1,5 +1,6 @@
 #include "support/units.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -7,6 +8,7 @@
 
 #include "support/console.h"
 #include "support/file_names.h"
+#include "support/file_replace.h"
 #include "support/number_format.h"
 #include "support/platform.h"
 #include "support/text.h"
@@ -24,6 +26,10 @@ struct FileUnit {
   // The name it was opened by, so that a second open of the same file by
   // this program can be noticed (and a failed close named).
   std::string name;
+  // An output is written to a temporary file until it is closed.
+  Replacement output;
+  // The first failed write's reason (an errno value), 0 if none.
+  int write_error = 0;
 };
 
 std::vector<FileUnit> g_units;
@@ -37,17 +43,47 @@ FileUnit* find_unit(int unit) {
   return nullptr;
 }
 
+bool same_file(const FileUnit& entry, const std::string& name) {
+  std::error_code error;
+  if (std::filesystem::equivalent(path_of(entry.name), path_of(name), error) && !error) {
+    return true;
+  }
+  // A new output has no file under its own name until it is complete.
+  if (entry.output.temp.empty()) {
+    return false;
+  }
+  std::error_code ignored;
+  return std::filesystem::absolute(path_of(entry.name), ignored).lexically_normal() ==
+         std::filesystem::absolute(path_of(name), ignored).lexically_normal();
+}
+
 // The unit on which this program already has the named file open, or null:
 // the same file under any name that leads to it.
 FileUnit* unit_holding(const std::string& name) {
   for (auto& entry : g_units) {
-    std::error_code error;
-    if (entry.stream != nullptr &&
-        std::filesystem::equivalent(path_of(entry.name), path_of(name), error) && !error) {
+    if (entry.stream != nullptr && same_file(entry, name)) {
       return &entry;
     }
   }
   return nullptr;
+}
+
+// Closes the unit's stream without a word; an output it was writing is
+// dropped, so no unfinished file is left. False when the close failed.
+bool close_unfinished(FileUnit& entry) {
+  bool closed = true;
+  if (entry.stream != nullptr) {
+    closed = std::fclose(entry.stream) == 0;
+    entry.stream = nullptr;
+  }
+  abandon_replacement(entry.output);
+  entry.output = Replacement{};
+  entry.write_error = 0;
+  return closed;
+}
+
+std::string reason_text(int error) {
+  return std::generic_category().message(error);
 }
 
 // Prompt for another name; false when the console has no answer to give.
@@ -82,12 +118,11 @@ void open_output(FileUnit& entry, std::string& name) {
         exits(1);
       }
       if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) {
-        if (std::fclose(other->stream) != 0) {
-          other->stream = nullptr;
+        // What the other unit wrote is replaced by this output anyway.
+        if (!close_unfinished(*other)) {
           console_write("  Unable to close file.\n");
           exits(1);
         }
-        other->stream = nullptr;
       } else {
         if (!prompt_for_name(name)) {
           console_write("\nERROR - No answer at the prompt (input has ended); file already open: " +
@@ -98,9 +133,11 @@ void open_output(FileUnit& entry, std::string& name) {
       }
     }
     for (;;) {
-      std::FILE* stream = open_file(name, "wb");
-      if (stream != nullptr) {
-        entry.stream = stream;
+      Replacement output;
+      if (begin_replacement(name, output)) {
+        entry.stream = output.stream;
+        entry.output = std::move(output);
+        entry.write_error = 0;
         entry.name = name;
         console_write("OK.  File Unit:" + int_field(entry.number, 4) + "\n");
         return;
@@ -149,11 +186,7 @@ void INITUNITS(int base) {
   if (base < 9) {
     base = 9;
   }
-  for (auto& entry : g_units) {
-    if (entry.stream != nullptr) {
-      std::fclose(entry.stream);
-    }
-  }
+  close_all_units();
   g_units.assign(k_units, FileUnit{});
   for (int k = 0; k < k_units; ++k) {
     g_units[static_cast<std::size_t>(k)].number = base + 1 + k;
@@ -197,20 +230,51 @@ void CLOSER(int& unit) {
   }
   if (entry->open) {
     if (entry->stream != nullptr) {
-      // A full disk shows itself here at the latest: never report success then.
+      // A full disk shows itself here at the latest: never report success
+      // then, and never let the unfinished file take the output's name.
+      int error = entry->write_error;
       bool failed = std::ferror(entry->stream) != 0;
-      failed = std::fclose(entry->stream) != 0 || failed;
+      if (std::fclose(entry->stream) != 0) {
+        failed = true;
+        error = error != 0 ? error : errno;
+      }
       entry->stream = nullptr;
+      std::string reason;
       if (failed) {
+        reason = reason_text(error != 0 ? error : EIO);
+      } else if (!finish_replacement(entry->output, reason)) {
+        failed = true;
+      }
+      if (failed) {
+        close_unfinished(*entry);
         entry->open = false;
-        console_write("\nERROR - Could not write file: " + entry->name + "\n");
+        console_write("\nERROR - Could not write file: " + entry->name + "\n        " + reason +
+                      "\n");
         exits(1);
       }
+      entry->output = Replacement{};
     }
     console_write("...Closed File Unit:" + int_field(unit, 4) + "\n");
     unit = 0;
   }
   entry->open = false;
+}
+
+void note_write_error(std::FILE* stream, int error) {
+  for (auto& entry : g_units) {
+    if (entry.stream == stream && entry.stream != nullptr) {
+      if (entry.write_error == 0) {
+        entry.write_error = error;
+      }
+      return;
+    }
+  }
+}
+
+void close_all_units() {
+  for (auto& entry : g_units) {
+    close_unfinished(entry);
+  }
 }
 
 std::FILE* unit_stream(int unit) {
@@ -237,12 +301,7 @@ void PAUSECONTINUE() {
 }
 
 void exits(int status) {
-  for (auto& entry : g_units) {
-    if (entry.open && entry.stream != nullptr) {
-      std::fclose(entry.stream);
-      entry.stream = nullptr;
-    }
-  }
+  close_all_units();
   console_write("\n");
   pause_with("Press Enter to Close");
   console_flush();

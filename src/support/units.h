@@ -3,6 +3,8 @@
 // reads or writes is opened on a unit (a small number, handed out lowest
 // free first) through OPENFREE, with a fixed console dialogue, and closed with
 // CLOSER; `exits` closes whatever is left and holds the console until Enter.
+// Outputs are written to a temporary file that takes the output's name only
+// when CLOSER finds it complete (file_replace.h).
 
 #include <cstdio>
 #include <string>
@@ -26,12 +28,24 @@ void INITUNITS(int base);
 int OPENFREE(OpenKind kind, std::string_view name);
 
 // Closes the unit if it is one of the table's and open; sets unit to 0 then.
+// An output then takes its final name; if it could not be written completely,
+// "ERROR - Could not write file: " and the system's reason end the run, and
+// any earlier file of that name is left as it was.
 void CLOSER(int& unit);
+
+// Remembers why a write to the stream of an open unit failed (an errno
+// value), for the message when the unit is closed.
+void note_write_error(std::FILE* stream, int error);
+
+// Closes every unit still open, silently. Outputs not yet closed with CLOSER
+// are unfinished: their temporary files are removed and their final names
+// keep whatever they held before the run.
+void close_all_units();
 
 // The stream of an open unit (nullptr when the unit is not open).
 std::FILE* unit_stream(int unit);
 
-// Closes every open unit silently, writes "Press Enter to Close" and waits
+// Closes every open unit as close_all_units does, writes "Press Enter to Close" and waits
 // for Enter, then ends the run with the status (1 after any fatal error).
 [[noreturn]] void exits(int status);
 

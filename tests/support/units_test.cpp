@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "../run_flowpack.h"
 #include "support/console.h"
@@ -86,6 +88,104 @@ TEST_F(Units, OutputThatCannotBeOpenedEndsWhenNobodyCanAnswer) {
   EXPECT_NE(console.find("Can't Open\n \n Can't open: no-such-folder/out.txt\n"), std::string::npos);
   EXPECT_NE(console.find("ERROR - Cannot open output file: no-such-folder/out.txt\n"),
             std::string::npos);
+}
+
+// The names in the working folder.
+std::set<std::string> folder_names() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+void put(int unit, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), unit_stream(unit));
+}
+
+TEST_F(Units, OutputTakesItsNameOnlyWhenClosed) {
+  console_script_input("");
+  std::ofstream("out.txt") << "earlier\n";
+  int unit = OPENFREE(OpenKind::output, "out.txt");
+  put(unit, "new\n");
+  // Meanwhile the earlier file is intact and the new text waits beside it
+  // under a name that is neither an output's nor found by a wildcard.
+  EXPECT_EQ(flowpack_test::read_file("out.txt"), "earlier\n");
+  std::set<std::string> names = folder_names();
+  ASSERT_EQ(names.size(), 2u);
+  const std::string temp = *names.begin();
+  EXPECT_TRUE(temp.starts_with(".flowpack-") && temp.ends_with(".tmp")) << temp;
+  CLOSER(unit);
+  EXPECT_EQ(flowpack_test::read_file("out.txt"), "new\n");
+  EXPECT_EQ(folder_names(), std::set<std::string>{"out.txt"});
+}
+
+TEST_F(Units, EndOfRunDropsUnfinishedOutputs) {
+  console_script_input("");
+  std::ofstream("earlier.txt") << "earlier\n";
+  int done = OPENFREE(OpenKind::output, "done.txt");
+  put(done, "complete\n");
+  CLOSER(done);
+  put(OPENFREE(OpenKind::output, "earlier.txt"), "partial");
+  put(OPENFREE(OpenKind::output, "new.txt"), "partial");
+  EXPECT_THROW(exits(1), ProgramExit);
+  EXPECT_EQ(folder_names(), (std::set<std::string>{"done.txt", "earlier.txt"}));
+  EXPECT_EQ(flowpack_test::read_file("earlier.txt"), "earlier\n");
+  EXPECT_EQ(flowpack_test::read_file("done.txt"), "complete\n");
+}
+
+TEST_F(Units, NewOutputAlreadyBeingWrittenIsNoticed) {
+  // No file of that name exists yet, only its temporary file.
+  console_script_input("n\n");
+  OPENFREE(OpenKind::output, "new.txt");
+  EXPECT_THROW(OPENFREE(OpenKind::output, "./new.txt"), ProgramExit);
+  EXPECT_NE(console.find("\n./new.txt is already open, close it? "), std::string::npos);
+  EXPECT_TRUE(folder_names().empty());
+}
+
+// Outputs that cannot be replaced are found when they are opened, with the
+// dialogue that lets the user mend it; nobody answers here, so the run ends.
+TEST_F(Units, OutputThatCannotBeReplacedIsRefusedWhenOpened) {
+  std::filesystem::create_directory("folder.txt");
+  std::ofstream("read-only.txt") << "earlier\n";
+  std::filesystem::permissions("read-only.txt", std::filesystem::perms::owner_read);
+  std::filesystem::create_directory("read-only-folder");
+  std::filesystem::permissions(
+      "read-only-folder", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::vector<std::string> names = {"folder.txt"};
+  // Permissions do not hold the superuser back, and a read-only folder takes
+  // new files on Windows: only what the system refuses here is tried.
+  auto refused = [](const char* name, const char* mode) {
+    std::FILE* stream = std::fopen(name, mode);
+    if (stream != nullptr) {
+      std::fclose(stream);
+    }
+    return stream == nullptr;
+  };
+  if (refused("read-only.txt", "ab")) {
+    names.push_back("read-only.txt");
+  }
+  if (refused("read-only-folder/probe", "wb")) {
+    names.push_back("read-only-folder/out.txt");
+  }
+  std::filesystem::remove("read-only-folder/probe");
+  for (const std::string& name : names) {
+    console.clear();
+    console_script_input("");
+    EXPECT_THROW(OPENFREE(OpenKind::output, name), ProgramExit);
+    EXPECT_EQ(console, "\nTrying to open file " + name + "...Can't Open\n \n Can't open: " + name +
+                           "\n \n Another application or user maybe using it,\n"
+                           "    or the file's folder does not exist.\n"
+                           " If so, close the file or create file path.\n\n"
+                           "Press Enter to Continue\n"
+                           "\nERROR - Cannot open output file: " +
+                           name + "\n\nPress Enter to Close\n");
+  }
+  EXPECT_EQ(flowpack_test::read_file("read-only.txt"), "earlier\n");
+  EXPECT_TRUE(std::filesystem::is_empty("read-only-folder"));
+  std::filesystem::permissions("read-only-folder", std::filesystem::perms::owner_all);
+  EXPECT_EQ(folder_names(),
+            (std::set<std::string>{"folder.txt", "read-only.txt", "read-only-folder"}));
 }
 
 }  // namespace
