@@ -1,10 +1,17 @@
 // A conversion that cannot write its outputs completely must leave the
 // outputs of an earlier run as they were: a file-size limit stands in for a
-// full disk.
+// full disk. File-size limits and signals are POSIX only; on Windows the
+// replacing rename is tested through the file-replacement unit tests.
 
+#ifndef _WIN32
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 #include <thread>
@@ -142,3 +149,5 @@ TEST(SafeOutput, KilledRunLeavesEarlierOrCompleteOutputsOnly) {
 }
 
 }  // namespace
+
+#endif  // _WIN32
