@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../run_flowpack.h"
+#include "support/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +22,21 @@ bool replace_with(const fs::path& name, const std::string& text) {
   return finish_replacement(r, reason);
 }
 
-TEST(FileReplace, ReplacingKeepsWhatTheEarlierFileWas) {
+// The rename takes the place of an existing file in one step on every
+// system (the Windows runtime's own rename refuses an existing target).
+TEST(FileReplace, ReplacesAnExistingFile) {
+  flowpack_test::TempFolder tmp;
+  const fs::path name = tmp.path() / "q.ts1";
+  flowpack_test::write_file(name, "earlier\n");
+  ASSERT_TRUE(replace_with(name, "new\n"));
+  EXPECT_EQ(flowpack_test::read_file(name), "new\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator{}), 1);
+}
+
+TEST(FileReplace, ReplacingKeepsTheLinkAndPermissionsPosixOnly) {
+  if (k_windows) {
+    GTEST_SKIP() << "symbolic links and permission bits are POSIX matters";
+  }
   flowpack_test::TempFolder tmp;
   const fs::path real = tmp.path() / "real.ts1";
   const fs::path link = tmp.path() / "link.ts1";

@@ -35,7 +35,7 @@ class Units : public ::testing::Test {
 
 TEST_F(Units, LowestFreeUnitFirst) {
   console_script_input("");
-  std::ofstream("in.txt") << "x\n";
+  std::ofstream("in.txt", std::ios::binary) << "x\n";
   int a = OPENFREE(OpenKind::input, "  in.txt ");
   int b = OPENFREE(OpenKind::output, "out1.txt");
   EXPECT_EQ(a, 1001);
@@ -56,7 +56,7 @@ TEST_F(Units, LowestFreeUnitFirst) {
 }
 
 TEST_F(Units, MissingInputPromptsForAnotherName) {
-  std::ofstream("there.txt") << "x\n";
+  std::ofstream("there.txt", std::ios::binary) << "x\n";
   // Enter alone retries the same name; then a better name is typed.
   console_script_input("\nthere.txt\n");
   EXPECT_EQ(OPENFREE(OpenKind::input, "data//gone.txt"), 1001);
@@ -70,7 +70,7 @@ TEST_F(Units, MissingInputPromptsForAnotherName) {
 }
 
 TEST_F(Units, OutputAlreadyOpenInThisRunIsClosedOnYes) {
-  std::ofstream("same.txt") << "x\n";
+  std::ofstream("same.txt", std::ios::binary) << "x\n";
   console_script_input("y\n");
   int in = OPENFREE(OpenKind::input, "same.txt");
   EXPECT_NE(unit_stream(in), nullptr);
@@ -105,7 +105,7 @@ void put(int unit, const std::string& text) {
 
 TEST_F(Units, OutputTakesItsNameOnlyWhenClosed) {
   console_script_input("");
-  std::ofstream("out.txt") << "earlier\n";
+  std::ofstream("out.txt", std::ios::binary) << "earlier\n";
   int unit = OPENFREE(OpenKind::output, "out.txt");
   put(unit, "new\n");
   // Meanwhile the earlier file is intact and the new text waits beside it
@@ -122,7 +122,7 @@ TEST_F(Units, OutputTakesItsNameOnlyWhenClosed) {
 
 TEST_F(Units, EndOfRunDropsUnfinishedOutputs) {
   console_script_input("");
-  std::ofstream("earlier.txt") << "earlier\n";
+  std::ofstream("earlier.txt", std::ios::binary) << "earlier\n";
   int done = OPENFREE(OpenKind::output, "done.txt");
   put(done, "complete\n");
   CLOSER(done);
@@ -147,7 +147,7 @@ TEST_F(Units, NewOutputAlreadyBeingWrittenIsNoticed) {
 // dialogue that lets the user mend it; nobody answers here, so the run ends.
 TEST_F(Units, OutputThatCannotBeReplacedIsRefusedWhenOpened) {
   std::filesystem::create_directory("folder.txt");
-  std::ofstream("read-only.txt") << "earlier\n";
+  std::ofstream("read-only.txt", std::ios::binary) << "earlier\n";
   std::filesystem::permissions("read-only.txt", std::filesystem::perms::owner_read);
   std::filesystem::create_directory("read-only-folder");
   std::filesystem::permissions(
