@@ -214,9 +214,8 @@ TEST_F(PlatformRun, OutputHeldOpenByAnotherProgramOnWindows) {
 }
 
 // A folder where no file may be made: on Windows by an access rule that
-// refuses adding files, on POSIX by its permissions. Where the system lets
-// the test write there all the same (an administrator, wine, root), the
-// case cannot be shown and is skipped.
+// refuses adding files, on POSIX by its permissions; where the system lets
+// the test write there all the same, a folder of a read-only file system.
 TEST_F(PlatformRun, ReadOnlyOutputFolder) {
   place_example("data/Q100_Meta.out");
   fs::path out = work.path() / "out";
@@ -232,15 +231,31 @@ TEST_F(PlatformRun, ReadOnlyOutputFolder) {
   fs::permissions(out, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 #endif
-  std::FILE* probe = flowpack::open_file(flowpack::name_of(out / "probe"), "wb");
-  if (probe != nullptr) {
-    std::fclose(probe);
+  auto writable = [](const fs::path& folder) {
+    std::FILE* probe = flowpack::open_file(flowpack::name_of(folder / "probe"), "wb");
+    if (probe != nullptr) {
+      std::fclose(probe);
+      std::error_code ignored;
+      fs::remove(folder / "probe", ignored);
+    }
+    return probe != nullptr;
+  };
+  if (writable(out)) {
     fs::permissions(out, fs::perms::owner_all, fs::perm_options::add);
-    GTEST_SKIP() << "this system lets the test write into a read-only folder";
+    // Permissions do not hold back root, nor wine run as root: a folder of a
+    // file system that takes no new files from anyone stands in, where there
+    // is one (the kernel's /sys; wine shows the root folder as drive Z:).
+    out = flowpack::k_windows ? fs::path("Z:\\sys") : fs::path("/sys");
+    std::error_code error;
+    if (!fs::is_directory(out, error) || writable(out)) {
+      GTEST_SKIP() << "this system lets the test write into a read-only folder";
+    }
   }
   auto result = flowpack_test::run_flowpack(
       out, {"-b", flowpack_test::argument_path(work.path() / "data" / "Q100_Meta.out")});
-  fs::permissions(out, fs::perms::owner_all, fs::perm_options::add);
+  if (out.parent_path() == work.path()) {
+    fs::permissions(out, fs::perms::owner_all, fs::perm_options::add);
+  }
   expect_cannot_open_output(result, "Q100_Meta_tot.ts1");
 }
 
