@@ -85,8 +85,14 @@ int convert(const InputKind& kind, const std::uint8_t* data, std::size_t size) {
   if (flags & 128) {
     args.push_back("-col" + std::to_string(col));
   }
-  if (kind.dt_from_byte && dt != 0) {
-    args.push_back("-dt" + std::to_string(dt));
+  // The top bit of the third byte asks for the critical-duration table and
+  // page; the rest is the time step where the kind takes one.
+  const bool crit = (dt & 128) != 0;
+  if (crit) {
+    args.emplace_back("-crit");
+  }
+  if (kind.dt_from_byte && (dt & 127) != 0) {
+    args.push_back("-dt" + std::to_string(dt & 127));
   }
   if (kind.event_file) {
     args.emplace_back("-mr");
@@ -101,8 +107,9 @@ int convert(const InputKind& kind, const std::uint8_t* data, std::size_t size) {
     write_file("events.txt", events);
   }
   if (flags & 32) {
-    write_file(std::string(kind.stem) + "1" + kind.suffix, body);
-    write_file(std::string(kind.stem) + "2" + kind.suffix, body);
+    // Two storms of different durations, so that -crit has a group to rank.
+    write_file(std::string(kind.stem) + (crit ? "_30m" : "1") + kind.suffix, body);
+    write_file(std::string(kind.stem) + (crit ? "_2h" : "2") + kind.suffix, body);
     args.push_back(std::string(kind.stem) + "*" + kind.suffix);
   } else {
     write_file(std::string(kind.stem) + kind.suffix, body);
