@@ -43,7 +43,7 @@ std::size_t option_prefix(std::string_view arg) {
 
 enum class Switch {
   s0, e0, mr, mw, b, dt, thour, col, csv, ts1, ts2, kolva, rafts, rorb, row, urbs, wbnm, xp,
-  dss, date, crit
+  dss, date, crit, swmm, links, runoff
 };
 
 struct SwitchName {
@@ -53,7 +53,7 @@ struct SwitchName {
 
 // Tried in this order; the first whose name matches the same number of
 // characters after the option character decides.
-constexpr std::array<SwitchName, 21> k_switches{{
+constexpr std::array<SwitchName, 24> k_switches{{
     {"s0", Switch::s0},       {"e0", Switch::e0},       {"mr", Switch::mr},
     {"mw", Switch::mw},       {"b", Switch::b},         {"dt", Switch::dt},
     {"thour", Switch::thour}, {"col", Switch::col},     {"csv", Switch::csv},
@@ -61,7 +61,8 @@ constexpr std::array<SwitchName, 21> k_switches{{
     {"rafts", Switch::rafts}, {"rorb", Switch::rorb},   {"row", Switch::row},
     {"urbs", Switch::urbs},   {"wbnm", Switch::wbnm},   {"xp", Switch::xp},
     {"dss", Switch::dss},     {"date", Switch::date},
-    {"crit", Switch::crit},
+    {"crit", Switch::crit},   {"swmm", Switch::swmm},   {"links", Switch::links},
+    {"runoff", Switch::runoff},
 }};
 
 // What a newcomer types to ask for help. The whole word after the option
@@ -194,6 +195,17 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         case Switch::dss: o.dss = true; break;
         case Switch::date: o.date = true; break;
         case Switch::crit: o.crit = true; break;
+        // -links and -runoff say what a SWMM 5 file gives, so they select
+        // that input too; -swmm alone keeps what they chose.
+        case Switch::swmm: o.informat = InputFormat::swmm; break;
+        case Switch::links:
+          o.informat = InputFormat::swmm;
+          o.swmm_objects = SwmmObjects::links;
+          break;
+        case Switch::runoff:
+          o.informat = InputFormat::swmm;
+          o.swmm_objects = SwmmObjects::subcatchments;
+          break;
       }
       break;
     }
@@ -256,6 +268,9 @@ const char* usage_text() {
          "or  -urbs   URBS .q files.\n"
          "or  -wbnm   WBNM _Meta.out file (DEFAULT INPUT FORMAT).\n"
          "or  -xp     XP .int or .ext results files.\n"
+         "or  -swmm   SWMM 5 .out results files: node total inflows.\n"
+         "    -links  SWMM 5 link flows instead (implies -swmm).\n"
+         "    -runoff SWMM 5 subcatchment runoff instead (implies -swmm).\n"
          "\n"
          "    -csv    Output file(s) in .csv format\n"
          "or  -ts1    Output file(s) in .ts1 format (DEFAULT OUTPUT FORMAT)\n"

@@ -17,6 +17,7 @@
 #include "writers/peak_summary.h"
 #include "writers/ts1_writer.h"
 #include "writers/ts2_writer.h"
+#include "xpint/swmm5_input.h"
 #include "xpint/xp_input.h"
 
 namespace flowpack {
@@ -42,6 +43,18 @@ std::vector<FoundFile> files_named_by(const std::string& argument) {
     exits(1);
   }
   return found;
+}
+
+SwmmKind swmm_kind(SwmmObjects objects) {
+  switch (objects) {
+    case SwmmObjects::links:
+      return SwmmKind::link;
+    case SwmmObjects::subcatchments:
+      return SwmmKind::subcatchment;
+    case SwmmObjects::nodes:
+      break;
+  }
+  return SwmmKind::node;
 }
 
 const char* converting_text(OutputFormat format) {
@@ -133,9 +146,11 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
         "   TS2 Output Format not supported for WBNM format or multiple event switch.\n");
     exits(1);
   }
-  // The XP reader opens, reads and closes its binary file itself; every
-  // other input is read line by line from a unit opened here.
-  const bool xp = options.informat == InputFormat::xp;
+  // The XP and SWMM 5 readers open, read and close their binary files
+  // themselves; every other input is read line by line from a unit opened here.
+  const bool swmm = options.informat == InputFormat::swmm;
+  const bool xp = options.informat == InputFormat::xp || swmm;
+  bool complete = true;
   ReaderFunction reader = reader_for(options.informat);
   if (options.multi_event) {
     name_event_outputs(found, options, outputs);
@@ -154,7 +169,9 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
     console_write("\nConverting...\n");
     store.nseries = 0;
     store.current_event = static_cast<std::int32_t>(o + 1);
-    if (xp) {
+    if (swmm) {
+      complete = read_swmm_input(found.path, swmm_kind(options.swmm_objects), store) && complete;
+    } else if (xp) {
       read_xp_input(found.path, store);
     } else {
       ReaderRun run{*lines, store, options, static_cast<std::int32_t>(o + 1), found.name};
@@ -169,7 +186,7 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
     CLOSER(input_unit);
   }
   if (!options.multi_event) {
-    return true;
+    return complete;
   }
   // The storms' peak columns go with the events; the critical duration
   // table follows the file's summary.

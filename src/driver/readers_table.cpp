@@ -23,8 +23,10 @@ constexpr ReaderEntry k_readers[] = {
     {InputFormat::rows, read_rows},
     {InputFormat::urbs, read_urbs},
     {InputFormat::wbnm, read_wbnm},
-    // Read from the file by name rather than line by line: xpint/xp_input.h.
+    // Read from the file by name rather than line by line: xpint/xp_input.h,
+    // xpint/swmm5_input.h.
     {InputFormat::xp, nullptr},
+    {InputFormat::swmm, nullptr},
 };
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 namespace flowpack {
 
-// The line reader of the input kind; nullptr for XP files, which the XP
-// reader opens and reads by name itself.
+// The line reader of the input kind; nullptr for XP and SWMM 5 files, which
+// their readers open and read by name themselves.
 ReaderFunction reader_for(InputFormat format);
 
 }  // namespace flowpack
