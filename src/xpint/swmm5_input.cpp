@@ -17,9 +17,9 @@ constexpr LimitTexts k_limits{" SWMM 5 time-series allowed.", " points in a SWMM
 constexpr std::int64_t k_seek_gap = std::int64_t{1} << 20;
 
 struct KindText {
-  std::int32_t code;       // the variable read
-  const char* objects;     // "nodes"
-  const char* variable;    // "total inflow"
+  std::int32_t code;     // the variable read
+  const char* objects;   // "nodes"
+  const char* variable;  // "total inflow"
 };
 
 constexpr KindText k_kinds[] = {
@@ -65,18 +65,17 @@ bool read_swmm_input(const std::string& path, SwmmKind kind, HydrographStore& st
   }
   const std::int32_t index = swmm_variable_index(layout, kind, text.code);
   if (index < 0) {
-    file_error(std::string("No ") + text.variable + " of " + text.objects +
-                   " in SWMM 5 results file: ",
-               path);
+    file_error(
+        std::string("No ") + text.variable + " of " + text.objects + " in SWMM 5 results file: ",
+        path);
   }
   if (layout.periods > k_max_values) {
     limit_exceeded(k_max_values, k_limits.values);
   }
   std::string_view units = swmm_flow_units(layout.flow_units);
-  console_write("   " + ainteger(count) + " " + text.objects + ", " + text.variable +
-                ", flow units " +
-                (units.empty() ? "code " + ainteger(layout.flow_units) : std::string(units)) +
-                "\n");
+  console_write(
+      "   " + ainteger(count) + " " + text.objects + ", " + text.variable + ", flow units " +
+      (units.empty() ? "code " + ainteger(layout.flow_units) : std::string(units)) + "\n");
   if (units != "CMS") {
     console_write("\nWARNING - Flow units " +
                   (units.empty() ? "code " + ainteger(layout.flow_units) : std::string(units)) +

@@ -241,8 +241,8 @@ bool SwmmBytes::read_at(std::int64_t position, void* out, std::size_t n) {
     return false;
   }
   const auto to_end = static_cast<std::uint64_t>(size_ - position);
-  const std::size_t block = static_cast<std::size_t>(
-      std::min<std::uint64_t>(std::max(n, read_ahead_), to_end));
+  const std::size_t block =
+      static_cast<std::size_t>(std::min<std::uint64_t>(std::max(n, read_ahead_), to_end));
   if (!fill(position, block)) {
     return false;
   }
@@ -326,7 +326,8 @@ std::int64_t block_offset(const SwmmLayout& layout, SwmmKind kind) {
 
 std::int64_t span_bytes(const SwmmLayout& layout, SwmmKind kind) {
   const std::int32_t count = layout.count[static_cast<int>(kind)];
-  const auto per_object = static_cast<std::int64_t>(layout.variables[static_cast<int>(kind)].size());
+  const auto per_object =
+      static_cast<std::int64_t>(layout.variables[static_cast<int>(kind)].size());
   return count > 0 ? 4 * ((count - 1) * per_object + 1) : 0;
 }
 
@@ -336,8 +337,8 @@ std::int64_t swmm_period_gap(const SwmmLayout& layout, SwmmKind kind) {
   return layout.period_bytes - 8 - span_bytes(layout, kind);
 }
 
-bool read_swmm_period(SwmmBytes& in, const SwmmLayout& layout, std::int64_t period,
-                      SwmmKind kind, std::int32_t index, double& date, float* values,
+bool read_swmm_period(SwmmBytes& in, const SwmmLayout& layout, std::int64_t period, SwmmKind kind,
+                      std::int32_t index, double& date, float* values,
                       std::vector<unsigned char>& scratch) {
   const std::int64_t start = layout.results_position + period * layout.period_bytes;
   unsigned char b[8];
@@ -352,8 +353,7 @@ bool read_swmm_period(SwmmBytes& in, const SwmmLayout& layout, std::int64_t peri
   }
   const std::size_t stride = 4 * layout.variables[static_cast<int>(kind)].size();
   scratch.resize(static_cast<std::size_t>(span_bytes(layout, kind)));
-  if (!in.read_at(start + block_offset(layout, kind) + 4 * index, scratch.data(),
-                  scratch.size())) {
+  if (!in.read_at(start + block_offset(layout, kind) + 4 * index, scratch.data(), scratch.size())) {
     return false;
   }
   const unsigned char* p = scratch.data();

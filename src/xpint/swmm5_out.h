@@ -114,8 +114,8 @@ std::int32_t swmm_variable_index(const SwmmLayout& layout, SwmmKind kind, std::i
 // Period `period` (from 0): its date, and the variable at `index` of every
 // object of the kind into `values` (count[kind] of them). `scratch` is
 // reused from period to period. False when the period is not all there.
-bool read_swmm_period(SwmmBytes& in, const SwmmLayout& layout, std::int64_t period,
-                      SwmmKind kind, std::int32_t index, double& date, float* values,
+bool read_swmm_period(SwmmBytes& in, const SwmmLayout& layout, std::int64_t period, SwmmKind kind,
+                      std::int32_t index, double& date, float* values,
                       std::vector<unsigned char>& scratch);
 
 // Bytes of a period not holding the values wanted; a reader far apart from

@@ -110,8 +110,8 @@ inline std::string swmm_file(const SwmmContent& c) {
     swmm_i4(b, names_at);
     swmm_i4(b, properties_at);
     swmm_i4(b, results_at);
-    swmm_i4(b, c.stated_periods >= 0 ? c.stated_periods
-                                     : static_cast<std::int32_t>(c.periods.size()));
+    swmm_i4(b,
+            c.stated_periods >= 0 ? c.stated_periods : static_cast<std::int32_t>(c.periods.size()));
     swmm_i4(b, c.error_code);
     swmm_i4(b, c.magic);
   }

@@ -9,9 +9,9 @@
 namespace flowpack {
 namespace {
 
-using flowpack_test::SwmmContent;
 using flowpack_test::swmm_file;
 using flowpack_test::swmm_value;
+using flowpack_test::SwmmContent;
 
 class Swmm5Input : public flowpack_test::ConsoleTest {
  protected:
@@ -157,12 +157,11 @@ TEST_F(Swmm5Input, FilesItCannotConvertEndTheRunNamingThem) {
             head + "   2 nodes, total inflow, flow units CMS\n...Finished Extracting Data\n" +
                 "\nERROR - No complete reporting period in SWMM 5 results file: " + path + "\n" +
                 close);
-  EXPECT_EQ(read(swmm_file(many_nodes)),
-            head + "\nERROR - Exceeded maximum number of 10000 SWMM 5 time-series allowed.\n" +
-                close);
+  EXPECT_EQ(
+      read(swmm_file(many_nodes)),
+      head + "\nERROR - Exceeded maximum number of 10000 SWMM 5 time-series allowed.\n" + close);
   EXPECT_EQ(read(swmm_file(many_periods)),
-            head +
-                "\nERROR - Exceeded maximum number of 10000 points in a SWMM 5 time-series.\n" +
+            head + "\nERROR - Exceeded maximum number of 10000 points in a SWMM 5 time-series.\n" +
                 close);
 }
 

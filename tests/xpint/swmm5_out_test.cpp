@@ -8,9 +8,9 @@
 namespace flowpack {
 namespace {
 
-using flowpack_test::SwmmContent;
 using flowpack_test::swmm_file;
 using flowpack_test::swmm_value;
+using flowpack_test::SwmmContent;
 
 SwmmContent small_model(std::size_t pollutants) {
   SwmmContent c;
@@ -78,8 +78,8 @@ TEST(Swmm5Out, EachKindGivesItsNamesAndTheValueOfItsCodeWithOrWithoutPollutants)
         EXPECT_EQ(d.dates[p], c.periods[p].date);
         for (std::size_t i = 0; i < k.names.size(); ++i) {
           EXPECT_EQ(d.values[p][i], swmm_value(static_cast<int>(k.kind) + 1, i, k.code, p))
-              << "pollutants " << pollutants << ", kind " << static_cast<int>(k.kind)
-              << ", object " << i << ", period " << p;
+              << "pollutants " << pollutants << ", kind " << static_cast<int>(k.kind) << ", object "
+              << i << ", period " << p;
         }
       }
     }
@@ -189,7 +189,8 @@ TEST(Swmm5Out, FileReadsGiveTheFileBytesWhateverTheReadAhead) {
     std::int64_t position;
     std::size_t n;
   } reads[] = {{0, 4}, {4, 8}, {4990, 10}, {100, 3000}, {50, 10}, {4000, 1000}, {0, 5000}};
-  for (std::size_t ahead : {std::size_t{0}, std::size_t{7}, std::size_t{64}, std::size_t{1} << 20}) {
+  for (std::size_t ahead :
+       {std::size_t{0}, std::size_t{7}, std::size_t{64}, std::size_t{1} << 20}) {
     SwmmBytes in;
     ASSERT_TRUE(in.open(path.string()));
     EXPECT_EQ(in.size(), 5000);

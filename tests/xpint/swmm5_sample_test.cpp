@@ -17,8 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path k_samples =
-    fs::path(FLOWPACK_SOURCE_DIR) / ".." / "shared" / "samples" / "swmm5";
+const fs::path k_samples = fs::path(FLOWPACK_SOURCE_DIR) / ".." / "shared" / "samples" / "swmm5";
 
 std::vector<std::string> cells_of(const std::string& line) {
   std::vector<std::string> cells;
@@ -75,12 +74,23 @@ TEST(Swmm5Sample, RealResultsConvertAndAgreeWithTheModelsReport) {
   // maxima over 60-second computing steps; the file holds 5-minute reports,
   // so a reported peak may fall a little short of them.
   const Sample samples[] = {
-      {"simple.out", "-swmm", 5, 288, 5.0, 5.0, true,
+      {"simple.out",
+       "-swmm",
+       5,
+       288,
+       5.0,
+       5.0,
+       true,
        {{"J3", 0.101}, {"J1", 0.060}, {"J4", 0.167}, {"J2", 0.070}, {"OUT1", 0.165}}},
-      {"simple.out", "-links", 4, 288, 5.0, 5.0, true,
+      {"simple.out",
+       "-links",
+       4,
+       288,
+       5.0,
+       5.0,
+       true,
        {{"C3", 0.101}, {"C4", 0.165}, {"C2", 0.068}, {"C1", 0.058}}},
-      {"simple.out", "-runoff", 3, 288, 5.0, 5.0, true,
-       {{"S1", 0.06}, {"S2", 0.01}, {"S3", 0.10}}},
+      {"simple.out", "-runoff", 3, 288, 5.0, 5.0, true, {{"S1", 0.06}, {"S2", 0.01}, {"S3", 0.10}}},
       // Hourly reports in CFS, two pollutants shifting every position.
       {"Example1.out", "-swmm", 14, 36, 60.0, 60.0, false, {{"18", 19.6}}},
   };
