@@ -25,7 +25,11 @@ bool answer_question(const std::vector<std::string>& args);
 // messages of wrong switches; ends the run on an unreadable value.
 CommandLine parse_command_line(const std::vector<std::string>& args);
 
+// Ends the run, with its message, when the switches ask for a run that
+// cannot be done (-rorb without -dt); checked once no usage text is due.
+void refuse_impossible_run(const CommandLine& cl);
+
 // The usage text, line by line.
-const char* usage_text();
+std::string usage_text();
 
 }  // namespace flowpack

@@ -36,13 +36,7 @@ int run(const std::vector<std::string>& args) {
     PAUSECONTINUE();
     return cl.usage_is_error ? 1 : 0;
   }
-  if (cl.options.informat == InputFormat::rorb && !(cl.options.dt > 0.0f)) {
-    console_write(
-        "ERROR - -dt argument must be specified for -rorb, as time values\n"
-        "        in .out files are not sufficiently accurate to use.\n"
-        "        For example, use -dt5 to specify an increment of 5 minutes.\n");
-    exits(1);
-  }
+  refuse_impossible_run(cl);
   int status = convert_inputs(cl.inputs, cl.options, store);
   console_write("\nFinished.\n");
   if (!cl.options.batch) {
