@@ -101,13 +101,14 @@ bool blank(std::string& line) {
   return line.empty();
 }
 
+bool starts_like_number(std::string_view text) {
+  const std::string_view t = trimf(text);
+  return !t.empty() && (is_digit(t.front()) || t.front() == '-' || t.front() == '.');
+}
+
 bool numberline(std::string& line) {
   line = std::string(trimf(line));
-  if (line.empty()) {
-    return true;
-  }
-  const char first = line.front();
-  return is_digit(first) || first == '-' || first == '.';
+  return line.empty() || starts_like_number(line);
 }
 
 int numberofnumbers(std::string_view line) {

@@ -32,7 +32,10 @@ bool flagexists(std::string_view text, std::string_view flag);
 
 // Nothing but blanks once tabs are deleted. Replaces the line by its tab-free form.
 bool blank(std::string& line);
-// Empty, or starts with a digit, '-' or '.'. Replaces the line by its trimmed form.
+// Starts, after its leading blanks, with a digit, '-' or '.': the one test of
+// "this line holds values" (a leading tab or '+' does not count).
+bool starts_like_number(std::string_view text);
+// Empty, or starts like a number. Replaces the line by its trimmed form.
 bool numberline(std::string& line);
 // Signed count of numeric fields (see the routine for the exact rules).
 int numberofnumbers(std::string_view line);

@@ -141,6 +141,8 @@ TEST(LineClassification, NumberlineLooksAtTheFirstNonBlank) {
     std::string line(c.line);
     EXPECT_EQ(numberline(line), c.expected) << '"' << c.line << '"';
     EXPECT_EQ(line, c.after) << '"' << c.line << '"';
+    // The same test without the trimming, where an empty line holds no values.
+    EXPECT_EQ(starts_like_number(c.line), c.expected && !c.after.empty()) << '"' << c.line << '"';
   }
 }
 
