@@ -56,9 +56,15 @@ struct DateParts {
   std::int32_t minute = 0;
   std::int32_t second = 0;
 };
+// Gregorian from year 1 on; every year before 1 counts as a leap year (such
+// dates only come from damaged files, and the rule keeps day counts simple).
 bool isleapyear(std::int32_t year);
 std::int32_t daysinmonth(std::int32_t month, std::int32_t year);
 std::int32_t daysinyear(std::int32_t year);
+// Days from the first day of year y1 to the first day of year y2, negative
+// when y2 comes first: the year-by-year sum in closed form, so that a far-off
+// date read from a damaged file costs no more than a near one.
+std::int64_t days_between_years(std::int64_t y1, std::int64_t y2);
 double hourssince1900(const DateParts& date);
 
 }  // namespace flowpack
