@@ -286,6 +286,7 @@ void read_switch(Parse& p, std::size_t prefix) {
     // unnoticed while .ts1 files are written.
     console_write("\nWARNING - Switch not recognised and ignored: " + std::string(rtrim(p.arg)) +
                   "\n");
+    p.cl.unknown_switch = true;
     return;
   }
   const std::size_t after = std::min(row->name.size(), word.size());

@@ -14,6 +14,9 @@ struct CommandLine {
   std::vector<std::string> inputs;  // file names or wildcard patterns, in order
   bool show_usage = false;
   bool usage_is_error = false;  // a wrong command line, not just an empty one
+  // A switch matched no name: it was ignored, and the run ends with status 1
+  // so that a script notices the typo.
+  bool unknown_switch = false;
 };
 
 // A question an argument asks ("--version") is answered with nothing

@@ -34,10 +34,13 @@ int run(const std::vector<std::string>& args) {
   if (cl.show_usage) {
     console_write(usage_text());
     PAUSECONTINUE();
-    return cl.usage_is_error ? 1 : 0;
+    return cl.usage_is_error || cl.unknown_switch ? 1 : 0;
   }
   refuse_impossible_run(cl);
   int status = convert_inputs(cl.inputs, cl.options, store);
+  if (cl.unknown_switch) {
+    status = 1;
+  }
   console_write("\nFinished.\n");
   if (!cl.options.batch) {
     exits(status);

@@ -50,6 +50,8 @@ TEST_F(CommandLineTest, UnknownSwitchesAreNamedOnceEachAndIgnored) {
   EXPECT_EQ(cl.options.outformat, OutputFormat::csv);
   EXPECT_EQ(cl.inputs, (std::vector<std::string>{"x.out"}));
   EXPECT_FALSE(cl.show_usage);
+  EXPECT_TRUE(cl.unknown_switch);
+  EXPECT_FALSE(parse_command_line({"-csv", "-rowdata", "/b", "x.out"}).unknown_switch);
 }
 
 TEST_F(CommandLineTest, HelpWordsShowTheUsageAsNoError) {
