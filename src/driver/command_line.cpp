@@ -77,7 +77,7 @@ struct SwitchRow {
   SwitchEffect effect;
   SwitchGroup group;
   std::string_view shown;  // as the usage text writes it
-  std::string_view help;   // its usage line; empty: not listed
+  std::string_view help;   // its usage text; a line break continues it below
 };
 
 template <InputFormat kind>
@@ -124,10 +124,12 @@ constexpr auto k_switches = std::to_array<SwitchRow>({
      },
      SwitchGroup::input_kind, "-wbnm", "WBNM _Meta.out file (DEFAULT INPUT FORMAT)."},
     input_kind_row<InputFormat::xp>("xp", "-xp", "XP .int or .ext results files."),
-    output_row<OutputFormat::csv>("csv", "-csv", "Output file(s) in .csv format"),
+    output_row<OutputFormat::csv>("csv", "-csv", "Output file(s) in .csv format."),
     output_row<OutputFormat::ts1>("ts1", "-ts1",
-                                  "Output file(s) in .ts1 format (DEFAULT OUTPUT FORMAT)"),
-    output_row<OutputFormat::ts2>("ts2", "-ts2", "Output file(s) in .ts2 format"),
+                                  "Output file(s) in .ts1 format (DEFAULT OUTPUT FORMAT)."),
+    output_row<OutputFormat::ts2>("ts2", "-ts2",
+                                  "Output file(s) in .ts2 format, every series with its own\n"
+                                  "times (not with -wbnm, -mw or -mr)."),
     {"b", [](Parse& p, std::string_view) { p.options().batch = true; }, SwitchGroup::other, "-b",
      "Batch process, ie. no Press Enter required when finished."},
     {"dt",
@@ -145,19 +147,23 @@ constexpr auto k_switches = std::to_array<SwitchRow>({
      [](Parse& p, std::string_view) {
        p.options().multi_rafts = p.options().multi_event = p.event_file_next = true;
      },
-     SwitchGroup::other, "-mr",
-     "Allows processing of multiple durations in conjunction with -rafts."},
+     SwitchGroup::other, "-mr <file>",
+     "Allows processing of multiple durations in conjunction with\n"
+     "-rafts; <file> is a text file naming the events, one a line."},
     {"thour", [](Parse& p, std::string_view) { p.options().thour = true; }, SwitchGroup::other,
      "-thour", "Output times in hours (.csv format only)."},
     {"col",
      [](Parse& p, std::string_view value) { read_value(p, value, int4_target(p.options().ncol)); },
      SwitchGroup::other, "-col<ncol>", "Maximum number of columns (.csv format only)."},
     {"date", [](Parse& p, std::string_view) { p.options().date = true; }, SwitchGroup::other,
-     "-date", ""},
+     "-date", "URBS files whose time column holds dates."},
     {"crit", [](Parse& p, std::string_view) { p.options().crit = true; }, SwitchGroup::other,
-     "-crit", ""},
+     "-crit",
+     "Also find the critical storm duration of every location: a\n"
+     "table and a page (_critical.csv, _critical.html) beside each\n"
+     "peak summary.  Storm names must give their duration, eg. 60min."},
     {"dss", [](Parse& p, std::string_view) { p.options().dss = true; }, SwitchGroup::other, "-dss",
-     ""},
+     "Accepted for older command lines; has no effect."},
 });
 
 // Guards the table's order: with no name beginning another, at most one row
@@ -185,17 +191,20 @@ bool is_help(std::string_view word) {
 }
 
 void write_version() {
-  console_write("flowpack " FLOWPACK_VERSION "\n");
+  console_write(std::string(k_program_version) + "\n");
 }
 
 struct Question {
   std::string_view name;
   void (*answer)();
+  std::string_view help;  // its usage line
 };
 
 constexpr std::array<Question, 1> k_questions{{
-    {"--version", write_version},
+    {"--version", write_version, "Show the program's name and version only."},
 }};
+
+constexpr std::string_view k_help_usage = "Show this text (also -h, -help, -?, /?).";
 
 // A combination of switches that cannot run: its message, and then either
 // the usage text (a wrong command line) or the end of the run.
@@ -293,18 +302,30 @@ void read_switch(Parse& p, std::size_t prefix) {
   row->effect(p, word.substr(after));
 }
 
+// One switch of the usage text: "    -b      Batch ...", the help starting
+// in column 13 (further on after a long name) and its later lines there too.
+void write_usage_line(std::string& text, std::string_view lead, std::string_view shown,
+                      std::string_view help) {
+  text += lead;
+  text += shown;
+  text.append(shown.size() < 8 ? 8 - shown.size() : 2, ' ');
+  for (char c : help) {
+    text += c;
+    if (c == '\n') {
+      text.append(12, ' ');
+    }
+  }
+  text += '\n';
+}
+
 void write_usage_group(std::string& text, SwitchGroup group) {
   bool first = true;
   for (const SwitchRow& row : k_switches) {
-    if (row.group != group || row.help.empty()) {
-      continue;
+    if (row.group == group) {
+      write_usage_line(text, first || group == SwitchGroup::other ? "    " : "or  ", row.shown,
+                       row.help);
+      first = false;
     }
-    text += first || group == SwitchGroup::other ? "    " : "or  ";
-    first = false;
-    text += row.shown;
-    text.append(row.shown.size() < 8 ? 8 - row.shown.size() : 2, ' ');
-    text += row.help;
-    text += '\n';
   }
 }
 
@@ -363,52 +384,66 @@ void refuse_impossible_run(const CommandLine& cl) {
 
 std::string usage_text() {
   std::string text =
-      "Converts output files from hydrologic models to .ts1 or .csv format.\n"
+      "Converts output files from hydrologic models to .ts1, .csv or .ts2 format.\n"
       "\n"
       ".ts1 format is a special .csv format recognised by QUARRO to enhance\n"
       "  processing time of time-series data.  You can also view the file in\n"
       "  Excel by adding a .csv extension to the filename and\n"
       "  double clicking on the file in Explorer.\n"
       "\n"
-      "Options:\n"
+      "Usage: flowpack [switches] FILE|PATTERN ...\n"
+      "\n"
+      "Switches start with -, / or an en dash and may stand anywhere among the\n"
+      "  files; later ones override earlier ones.  Any letter case is accepted,\n"
+      "  and letters after a switch's name are ignored (-batch is -b).\n"
+      "\n"
+      "Switches:\n"
       "\n";
   write_usage_group(text, SwitchGroup::input_kind);
   text += '\n';
   write_usage_group(text, SwitchGroup::output_format);
   text += '\n';
   write_usage_group(text, SwitchGroup::other);
+  write_usage_line(text, "    ", "--help", k_help_usage);
+  for (const Question& question : k_questions) {
+    write_usage_line(text, "    ", question.name, question.help);
+  }
   text +=
       "\n"
       "Any number of input files may be specified in the argument list.\n"
-      "  The * wildcard can be used.  Example *.out\n"
+      "  The * and ? wildcards can be used.  Example *.out\n"
       "\n"
-      "-wbnm option only outputs in .ts1 format, with two files created:\n"
-      "  _loc.ts1 contains the WBNM local hydrographs, and\n"
-      "  _tot.ts1 contains the WBNM total hydrographs.\n"
+      "Outputs are written to the working folder, named from the input:\n"
+      "  -wbnm writes two files: _tot holds the WBNM total hydrographs and\n"
+      "  _loc the local hydrographs, as Q100_Meta_tot.ts1 and Q100_Meta_loc.ts1,\n"
+      "  or with -csv (given after -wbnm) Q100_Meta.out_tot.csv and\n"
+      "  Q100_Meta.out_loc.csv.\n"
+      "  Other inputs keep their name and add the format: Q100.tot.ts1.\n"
       "\n"
-      "For most options, an additional file, _peak_Q.csv\n"
-      "  provides a summary of the peak flows for each hydrograph.\n"
-      "  For file groups (eg. 100yr*.out), it is for all files within the group,\n"
-      "  and a second file _peak_F.csv contains which file caused the peak. \n"
+      "Except with -rows, an additional file, _peak_Q.csv, provides a summary\n"
+      "  of the peak flows for each hydrograph (Q100_Meta_peak_Q.csv).\n"
+      "  For a pattern (eg. Q100*.out) it is for all files matched and names\n"
+      "  the file that caused each peak: Q100_peak_Q_.out.csv.  With -mw or\n"
+      "  -mr every file gets one, with a column per event.\n"
       "  Useful for determining the critical duration in terms of peak flow.\n"
       "\n"
       "Examples:\n"
       "\n"
-      "flowpack.exe -wbnm Q100_Meta.out\n"
+      "flowpack -wbnm Q100_Meta.out\n"
       "  will create two files Q100_Meta_loc.ts1 and Q100_Meta_tot.ts1\n"
       "\n"
-      "flowpack.exe -rafts -ts1 Q100.tot Q050.tot Q100.loc Q050.loc\n"
+      "flowpack -rafts -ts1 Q100.tot Q050.tot Q100.loc Q050.loc\n"
       "  will create four .ts1 files as follows:\n"
       "  Q100.tot.ts1 Q050.tot.ts1 Q100.loc.ts1 Q050.loc.ts1\n"
       "\n"
-      "flowpack.exe -rorb -dt5 -ts1 *.out\n"
+      "flowpack -rorb -dt5 -ts1 *.out\n"
       "  will create a .ts1 file for every RORB .out file in the folder\n"
       "  using a 5 minute time increment.\n"
       "\n"
-      "flowpack.exe -rafts -csv Q100.tot Q050.tot Q100.loc Q050.loc\n"
+      "flowpack -rafts -csv Q100.tot Q050.tot Q100.loc Q050.loc\n"
       "  same as above but will output as .csv files\n"
       "\n"
-      "flowpack.exe -rafts -ts1 -mr event.txt Q100.tot\n"
+      "flowpack -rafts -ts1 -mr event.txt Q100.tot\n"
       "  will create a .ts1 for every event within the tot file named via event.txt\n"
       "\n";
   return text;

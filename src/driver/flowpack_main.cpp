@@ -8,7 +8,6 @@
 #include "store/hydrograph_store.h"
 #include "driver/input_loop.h"
 #include "support/console.h"
-#include "support/text.h"
 #include "support/units.h"
 
 namespace flowpack {
@@ -22,15 +21,11 @@ int run(const std::vector<std::string>& args) {
   }
   INITUNITS(1000);
   HydrographStore store;
-  std::string program_path = args.empty() ? std::string() : args[0];
   console_write("\n");
-  console_write(rtrim(program_path));
-  console_write(":  \n");
-  console_write(k_build_label);
+  console_write(k_program_version);
   console_write("\n\n");
 
   CommandLine cl = parse_command_line(after_program);
-  cl.options.program_path = program_path;
   if (cl.show_usage) {
     console_write(usage_text());
     PAUSECONTINUE();
