@@ -100,7 +100,7 @@ void select_output(Parse& p, std::string_view) {
 
 template <OutputFormat format>
 constexpr SwitchRow output_row(std::string_view name, std::string_view shown,
-                              std::string_view help) {
+                               std::string_view help) {
   return {name, select_output<format>, SwitchGroup::output_format, shown, help};
 }
 

@@ -171,8 +171,8 @@ void saturate(std::string_view text, Real& value) {
   (void)ptr;
   const bool negative = text.front() == '-';
   const Real zero = negative ? -Real(0) : Real(0);
-  const Real infinity = negative ? -std::numeric_limits<Real>::infinity()
-                                 : std::numeric_limits<Real>::infinity();
+  const Real infinity =
+      negative ? -std::numeric_limits<Real>::infinity() : std::numeric_limits<Real>::infinity();
   if (ec == std::errc{} && std::fabs(wide) < 1) {
     value = zero;
   } else if (ec == std::errc{} && std::fabs(wide) <= std::numeric_limits<Real>::max()) {

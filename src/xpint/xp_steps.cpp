@@ -126,7 +126,9 @@ StepLayout xpsteplayout(const XpHeader& header, bool raftsswitch) {
   return StepLayout::per_value;
 }
 
-bool xpisleap(std::int32_t year) { return isleapyear(year); }
+bool xpisleap(std::int32_t year) {
+  return isleapyear(year);
+}
 
 std::int64_t xpdaynumber(std::int32_t julianday) {
   std::int32_t year = julianday / 1000;

@@ -261,9 +261,8 @@ TEST(Calendar, LeapYearsAndMonthLengths) {
   const struct {
     std::int32_t year;
     bool leap;
-  } year_cases[] = {{1900, false}, {2000, true}, {1600, true}, {2100, false},
-                    {2024, true},  {2023, false}, {4, true},    {1, false},
-                    {0, true},     {-3, true}};
+  } year_cases[] = {{1900, false}, {2000, true}, {1600, true}, {2100, false}, {2024, true},
+                    {2023, false}, {4, true},    {1, false},   {0, true},     {-3, true}};
   for (const auto& c : year_cases) {
     EXPECT_EQ(isleapyear(c.year), c.leap) << c.year;
     EXPECT_EQ(daysinyear(c.year), c.leap ? 366 : 365) << c.year;
