@@ -10,7 +10,9 @@ namespace flowpack {
 enum class InputFormat { kolva, rafts, rorb, rows, urbs, wbnm, xp };
 enum class OutputFormat { csv, ts1, ts2 };
 
-inline constexpr const char* k_build_label = "Build 2018-05-AA";
+// Names the program in the banner, in --version and in every .ts1 file, so
+// that a file tells which release wrote it.
+inline constexpr const char* k_program_version = "flowpack " FLOWPACK_VERSION;
 
 struct RunOptions {
   InputFormat informat = InputFormat::wbnm;
@@ -30,7 +32,6 @@ struct RunOptions {
   // -crit: the critical storm duration of every group of storms, as a table
   // and a page beside its peak summary.
   bool crit = false;
-  std::string program_path;
   // The last command-line argument, which the message for an unreadable
   // event name quotes.
   std::string last_argument;
