@@ -185,10 +185,9 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
   }
   end_events(found, options, store, outputs);
   if (options.crit) {
-    return write_group_critical(store, std::move(storms), options.multi_wbnm,
-                                filenamepath(found.name) + "_critical" + fileext(found.name) +
-                                    ".csv",
-                                found.name) &&
+    return write_group_critical(
+               store, std::move(storms), options.multi_wbnm,
+               filenamepath(found.name) + "_critical" + fileext(found.name) + ".csv", found.name) &&
            whole;
   }
   return whole;

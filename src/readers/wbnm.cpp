@@ -175,8 +175,8 @@ void read_blocks(ReaderRun& run, RunState& state, Ends ends) {
 // never came: its locations would be missing from the summary unnoticed.
 void check_peak_table(ReaderRun& run, const RunState& state, const std::string& what) {
   if (state.closes_blocks && !state.peak_table && run.store.nseries > 0) {
-    console_write("\nWARNING - No peak summary for " + what + " of " +
-                  std::string(run.input_name) + ": its peaks are missing from the summary.\n");
+    console_write("\nWARNING - No peak summary for " + what + " of " + std::string(run.input_name) +
+                  ": its peaks are missing from the summary.\n");
     run.store.input_warning = true;
   }
 }

@@ -13,9 +13,15 @@ constexpr std::string_view k_plain_peak_summary = "#####START_PEAK_SUMMARY";
 constexpr std::string_view k_peak_summary = "START_PEAK_SUMMARY";
 constexpr std::string_view k_model_word = "WBNM";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Letter case ignored; compared in place, as marker lines are many.
 bool same_word(std::string_view a, std::string_view b) {
@@ -124,7 +130,9 @@ TagParts tag_parts(std::string_view tag) {
 }
 
 // The storm number that leads every tag.
-bool storm_part(std::string_view part) { return !pattern_name(part).empty(); }
+bool storm_part(std::string_view part) {
+  return !pattern_name(part).empty();
+}
 
 // "1PTP" gives "TP01" (point temporal pattern 1); another kind of pattern
 // keeps its letters before the number ("1ATP" gives "ATP01").
@@ -216,13 +224,11 @@ std::string design_event_name(std::string_view tag) {
   }
   if (same_word(t.kind, "DES16")) {
     std::string pattern = des16_pattern(t.parts[3]);
-    return pattern.empty() ? std::string{}
-                           : probability + "pcAEP_" + duration + "min_" + pattern;
+    return pattern.empty() ? std::string{} : probability + "pcAEP_" + duration + "min_" + pattern;
   }
   if (same_word(t.kind, "DES87")) {
     std::string pattern = pattern_name(t.parts[3]);
-    return pattern.empty() ? std::string{}
-                           : probability + "yrARI_" + duration + "min_TP" + pattern;
+    return pattern.empty() ? std::string{} : probability + "yrARI_" + duration + "min_TP" + pattern;
   }
   return {};
 }

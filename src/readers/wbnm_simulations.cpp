@@ -11,9 +11,13 @@ namespace {
 
 constexpr std::string_view k_hydrographs = "#####START_HYDROGRAPHS_";
 
-bool is_marker(std::string_view line) { return !line.empty() && line[0] == '#'; }
+bool is_marker(std::string_view line) {
+  return !line.empty() && line[0] == '#';
+}
 
-std::string line_text(long line) { return ainteger(static_cast<std::int32_t>(line)); }
+std::string line_text(long line) {
+  return ainteger(static_cast<std::int32_t>(line));
+}
 
 std::string where(const WbnmSimulation& s) {
   return "storm " + ainteger(s.storm) + ", line " + line_text(s.line);
@@ -80,8 +84,8 @@ bool wbnm_simulation_events(const WbnmLayout& layout, std::vector<std::string>& 
       held = held || s.storm == mark.storm;
     }
     if (!held) {
-      console_write("\nWARNING - Storm " + ainteger(mark.storm) + " (line " +
-                    line_text(mark.line) + ") holds no simulation: it gives no event.\n");
+      console_write("\nWARNING - Storm " + ainteger(mark.storm) + " (line " + line_text(mark.line) +
+                    ") holds no simulation: it gives no event.\n");
       complete = false;
     }
   }
@@ -100,8 +104,8 @@ bool wbnm_simulation_events(const WbnmLayout& layout, std::vector<std::string>& 
     if (name.empty()) {
       name = safe_tag_name(s.tag);
       if (name.empty()) {
-        console_write("\nERROR - Simulation tag gives no event name: ::" + s.tag + " (" +
-                      where(s) + ")\n");
+        console_write("\nERROR - Simulation tag gives no event name: ::" + s.tag + " (" + where(s) +
+                      ")\n");
         exits(1);
       }
       if (is_design_tag(s.tag)) {

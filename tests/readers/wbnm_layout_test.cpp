@@ -53,8 +53,8 @@ TEST(WbnmLayout, EventNamesFromTags) {
       {"1-100-5-1(DES87)", "100yrARI_5min_TP01", "1-100-5-1_DES87"},
       {"1-100-4320-1(DES87", "100yrARI_4320min_TP01", "1-100-4320-1_DES87"},  // bracket cut
       {"1-Historic-Historic-Historic(REC", "", "1-Historic-Historic-Historic_REC"},
-      {"1-1.00-60(DES16)", "", "1-1p00-60_DES16"},         // a part missing
-      {"1-1%-60-1PTP(DES16)", "", "1-1_-60-1PTP_DES16"},   // not a number
+      {"1-1.00-60(DES16)", "", "1-1p00-60_DES16"},          // a part missing
+      {"1-1%-60-1PTP(DES16)", "", "1-1_-60-1PTP_DES16"},    // not a number
       {"1-1.00-60-PTP(DES16)", "", "1-1p00-60-PTP_DES16"},  // no pattern number
       {"1-1.00-60-1PTP(DES99)", "", "1-1p00-60-1PTP_DES99"},
       {"/..\\*?:", "", "pp"},

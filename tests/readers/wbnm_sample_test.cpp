@@ -120,7 +120,7 @@ TEST(WbnmSample, ConvertsEveryBlockAndPeak) {
 // One simulation of a current model's file as its text states it.
 struct SourceSimulation {
   std::string tag;
-  std::vector<std::string> names;                     // hydrograph names, before the tag
+  std::vector<std::string> names;                      // hydrograph names, before the tag
   std::vector<std::vector<std::string>> total, local;  // [series][row] as written (F12.3)
   std::map<std::string, std::string> peaks;            // the peak table's values (F16.3)
 };
@@ -198,11 +198,11 @@ TEST(WbnmSample, CurrentModelFilesGiveEverySimulation) {
     ASSERT_EQ(sims.size(), f.simulations) << f.file;
 
     flowpack_test::TempFolder work;
-    auto result = flowpack_test::run_flowpack(
-        work.path(), {"-b", "-mw", flowpack_test::argument_path(sample)});
+    auto result = flowpack_test::run_flowpack(work.path(),
+                                              {"-b", "-mw", flowpack_test::argument_path(sample)});
     ASSERT_EQ(result.status, 0) << result.console;
-    auto summary =
-        split_lines(flowpack_test::read_file(work.path() / (std::string(f.file) + "_peak_Q.out.csv")));
+    auto summary = split_lines(
+        flowpack_test::read_file(work.path() / (std::string(f.file) + "_peak_Q.out.csv")));
     auto events = words(summary.at(0), ',');
     ASSERT_EQ(events.size(), sims.size() + 1) << f.file;
     EXPECT_EQ(events[1], f.first_event);
@@ -227,7 +227,8 @@ TEST(WbnmSample, CurrentModelFilesGiveEverySimulation) {
     }
 
     flowpack_test::TempFolder plain;
-    result = flowpack_test::run_flowpack(plain.path(), {"-b", flowpack_test::argument_path(sample)});
+    result =
+        flowpack_test::run_flowpack(plain.path(), {"-b", flowpack_test::argument_path(sample)});
     EXPECT_EQ(result.status, sims.size() > 1 ? 1 : 0) << result.console;
     EXPECT_EQ(result.console.find("WARNING") != std::string::npos, sims.size() > 1);
     expect_series(plain.path() / (std::string(f.file) + "_tot.ts1"), sims[0], true);
@@ -243,8 +244,8 @@ TEST(WbnmSample, CurrentModelFilesGiveEverySimulation) {
 
 // With -crit the ten patterns of each duration form its ensemble.
 TEST(WbnmSample, CriticalDurationOverThePatterns) {
-  const fs::path sample = fs::path(FLOWPACK_SOURCE_DIR) / ".." / "shared" / "samples" /
-                          "wbnm2017" / "DES16_3dur_Meta.out";
+  const fs::path sample = fs::path(FLOWPACK_SOURCE_DIR) / ".." / "shared" / "samples" / "wbnm2017" /
+                          "DES16_3dur_Meta.out";
   if (!fs::exists(sample)) {
     GTEST_SKIP() << "shared samples not present";
   }
@@ -253,8 +254,8 @@ TEST(WbnmSample, CriticalDurationOverThePatterns) {
   auto result = flowpack_test::run_flowpack(
       work.path(), {"-b", "-mw", "-crit", flowpack_test::argument_path(sample)});
   ASSERT_EQ(result.status, 0) << result.console;
-  auto table = split_lines(
-      flowpack_test::read_file(work.path() / "DES16_3dur_Meta_critical.out.csv"));
+  auto table =
+      split_lines(flowpack_test::read_file(work.path() / "DES16_3dur_Meta_critical.out.csv"));
   ASSERT_EQ(table.size(), 6u);
   EXPECT_EQ(table[0],
             "\"ID\",\"Critical duration (min)\",\"Median peak\",\"Representative storm\","

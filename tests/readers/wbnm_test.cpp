@@ -146,24 +146,26 @@ TEST_F(WbnmReader, TableLimits) {
 // One simulation as the current model writes it (cut down): a rain block
 // to pass over, a tagged hydrograph block per subarea and a tagged peak table.
 std::string simulation(const std::string& tag, const std::string& rows, const std::string& peak) {
-  return "#####START_SIMULATION for DES16 storm pattern spectrum with event ID of, ::" + tag +
-         "\n Event AEP DURA PATT\n"
-         "#####START_RAINFALL_GAUGE_HYETOGRAPHS ::" + tag + "\n     Time   Rain\n 0.0 0.0 0.0\n"
-         "#####END_RAINFALL_GAUGE_HYETOGRAPHS ::" + tag + "\n"
-         "#####START_HYDROGRAPHS_Sub01       ::" + tag + "\n" + k_header + rows +
-         "#####END_HYDROGRAPHS_Sub01       ::" + tag + "\n"
-         "##### WBNM - START_PEAK_SUMMARY ####### ::" + tag + "\n" + k_six +
-         "Sub01        0  0 0 0 0 0 0 " + peak + "\n"
-         "##### WBNM - END_PEAK_SUMMARY ######### ::" + tag + "\n";
+  const std::string t = " ::" + tag + "\n";
+  std::string text = "#####START_SIMULATION for DES16 storm with event ID of," + t;
+  text += " Event AEP DURA PATT\n";
+  text += "#####START_RAINFALL_GAUGE_HYETOGRAPHS" + t + "   Time  Rain\n 0.0 0.0 0.0\n";
+  text += "#####END_RAINFALL_GAUGE_HYETOGRAPHS" + t;
+  text += "#####START_HYDROGRAPHS_Sub01      " + t + k_header + rows;
+  text += "#####END_HYDROGRAPHS_Sub01      " + t;
+  text += "##### WBNM - START_PEAK_SUMMARY #######" + t + k_six;
+  text += "Sub01        0  0 0 0 0 0 0 " + peak + "\n";
+  text += "##### WBNM - END_PEAK_SUMMARY #########" + t;
+  return text;
 }
 
 const std::string k_storm_one =
     "#####START_STORM_BLOCK######\n  1  (storms 2 Total number of events O/A)\n"
     "#####START_STORM#1  \n1% AEP 60 min burst - all 10 patterns\n#####END_STORM#1\n";
-const std::string k_first = simulation("1-1.00-60-1PTP(DES16)",
-                                       "0 0 0 0 0 1 2 0 3\n5 0 0 0 0 2 2 0 4\n", "4.5");
-const std::string k_second = simulation("1-1.00-60-2PTP(DES16)",
-                                        "0 0 0 0 0 0 0 0 7\n5 0 0 0 0 0 0 0 8\n", "8.5");
+const std::string k_first =
+    simulation("1-1.00-60-1PTP(DES16)", "0 0 0 0 0 1 2 0 3\n5 0 0 0 0 2 2 0 4\n", "4.5");
+const std::string k_second =
+    simulation("1-1.00-60-2PTP(DES16)", "0 0 0 0 0 0 0 0 7\n5 0 0 0 0 0 0 0 8\n", "8.5");
 
 TEST_F(WbnmReader, StormOfSimulationsGivesItsFirstAndWarns) {
   open(k_storm_one + k_first + k_second + "#####END_RESULTS_STORM_  1\n");
