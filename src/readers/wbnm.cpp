@@ -53,6 +53,7 @@ struct RunState {
   // Simulation markers met in a run over a storm, and the first one's tag.
   std::int32_t simulations = 0;
   std::string first_tag;
+  long first_line = 0;
 };
 
 // Reads one hydrograph block whose marker line is the current line. True when
@@ -185,12 +186,14 @@ void check_peak_table(ReaderRun& run, const RunState& state, const std::string& 
 // hydrograph; one met after another means the earlier held no hydrographs.
 void note_simulation(ReaderRun& run, RunState& state, std::string_view marker) {
   if (state.simulations > 0) {
-    console_write("\nWARNING - Simulation ::" + state.first_tag + " of " +
+    console_write("\nWARNING - Simulation ::" + state.first_tag + " (storm " + ainteger(run.storm) +
+                  ", line " + ainteger(static_cast<std::int32_t>(state.first_line)) + ") of " +
                   std::string(run.input_name) + " holds no hydrographs.\n");
     run.store.input_warning = true;
   }
   ++state.simulations;
   state.first_tag = std::string(tag_of(marker));
+  state.first_line = run.lines.line_number();
 }
 
 // Event e of a multi-storm run whose events are simulations: from its marker

@@ -185,6 +185,19 @@ TEST_F(WbnmReader, StormOfSimulationsGivesItsFirstAndWarns) {
       << console;
 }
 
+TEST_F(WbnmReader, SimulationWithoutHydrographsIsNamed) {
+  const std::string empty = "#####START_SIMULATION for DES16 storm ::1-1.00-30-1PTP(DES16)\n";
+  open(k_storm_one + empty + k_first);
+  read();
+  ASSERT_EQ(store.nseries, 1);
+  EXPECT_EQ(store.at(1).value(1), 3.0f);  // the next simulation's
+  EXPECT_TRUE(store.input_warning);
+  EXPECT_NE(console.find("WARNING - Simulation ::1-1.00-30-1PTP(DES16) (storm 1, line 6) of "
+                         "T_Meta.out holds no hydrographs."),
+            std::string::npos)
+      << console;
+}
+
 TEST_F(WbnmReader, RecordedStormOfOneSimulationReadsAsBefore) {
   const std::string tag = "1-Historic-Historic-Historic(REC";
   open(k_storm_one + simulation(tag, "0 0 0 0 0 0 0 0 1\n20 0 0 0 0 0 0 0 2\n", "2.5") +
