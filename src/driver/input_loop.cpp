@@ -117,6 +117,7 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
     limit_exceeded(k_max_files, " converted files allowed.");
   }
   ++store.nfile;
+  store.input_warning = false;
   store.fname.push_back(filename(found.name).substr(0, 40));
   clear_series_values(store);
   console_write(std::string(converting_text(options.outformat)) + found.name + "\n");
@@ -168,8 +169,10 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
   if (!xp) {
     CLOSER(input_unit);
   }
+  // A file converted only in part, with a WARNING, is not all that was asked.
+  const bool whole = !store.input_warning;
   if (!options.multi_event) {
-    return true;
+    return whole;
   }
   // The storms' peak columns go with the events; the critical duration
   // table follows the file's summary.
@@ -182,12 +185,12 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
   }
   end_events(found, options, store, outputs);
   if (options.crit) {
-    return write_group_critical(store, std::move(storms), options.multi_wbnm,
-                                filenamepath(found.name) + "_critical" + fileext(found.name) +
-                                    ".csv",
-                                found.name);
+    return write_group_critical(
+               store, std::move(storms), options.multi_wbnm,
+               filenamepath(found.name) + "_critical" + fileext(found.name) + ".csv", found.name) &&
+           whole;
   }
-  return true;
+  return whole;
 }
 
 }  // namespace

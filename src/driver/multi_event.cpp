@@ -5,6 +5,7 @@
 
 #include "readers/rafts.h"
 #include "readers/wbnm.h"
+#include "readers/wbnm_simulations.h"
 #include "support/console.h"
 #include "support/file_names.h"
 #include "support/free_format.h"
@@ -31,7 +32,24 @@ void trim_names(std::vector<std::string>& events) {
   }
 }
 
-void prepare_wbnm(const FoundFile& found, std::vector<std::string>& events) {
+// Storms that hold simulations give an event per simulation, named from its
+// tag; a false return means a WARNING was given.
+bool prepare_wbnm_simulations(LineReader& lines, HydrographStore& store, FileOutputs& outputs) {
+  WbnmLayout layout = scan_wbnm_layout(lines);
+  if (layout.simulations.empty()) {
+    return true;
+  }
+  bool complete = wbnm_simulation_events(layout, outputs.events, store.wbnm_simulation_lines);
+  outputs.events_carry_unit = true;
+  console_write("\nA total of " + ainteger(static_cast<std::int32_t>(outputs.events.size())) +
+                " simulations were identified as events.\n");
+  for (const std::string& event : outputs.events) {
+    console_write("\nEvent " + event + " was identified.\n");
+  }
+  return complete;
+}
+
+void prepare_wbnm(const FoundFile& found, HydrographStore& store, FileOutputs& outputs) {
   int unit = OPENFREE(OpenKind::input, found.path);
   LineReader lines(unit_stream(unit));
   std::int32_t count = wnbncount(lines);
@@ -41,6 +59,15 @@ void prepare_wbnm(const FoundFile& found, std::vector<std::string>& events) {
   }
   console_write("\nA total of " + ainteger(count) +
                 " storms were identified in the storm block.\n");
+  if (!prepare_wbnm_simulations(lines, store, outputs)) {
+    store.input_warning = true;
+  }
+  if (outputs.events_carry_unit) {
+    CLOSER(unit);
+    return;
+  }
+  lines.rewind();
+  std::vector<std::string>& events = outputs.events;
   if (!wbnmeventnames(lines, count, events)) {
     console_write("\nIssue with populating event names within: " + found.name + " .\n");
     exits(1);
@@ -148,7 +175,7 @@ FileOutputs prepare_events(const FoundFile& found, const RunOptions& options,
   try {
     switch (options.informat) {
       case InputFormat::wbnm:
-        prepare_wbnm(found, outputs.events);
+        prepare_wbnm(found, store, outputs);
         break;
       case InputFormat::rafts:
         prepare_rafts(found, options, store, outputs.events);
@@ -176,8 +203,9 @@ void name_event_outputs(const FoundFile& found, const RunOptions& options, FileO
   for (const std::string& event : outputs.events) {
     std::string base = fp + "_" + event;
     if (wbnm) {
-      std::string out = base + "min_tot" + suffix;
-      std::string loc = base + "min_loc" + suffix;
+      const char* unit = outputs.events_carry_unit ? "" : "min";
+      std::string out = base + unit + "_tot" + suffix;
+      std::string loc = base + unit + "_loc" + suffix;
       if (csv) {
         console_write("   CSV Output File: " + out + "\n");
         console_write("   CSV Output File: " + loc + "\n");
@@ -205,6 +233,7 @@ void end_events(const FoundFile& found, const RunOptions& options, HydrographSto
                       outputs.events);
   store.mqm.clear();
   store.rafts_storms.clear();
+  store.wbnm_simulation_lines.clear();
 }
 
 }  // namespace flowpack

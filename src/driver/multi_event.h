@@ -18,6 +18,9 @@ struct FileOutputs {
   std::vector<std::string> main;
   std::vector<std::string> local;
   std::vector<std::string> events;
+  // WBNM simulation events are named with their duration's unit already
+  // ("1pcAEP_60min_TP01"); storm lines give a bare number of minutes.
+  bool events_carry_unit = false;
 };
 
 // Counts the storms of the file and gets their event names (into `events`);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "readers/wbnm_layout.h"
+#include "readers/wbnm_simulations.h"
 #include "support/console.h"
 #include "support/free_format.h"
 #include "support/text.h"
@@ -13,7 +15,6 @@ namespace {
 constexpr LimitTexts k_limits{" WBNM time-series allowed.", " points in a WBNM time-series.",
                               " WBNM maximum/minimum records allowed."};
 constexpr std::string_view k_hydrographs = "#####START_HYDROGRAPHS_";
-constexpr std::string_view k_peak_summary = "#####START_PEAK_SUMMARY";
 constexpr std::string_view k_storm = "#####START_STORM#";
 constexpr std::string_view k_results = "#####START_RESULTS_STORM_";
 
@@ -43,13 +44,27 @@ struct StormMarkers {
   }
 };
 
+// What one run has met, for the checks at its end.
+struct RunState {
+  // A block was closed by "#####END_HYDROGRAPHS_": the model writes every
+  // block whole, so one that the end of the file cuts off was cut short.
+  bool closes_blocks = false;
+  bool peak_table = false;
+  // Simulation markers met in a run over a storm, and the first one's tag.
+  std::int32_t simulations = 0;
+  std::string first_tag;
+  long first_line = 0;
+};
+
 // Reads one hydrograph block whose marker line is the current line. True when
 // a marker line ended it (that line is then the reader's current line).
-bool read_hydrograph_block(ReaderRun& run, std::string_view marker) {
+bool read_hydrograph_block(ReaderRun& run, std::string_view marker, RunState& state) {
   LineReader& lines = run.lines;
+  const long first_line = lines.line_number();
+  const bool tagged = !tag_of(marker).empty();
   std::string_view name = marker.size() > k_hydrographs.size() ? marker.substr(k_hydrographs.size())
                                                                : std::string_view{};
-  Series& series = start_series(run.store, rtrim(name), k_limits);
+  Series& series = start_series(run.store, name_before_tag(name), k_limits);
   console_write("...Reading WBNM Hydrograph: " + std::string(rtrim(series.id)) + "\n");
 
   std::string_view line;
@@ -76,6 +91,13 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker) {
     append_value_local(run.store, series, numbers[8], numbers[5] + numbers[6], numbers[0],
                        k_limits);
   }
+  if (ended && is_hydrograph_end_marker(line)) {
+    state.closes_blocks = true;
+  }
+  if (!ended && (state.closes_blocks || tagged)) {
+    wbnm_block_cut_off("WBNM hydrograph " + std::string(rtrim(series.id)), first_line,
+                       lines.line_number());
+  }
   if (series.nval == 0) {
     expected_after_line(lines.line_number() - (ended ? 1 : 0),
                         "A data line of WBNM hydrograph " + std::string(rtrim(series.id)));
@@ -85,8 +107,11 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker) {
 }
 
 // Reads the storm's peak summary block. True when a marker line ended it.
-bool read_peak_summary(ReaderRun& run) {
+bool read_peak_summary(ReaderRun& run, RunState& state) {
   LineReader& lines = run.lines;
+  const long first_line = lines.line_number();
+  const bool tagged = !tag_of(lines.current()).empty();
+  state.peak_table = true;
   std::string_view line;
   for (int skip = 0; skip < 6; ++skip) {
     if (!lines.next(line)) {
@@ -97,7 +122,7 @@ bool read_peak_summary(ReaderRun& run) {
     if (is_marker(line)) {
       return true;
     }
-    std::string_view name = trimf(line.substr(0, 12));
+    std::string_view name = trimf(name_before_tag(line.substr(0, 12)));
     std::int32_t k = find_or_add_peak(run.store, name, asame_key(name), k_limits);
     float numbers[8] = {};
     std::string_view rest = line.size() > 12 ? line.substr(12) : std::string_view{};
@@ -109,22 +134,18 @@ bool read_peak_summary(ReaderRun& run) {
       offer_peak(*own, numbers[7], run.store.nfile);
     }
   }
+  if (state.closes_blocks || tagged) {
+    wbnm_block_cut_off("WBNM peak summary", first_line, lines.line_number());
+  }
   return false;
 }
 
-}  // namespace
-
-void read_wbnm(ReaderRun& run) {
+// Reads the blocks from the current line on, up to the marker line where
+// `ends` holds (left to be read again by the next run) or the end of the file.
+template <typename Ends>
+void read_blocks(ReaderRun& run, RunState& state, Ends ends) {
   LineReader& lines = run.lines;
-  const StormMarkers this_storm(run.storm);
-  const StormMarkers next_storm(run.storm + 1);
   std::string_view line;
-  if (!lines.find([&](std::string_view l) { return this_storm.start(l); }, line) ||
-      !find_marker(lines, k_hydrographs)) {
-    return;
-  }
-  lines.step_back();
-
   while (lines.next(line)) {
     if (!is_marker(line)) {
       continue;
@@ -133,9 +154,9 @@ void read_wbnm(ReaderRun& run) {
     for (;;) {
       bool ended = false;
       if (flagexists(line, k_hydrographs)) {
-        ended = read_hydrograph_block(run, line);
-      } else if (flagexists(line, k_peak_summary)) {
-        ended = read_peak_summary(run);
+        ended = read_hydrograph_block(run, line, state);
+      } else if (is_peak_summary_marker(line)) {
+        ended = read_peak_summary(run, state);
       } else {
         break;
       }
@@ -144,9 +165,101 @@ void read_wbnm(ReaderRun& run) {
       }
       line = lines.current();
     }
-    if (next_storm.start(line)) {
+    if (ends(line)) {
       lines.step_back();
       return;
+    }
+  }
+}
+
+// A storm or simulation whose hydrographs came whole but whose peak table
+// never came: its locations would be missing from the summary unnoticed.
+void check_peak_table(ReaderRun& run, const RunState& state, const std::string& what) {
+  if (state.closes_blocks && !state.peak_table && run.store.nseries > 0) {
+    console_write("\nWARNING - No peak summary for " + what + " of " + std::string(run.input_name) +
+                  ": its peaks are missing from the summary.\n");
+    run.store.input_warning = true;
+  }
+}
+
+// Notes a simulation marker met while looking for a storm's first
+// hydrograph; one met after another means the earlier held no hydrographs.
+void note_simulation(ReaderRun& run, RunState& state, std::string_view marker) {
+  if (state.simulations > 0) {
+    console_write("\nWARNING - Simulation ::" + state.first_tag + " (storm " + ainteger(run.storm) +
+                  ", line " + ainteger(static_cast<std::int32_t>(state.first_line)) + ") of " +
+                  std::string(run.input_name) + " holds no hydrographs.\n");
+    run.store.input_warning = true;
+  }
+  ++state.simulations;
+  state.first_tag = std::string(tag_of(marker));
+  state.first_line = run.lines.line_number();
+}
+
+// Event e of a multi-storm run whose events are simulations: from its marker
+// line to the next simulation or storm.
+void read_simulation(ReaderRun& run) {
+  const auto& starts = run.store.wbnm_simulation_lines;
+  const auto e = static_cast<std::size_t>(run.storm - 1);
+  if (e >= starts.size()) {
+    return;
+  }
+  std::string_view line;
+  if (!run.lines.find([&](std::string_view) { return run.lines.line_number() >= starts[e]; },
+                      line) ||
+      run.lines.line_number() != starts[e]) {
+    return;
+  }
+  const std::string tag(tag_of(line));
+  RunState state;
+  read_blocks(run, state, [](std::string_view l) {
+    return is_simulation_marker(l) || flagexists(l, k_storm) || flagexists(l, k_results);
+  });
+  check_peak_table(run, state, "simulation ::" + tag);
+}
+
+}  // namespace
+
+void read_wbnm(ReaderRun& run) {
+  if (!run.store.wbnm_simulation_lines.empty()) {
+    read_simulation(run);
+    return;
+  }
+  LineReader& lines = run.lines;
+  const StormMarkers this_storm(run.storm);
+  const StormMarkers next_storm(run.storm + 1);
+  RunState state;
+  std::string_view line;
+  if (!lines.find([&](std::string_view l) { return this_storm.start(l); }, line) ||
+      !lines.find(
+          [&](std::string_view l) {
+            if (is_marker(l) && is_simulation_marker(l)) {
+              note_simulation(run, state, l);
+            }
+            return is_marker(l) && flagexists(l, k_hydrographs);
+          },
+          line)) {
+    return;
+  }
+  lines.step_back();
+
+  // A storm of simulations gives its first one: the next simulation marker
+  // ends the run like the next storm's.
+  read_blocks(run, state, [&](std::string_view l) {
+    return next_storm.start(l) || (state.simulations > 0 && is_simulation_marker(l));
+  });
+  if (state.simulations == 0) {
+    check_peak_table(run, state, "storm " + ainteger(run.storm));
+    return;
+  }
+  check_peak_table(run, state, "simulation ::" + state.first_tag);
+  if (!run.options.multi_event) {
+    std::int32_t total = state.simulations + count_simulations_to_end(lines);
+    if (total > 1) {
+      console_write("\nWARNING - " + std::string(run.input_name) + " holds " + ainteger(total) +
+                    " simulations; only the first, ::" + state.first_tag +
+                    ", was converted. Use -mw to convert each to an output of its own.\n");
+      run.store.input_warning = true;
     }
   }
 }

@@ -16,6 +16,12 @@
 // peak as the eighth number after them. Storm k's part ends where storm k+1's
 // begins: at its "#####START_STORM#k+1" or "#####START_RESULTS_STORM_k+1"
 // marker line.
+//
+// Current model versions add simulations inside a storm and tags to the
+// markers (wbnm_layout.h): a name ends where its "::" tag begins, a storm of
+// simulations gives its first one (with a WARNING when there are more), and
+// in a multi-storm run whose events are simulations (store
+// wbnm_simulation_lines) event e is the simulation starting at line e.
 
 #include <cstdint>
 #include <string>

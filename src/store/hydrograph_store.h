@@ -120,6 +120,15 @@ struct HydrographStore {
   // k-1); empty otherwise.
   std::vector<RaftsStorm> rafts_storms;
 
+  // The line where each event of a multi-storm WBNM file begins, when its
+  // storms hold simulations and every simulation is an event (event e at
+  // e-1); empty otherwise.
+  std::vector<long> wbnm_simulation_lines;
+
+  // Set where a file was converted only in part, or with a part missing, and
+  // a WARNING said so: the run then ends with status 1.
+  bool input_warning = false;
+
   Series& at(std::int32_t i) { return series[static_cast<std::size_t>(i - 1)]; }
   const Series& at(std::int32_t i) const { return series[static_cast<std::size_t>(i - 1)]; }
   std::int32_t npeak() const { return static_cast<std::int32_t>(mid.size()); }
