@@ -36,6 +36,7 @@ constexpr std::string_view k_more_style =
     ".chart h4{font-size:12px;margin:0}"
     ".trend{fill:none;stroke:#4a6f95;stroke-width:1.5}"
     ".point{fill:#f6b26b;stroke:#a0450c;stroke-width:1}"
+    ".point.other{fill:#fff}"
     ".dot.representative{fill:none;fill-opacity:1;stroke:#d62828;stroke-width:2}";
 
 std::string number_text(double value, int decimals) {
@@ -84,13 +85,14 @@ void aep_chart(std::string& out, const std::string& id, std::size_t k,
     double aep;
     double peak;
     double minutes;
+    std::string group;
   };
   std::vector<Point> points;
   for (std::size_t g : order) {
     const StudyGroup& group = groups[g];
     if (group.aep_percent && k < group.results.size() && group.results[k].found) {
       points.push_back({*group.aep_percent, group.results[k].median,
-                        group.results[k].critical_minutes});
+                        group.results[k].critical_minutes, group.name});
     }
   }
   if (points.size() < 2) {
@@ -126,18 +128,27 @@ void aep_chart(std::string& out, const std::string& id, std::size_t k,
   for (double f : {0.0, 0.5, 1.0}) {
     svg_text(out, left - 4, y(hi * f) + 3.5, "tick end", number_text(hi * f, decimals));
   }
+  // The line joins the first group of each AEP in study order; a second
+  // group of the same AEP (a climate-change scenario, say) is a ring beside
+  // it, named in its tooltip.
   std::string trend;
-  for (const Point& p : points) {
-    trend += (trend.empty() ? "" : " ") + px(x(p.aep)) + "," + px(y(p.peak));
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i == 0 || points[i].aep != points[i - 1].aep) {
+      trend += (trend.empty() ? "" : " ") + px(x(points[i].aep)) + "," + px(y(points[i].peak));
+    }
   }
   out += "<polyline class=\"trend\" points=\"" + trend + "\"/>";
-  for (const Point& p : points) {
-    out += "<circle class=\"point\" cx=\"" + px(x(p.aep)) + "\" cy=\"" + px(y(p.peak)) +
-           "\" r=\"3.5\"><title>" +
-           html_text(percent_label(p.aep) + " AEP: " + peak_text(p.peak) + ", " +
-                     duration_label(p.minutes)) +
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Point& p = points[i];
+    const bool first = i == 0 || p.aep != points[i - 1].aep;
+    out += "<circle class=\"" + std::string(first ? "point" : "point other") + "\" cx=\"" +
+           px(x(p.aep)) + "\" cy=\"" + px(y(p.peak)) + "\" r=\"3.5\"><title>" +
+           html_text(p.group + ", " + percent_label(p.aep) + " AEP: " + peak_text(p.peak) +
+                     ", " + duration_label(p.minutes)) +
            "</title></circle>";
-    svg_text(out, x(p.aep), height - bottom + 13, "tick mid", percent_label(p.aep));
+    if (first) {
+      svg_text(out, x(p.aep), height - bottom + 13, "tick mid", percent_label(p.aep));
+    }
   }
   svg_text(out, left + (width - left - right) / 2, height - 4, "title mid",
            "AEP (logarithmic), critical median peak");
