@@ -138,6 +138,7 @@ void aep_chart(std::string& out, const std::string& id, std::size_t k,
     }
   }
   out += "<polyline class=\"trend\" points=\"" + trend + "\"/>";
+  double labelled = -1.0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Point& p = points[i];
     const bool first = i == 0 || p.aep != points[i - 1].aep;
@@ -146,8 +147,11 @@ void aep_chart(std::string& out, const std::string& id, std::size_t k,
            html_text(p.group + ", " + percent_label(p.aep) + " AEP: " + peak_text(p.peak) +
                      ", " + duration_label(p.minutes)) +
            "</title></circle>";
-    if (first) {
+    // Labels closer than a label's width to the last one drawn are left
+    // out; the points keep their tooltips.
+    if (first && (labelled < 0.0 || x(p.aep) - labelled >= 30.0)) {
       svg_text(out, x(p.aep), height - bottom + 13, "tick mid", percent_label(p.aep));
+      labelled = x(p.aep);
     }
   }
   svg_text(out, left + (width - left - right) / 2, height - 4, "title mid",

@@ -217,14 +217,13 @@ std::string storms_folder(const CriticalRun& run) {
   if (run.storms.empty()) {
     return {};
   }
-  const std::string& name = run.storms.front().column.name;
+  // A file storm's name keeps its folder; a multi-storm file's origin is
+  // named by the file.
+  const std::string& name = run.origins.front().file_key.empty()
+                                ? run.storms.front().column.name
+                                : run.origins.front().title;
   const std::size_t slash = name.find_last_of("/\\");
-  const std::string& title = run.origins.front().title;
-  if (run.origins.front().file_key.empty()) {
-    return slash == std::string::npos ? std::string("working folder") : name.substr(0, slash);
-  }
-  // A multi-storm file: the study is the file.
-  return title;
+  return slash == std::string::npos ? std::string("working folder") : name.substr(0, slash);
 }
 
 bool one_per_duration(const std::vector<Storm>& storms) {
