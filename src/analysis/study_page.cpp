@@ -197,10 +197,10 @@ void storms_to_run_list(std::string& out, const StudyGroup& group,
 }
 
 void card(std::string& out, std::size_t g, std::size_t k, const StudyGroup& group,
-          const std::string& id, const std::vector<double>& durations) {
+          const std::string& id, const std::vector<double>& durations, std::string_view units) {
   const LocationCritical& row = group.results[k];
   out += "<div class=\"card\" id=\"" + anchor(g, k) + "\"><h4>" + html_text(rtrim(id)) + "</h4>";
-  draw_box_plot(out, row, durations, "input units");
+  draw_box_plot(out, row, durations, units.empty() ? "input units" : units);
   out += "<table><tr><th>Duration</th><th>Storms</th><th>Median</th></tr>";
   for (const DurationStats& d : row.durations) {
     const bool critical = d.minutes == row.critical_minutes;
@@ -247,8 +247,10 @@ std::string study_page(const std::vector<std::string>& ids, const std::vector<St
       "<p>Each group is one design event: the storms whose names are the same once duration "
       "and pattern are taken out. Per location, the critical duration of a group is the one "
       "whose ensemble has the largest median peak; the representative storm is the member of "
-      "that ensemble whose peak is the smallest at or above the median. Peaks are in the flow "
-      "units of the input.</p>\r\n";
+      "that ensemble whose peak is the smallest at or above the median. Peaks are " +
+      (files.units.empty() ? std::string("in the flow units of the input")
+                           : "in " + html_text(files.units) + ", as the input states") +
+      ".</p>\r\n";
   out += "<h2>Groups</h2><table class=\"list\"><tr><th>Group</th><th class=\"n\">AEP</th>"
          "<th class=\"n\">Storms</th><th class=\"n\">Durations</th><th>Table</th></tr>";
   for (std::size_t g : order) {
@@ -280,7 +282,7 @@ std::string study_page(const std::vector<std::string>& ids, const std::vector<St
     out += "<div class=\"cards\">\r\n";
     for (std::size_t k = 0; k < group.results.size() && k < ids.size(); ++k) {
       if (group.results[k].found) {
-        card(out, g, k, group, ids[k], durations);
+        card(out, g, k, group, ids[k], durations, files.units);
       }
     }
     out += "</div></section>\r\n";

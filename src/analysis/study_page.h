@@ -17,6 +17,7 @@ namespace flowpack {
 struct StudyFiles {
   std::string title;                    // the folder of the study's storms
   std::vector<std::string> table_names;  // each group's table, in group order
+  std::string units;                     // of the peaks, where the inputs state them
 };
 
 std::string study_page(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,

@@ -279,6 +279,7 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
   std::vector<std::vector<StormName>> written_parts;
   StudyFiles files;
   files.title = storms_folder(run);
+  files.units = store.flow_units;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     Group& group = groups[g];
     const StormOrigin& first_origin = run.origins[run.storms[group.members.front()].origin];
