@@ -125,8 +125,8 @@ UnitMatch unit_at(std::string_view text, std::size_t from) {
       same = same && lower(text[from + c]) == unit.name[c];
     }
     std::size_t after = from + unit.name.size();
-    if (same && (after == text.size() || !is_letter(text[after]) ||
-                 pattern_at(text, after).length > 0)) {
+    if (same &&
+        (after == text.size() || !is_letter(text[after]) || pattern_at(text, after).length > 0)) {
       return UnitMatch{unit.minutes, after};
     }
   }

@@ -144,8 +144,8 @@ void aep_chart(std::string& out, const std::string& id, std::size_t k,
     const bool first = i == 0 || p.aep != points[i - 1].aep;
     out += "<circle class=\"" + std::string(first ? "point" : "point other") + "\" cx=\"" +
            px(x(p.aep)) + "\" cy=\"" + px(y(p.peak)) + "\" r=\"3.5\"><title>" +
-           html_text(p.group + ", " + percent_label(p.aep) + " AEP: " + peak_text(p.peak) +
-                     ", " + duration_label(p.minutes)) +
+           html_text(p.group + ", " + percent_label(p.aep) + " AEP: " + peak_text(p.peak) + ", " +
+                     duration_label(p.minutes)) +
            "</title></circle>";
     // Labels closer than a label's width to the last one drawn are left
     // out; the points keep their tooltips.
@@ -161,9 +161,10 @@ void aep_chart(std::string& out, const std::string& id, std::size_t k,
 
 void overview(std::string& out, std::size_t g, const StudyGroup& group,
               const std::vector<std::string>& ids) {
-  out += "<h3>Overview</h3><table class=\"list\"><tr><th>Location</th>"
-         "<th class=\"n\">Critical duration</th><th class=\"n\">Median peak</th>"
-         "<th>Representative storm</th></tr>";
+  out +=
+      "<h3>Overview</h3><table class=\"list\"><tr><th>Location</th>"
+      "<th class=\"n\">Critical duration</th><th class=\"n\">Median peak</th>"
+      "<th>Representative storm</th></tr>";
   for (std::size_t k = 0; k < group.results.size() && k < ids.size(); ++k) {
     const LocationCritical& row = group.results[k];
     if (!row.found) {
@@ -180,8 +181,9 @@ void overview(std::string& out, std::size_t g, const StudyGroup& group,
 
 void storms_to_run_list(std::string& out, const StudyGroup& group,
                         const std::vector<std::string>& ids) {
-  out += "<h3>Storms to run</h3><table class=\"list\"><tr><th>Storm</th>"
-         "<th class=\"n\">Duration</th><th>Critical case of</th></tr>";
+  out +=
+      "<h3>Storms to run</h3><table class=\"list\"><tr><th>Storm</th>"
+      "<th class=\"n\">Duration</th><th>Critical case of</th></tr>";
   for (const StormToRun& run : storms_to_run(group)) {
     std::string locations;
     for (std::size_t k : run.locations) {
@@ -240,9 +242,8 @@ std::string study_page(const std::vector<std::string>& ids, const std::vector<St
   out +=
       "<!DOCTYPE html>\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\r\n<head>"
       "<meta charset=\"utf-8\"/><title>" +
-      html_text(title) + "</title><style>" + std::string(page_style()) +
-      std::string(k_more_style) + "</style></head>\r\n<body>\r\n<h1>" + html_text(title) +
-      "</h1>\r\n";
+      html_text(title) + "</title><style>" + std::string(page_style()) + std::string(k_more_style) +
+      "</style></head>\r\n<body>\r\n<h1>" + html_text(title) + "</h1>\r\n";
   out +=
       "<p>Each group is one design event: the storms whose names are the same once duration "
       "and pattern are taken out. Per location, the critical duration of a group is the one "
@@ -251,8 +252,9 @@ std::string study_page(const std::vector<std::string>& ids, const std::vector<St
       (files.units.empty() ? std::string("in the flow units of the input")
                            : "in " + html_text(files.units) + ", as the input states") +
       ".</p>\r\n";
-  out += "<h2>Groups</h2><table class=\"list\"><tr><th>Group</th><th class=\"n\">AEP</th>"
-         "<th class=\"n\">Storms</th><th class=\"n\">Durations</th><th>Table</th></tr>";
+  out +=
+      "<h2>Groups</h2><table class=\"list\"><tr><th>Group</th><th class=\"n\">AEP</th>"
+      "<th class=\"n\">Storms</th><th class=\"n\">Durations</th><th>Table</th></tr>";
   for (std::size_t g : order) {
     const StudyGroup& group = groups[g];
     out += "<tr><td><a href=\"#g" + std::to_string(g + 1) + "\">" + html_text(group.name) +
@@ -269,14 +271,14 @@ std::string study_page(const std::vector<std::string>& ids, const std::vector<St
     aep_chart(charts, ids[k], k, groups, order);
   }
   if (!charts.empty()) {
-    out += "<h2>Critical median peak against AEP</h2><div class=\"charts\">" + charts +
-           "</div>\r\n";
+    out +=
+        "<h2>Critical median peak against AEP</h2><div class=\"charts\">" + charts + "</div>\r\n";
   }
   for (std::size_t g : order) {
     const StudyGroup& group = groups[g];
     const std::vector<double> durations = group_durations(group.storms);
-    out += "<section id=\"g" + std::to_string(g + 1) + "\"><h2>" +
-           html_text(group_heading(group)) + "</h2>";
+    out += "<section id=\"g" + std::to_string(g + 1) + "\"><h2>" + html_text(group_heading(group)) +
+           "</h2>";
     overview(out, g, group, ids);
     storms_to_run_list(out, group, ids);
     out += "<div class=\"cards\">\r\n";

@@ -15,7 +15,7 @@
 namespace flowpack {
 
 struct StudyFiles {
-  std::string title;                    // the folder of the study's storms
+  std::string title;                     // the folder of the study's storms
   std::vector<std::string> table_names;  // each group's table, in group order
   std::string units;                     // of the peaks, where the inputs state them
 };

@@ -32,9 +32,8 @@ std::string study_table(const std::vector<std::string>& ids,
                         const std::vector<StudyGroup>& groups) {
   const std::vector<std::size_t> order = study_order(groups);
   std::string out;
-  for (std::string_view title : {"ID", "Group", "AEP (%)", "Critical duration (min)",
-                                 "Median peak", "Representative storm", "Representative peak",
-                                 "Storms"}) {
+  for (std::string_view title : {"ID", "Group", "AEP (%)", "Critical duration (min)", "Median peak",
+                                 "Representative storm", "Representative peak", "Storms"}) {
     if (title != "ID") {
       out.push_back(',');
     }

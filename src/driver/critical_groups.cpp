@@ -23,7 +23,7 @@ constexpr std::string_view k_study_table = "flowpack_study.csv";
 constexpr std::string_view k_study_page = "flowpack_study.html";
 
 struct Group {
-  std::string key;  // with a multi-storm file's name before the storms' own key
+  std::string key;                   // with a multi-storm file's name before the storms' own key
   std::vector<std::size_t> members;  // indexes into the run's storms, run order
   std::vector<StormName> parts;      // of each member
 };
@@ -103,9 +103,9 @@ bool duration_read(const std::string& name, const StormDuration& duration) {
           name + "\n");
       return false;
     case StormDuration::Found::several:
-      console_write("\nWARNING - Two different storm durations (" +
-                    minutes_text(duration.minutes) + " and " + minutes_text(duration.other) +
-                    " min) in the name of storm: " + name + "\n");
+      console_write("\nWARNING - Two different storm durations (" + minutes_text(duration.minutes) +
+                    " and " + minutes_text(duration.other) + " min) in the name of storm: " + name +
+                    "\n");
       return false;
     case StormDuration::Found::one:
       break;
@@ -125,8 +125,8 @@ std::vector<bool> origins_left_out(const CriticalRun& run, const std::vector<Sto
       }
     }
     if (left_out[o]) {
-      console_write("\nWARNING - Critical duration table not written: " +
-                    run.origins[o].table_name + "\n");
+      console_write(
+          "\nWARNING - Critical duration table not written: " + run.origins[o].table_name + "\n");
     }
   }
   return left_out;
@@ -163,9 +163,9 @@ bool ensemble_adds_up(const std::string& label, const std::vector<Storm>& storms
   }
   for (const auto& [minutes, count] : counts) {
     if (counts.size() > 1 && count != usual) {
-      console_write("\nWARNING - Uneven ensemble in group " + label + ": " +
-                    minutes_text(minutes) + " min has " + storms_text(count) +
-                    ", the group's other durations " + std::to_string(usual) + "\n");
+      console_write("\nWARNING - Uneven ensemble in group " + label + ": " + minutes_text(minutes) +
+                    " min has " + storms_text(count) + ", the group's other durations " +
+                    std::to_string(usual) + "\n");
       even = false;
     }
   }
@@ -178,8 +178,8 @@ bool ensemble_adds_up(const std::string& label, const std::vector<Storm>& storms
     if (!added) {
       console_write("\nWARNING - Same duration and pattern twice in group " + label + ": " +
                     minutes_text(storms[s].minutes) + " min, pattern " +
-                    std::to_string(*parts[s].pattern) + ", storms " +
-                    storms[at->second].name + " and " + storms[s].name + "\n");
+                    std::to_string(*parts[s].pattern) + ", storms " + storms[at->second].name +
+                    " and " + storms[s].name + "\n");
       even = false;
     }
   }
@@ -190,7 +190,8 @@ bool ensemble_adds_up(const std::string& label, const std::vector<Storm>& storms
       somewhere[k] = somewhere[k] || storm.peaks[k].file != 0;
     }
   }
-  const auto locations = static_cast<std::size_t>(std::count(somewhere.begin(), somewhere.end(), true));
+  const auto locations =
+      static_cast<std::size_t>(std::count(somewhere.begin(), somewhere.end(), true));
   for (const Storm& storm : storms) {
     std::size_t missing = 0;
     std::size_t first = 0;
@@ -202,9 +203,9 @@ bool ensemble_adds_up(const std::string& label, const std::vector<Storm>& storms
     }
     if (missing > 0) {
       console_write("\nWARNING - Missing peaks in group " + label + ", " +
-                    minutes_text(storm.minutes) + " min: storm " + storm.name +
-                    " has no peak at " + std::to_string(missing) + " of the group's " +
-                    std::to_string(locations) + " locations, the first " +
+                    minutes_text(storm.minutes) + " min: storm " + storm.name + " has no peak at " +
+                    std::to_string(missing) + " of the group's " + std::to_string(locations) +
+                    " locations, the first " +
                     std::string(rtrim(first < ids.size() ? ids[first] : std::string())) + "\n");
       even = false;
     }
@@ -219,9 +220,8 @@ std::string storms_folder(const CriticalRun& run) {
   }
   // A file storm's name keeps its folder; a multi-storm file's origin is
   // named by the file.
-  const std::string& name = run.origins.front().file_key.empty()
-                                ? run.storms.front().column.name
-                                : run.origins.front().title;
+  const std::string& name = run.origins.front().file_key.empty() ? run.storms.front().column.name
+                                                                 : run.origins.front().title;
   const std::size_t slash = name.find_last_of("/\\");
   return slash == std::string::npos ? std::string("working folder") : name.substr(0, slash);
 }
@@ -298,8 +298,8 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
     if (sole[g]) {
       // As it always was: every location the run had met by then.
       const auto rows = static_cast<std::size_t>(run.origins[*sole[g]].npeak);
-      std::vector<LocationCritical> results(study.results.begin(),
-                                            study.results.begin() + static_cast<std::ptrdiff_t>(rows));
+      std::vector<LocationCritical> results(
+          study.results.begin(), study.results.begin() + static_cast<std::ptrdiff_t>(rows));
       write_critical_outputs(store.mid, study.storms, results, table_name,
                              run.origins[*sole[g]].title);
     } else {
@@ -312,7 +312,9 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
           results.push_back(study.results[k]);
         }
       }
-      write_critical_outputs(ids, study.storms, results, table_name, study.name);
+      // The page's title names the folder beside the group.
+      write_critical_outputs(ids, study.storms, results, table_name,
+                             study.name + " (" + files.title + ")");
     }
     written.push_back(std::move(study));
     files.table_names.push_back(table_name);

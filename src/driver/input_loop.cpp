@@ -185,8 +185,7 @@ void convert_file(const FoundFile& found, const RunOptions& options, HydrographS
   if (options.crit) {
     gather_storms(critical,
                   StormOrigin{filenamepath(found.name) + "_critical" + fileext(found.name) + ".csv",
-                              found.name, fileext(found.name), filename(found.name),
-                              store.npeak()},
+                              found.name, fileext(found.name), filename(found.name), store.npeak()},
                   std::move(storms), outputs.events);
   }
 }

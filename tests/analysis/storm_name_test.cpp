@@ -39,7 +39,7 @@ TEST(StormName, PartsOfNames) {
       {"Q1p_CC_30m_TP01", 30, 1, "Q1p_CC", 1},  // a scenario: a group of its own
       {"Q1p_.5h_TP01", 30, 1, "Q1p", 1},        // half an hour, never 5 hours
       {"Q1p_1.2.5h", 0, k_none, "Q1p_1.2.5h", 1},
-      {"Q100_60m_TP01", 60, 1, "Q100", k_unread},  // a plain Q100 says no probability
+      {"Q100_60m_TP01", 60, 1, "Q100", k_unread},               // a plain Q100 says no probability
       {"Q100_100mm_tp", 0, k_none, "Q100_100mm_tp", k_unread},  // depth; "tp" without digits
       {"tP3_60m", 60, k_none, "tP3", k_unread},
       {"Q1p_2pc_60m", 60, k_none, "Q1p_2pc", k_unread},  // two probabilities: neither

@@ -27,7 +27,7 @@ StudyGroup group(std::string name, std::optional<double> aep,
 
 TEST(StudyTable, GroupsFromFrequentToRareThenUnparsedByName) {
   const std::vector<StudyGroup> groups = {
-      group("Q1p", 1.0, {}), group("Qpmf", std::nullopt, {}), group("Q5p", 5.0, {}),
+      group("Q1p", 1.0, {}),    group("Qpmf", std::nullopt, {}),     group("Q5p", 5.0, {}),
       group("Q1p_CC", 1.0, {}), group("Qextreme", std::nullopt, {}), group("Q0p5", 0.5, {})};
   const std::vector<std::size_t> expected = {2, 0, 3, 5, 4, 1};
   EXPECT_EQ(study_order(groups), expected);
@@ -59,10 +59,9 @@ TEST(StudyTable, LongFormRowsByLocationThenAep) {
 TEST(StudyTable, StormsToRunOncePerRepresentativeByDuration) {
   // Location 1 and 3 share the 2 h storm; location 2's is the 30 min one,
   // met later in run order but listed first.
-  const StudyGroup g = group("Q1p", 1.0,
-                             {{"2h_TP01", 120, {9, 1, 9}},
-                              {"2h_TP02", 120, {8, 1, 8}},
-                              {"30m_TP01", 30, {1, 5, 1}}});
+  const StudyGroup g = group(
+      "Q1p", 1.0,
+      {{"2h_TP01", 120, {9, 1, 9}}, {"2h_TP02", 120, {8, 1, 8}}, {"30m_TP01", 30, {1, 5, 1}}});
   const std::vector<StormToRun> runs = storms_to_run(g);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].storm, 2u);
