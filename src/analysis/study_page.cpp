@@ -237,7 +237,7 @@ std::string percent_label(double percent) {
 std::string study_page(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
                        const StudyFiles& files) {
   const std::vector<std::size_t> order = study_order(groups);
-  const std::string title = "Flood study: " + files.title;
+  const std::string& title = files.title;
   std::string out;
   out +=
       "<!DOCTYPE html>\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\r\n<head>"
@@ -252,20 +252,23 @@ std::string study_page(const std::vector<std::string>& ids, const std::vector<St
       (files.units.empty() ? std::string("in the flow units of the input")
                            : "in " + html_text(files.units) + ", as the input states") +
       ".</p>\r\n";
-  out +=
-      "<h2>Groups</h2><table class=\"list\"><tr><th>Group</th><th class=\"n\">AEP</th>"
-      "<th class=\"n\">Storms</th><th class=\"n\">Durations</th><th>Table</th></tr>";
-  for (std::size_t g : order) {
-    const StudyGroup& group = groups[g];
-    out += "<tr><td><a href=\"#g" + std::to_string(g + 1) + "\">" + html_text(group.name) +
-           "</a></td>";
-    cell(out, "td", group.aep_percent ? percent_label(*group.aep_percent) : "", "n");
-    cell(out, "td", std::to_string(group.storms.size()), "n");
-    cell(out, "td", std::to_string(group_durations(group.storms).size()), "n");
-    cell(out, "td", g < files.table_names.size() ? files.table_names[g] : "");
-    out += "</tr>";
+  // A group's own page is this page with one section, without the list.
+  if (groups.size() > 1) {
+    out +=
+        "<h2>Groups</h2><table class=\"list\"><tr><th>Group</th><th class=\"n\">AEP</th>"
+        "<th class=\"n\">Storms</th><th class=\"n\">Durations</th><th>Table</th></tr>";
+    for (std::size_t g : order) {
+      const StudyGroup& group = groups[g];
+      out += "<tr><td><a href=\"#g" + std::to_string(g + 1) + "\">" + html_text(group.name) +
+             "</a></td>";
+      cell(out, "td", group.aep_percent ? percent_label(*group.aep_percent) : "", "n");
+      cell(out, "td", std::to_string(group.storms.size()), "n");
+      cell(out, "td", std::to_string(group_durations(group.storms).size()), "n");
+      cell(out, "td", g < files.table_names.size() ? files.table_names[g] : "");
+      out += "</tr>";
+    }
+    out += "</table>\r\n";
   }
-  out += "</table>\r\n";
   std::string charts;
   for (std::size_t k = 0; k < ids.size(); ++k) {
     aep_chart(charts, ids[k], k, groups, order);

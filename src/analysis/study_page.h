@@ -15,11 +15,12 @@
 namespace flowpack {
 
 struct StudyFiles {
-  std::string title;                     // the folder of the study's storms
+  std::string title;                     // "Flood study: " and the storms' folder
   std::vector<std::string> table_names;  // each group's table, in group order
   std::string units;                     // of the peaks, where the inputs state them
 };
 
+// The study page of `groups`; over one group, that group's own page.
 std::string study_page(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
                        const StudyFiles& files);
 

@@ -278,7 +278,8 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
   std::vector<StudyGroup> written;
   std::vector<std::vector<StormName>> written_parts;
   StudyFiles files;
-  files.title = storms_folder(run);
+  const std::string folder = storms_folder(run);
+  files.title = "Flood study: " + folder;
   files.units = store.flow_units;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     Group& group = groups[g];
@@ -312,9 +313,15 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
           results.push_back(study.results[k]);
         }
       }
-      // The page's title names the folder beside the group.
-      write_critical_outputs(ids, study.storms, results, table_name,
-                             study.name + " (" + files.title + ")");
+      // Its page is the study page of this group alone, titled with the
+      // folder beside the group.
+      write_text_output(table_name, critical_table(ids, study.storms, results),
+                        "\nCritical duration table written: ");
+      StudyFiles own{"Critical storm duration: " + study.name + " (" + folder + ")",
+                     {table_name},
+                     store.flow_units};
+      write_text_output(table_name.substr(0, table_name.size() - 4) + ".html",
+                        study_page(store.mid, {study}, own), "\nCritical duration page written: ");
     }
     written.push_back(std::move(study));
     files.table_names.push_back(table_name);
