@@ -110,9 +110,10 @@ void write_output(const WriteContext& context) {
   }
 }
 
-// Converts one file; false when what was asked of it was not all done (its
-// storms' critical durations could not be told).
-bool convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store) {
+// Converts one file; with -crit the storms of a multi-storm file are
+// gathered into `critical`. False when the file was converted only in part.
+bool convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store,
+                  CriticalRun& critical) {
   if (store.nfile >= k_max_files) {
     limit_exceeded(k_max_files, " converted files allowed.");
   }
@@ -174,8 +175,8 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
   if (!options.multi_event) {
     return whole;
   }
-  // The storms' peak columns go with the events; the critical duration
-  // table follows the file's summary.
+  // The storms' peak columns go with the events; their tables are written
+  // once the run has met every storm.
   std::vector<StormColumn> storms;
   if (options.crit) {
     for (std::size_t e = 0; e < outputs.events.size(); ++e) {
@@ -185,10 +186,10 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
   }
   end_events(found, options, store, outputs);
   if (options.crit) {
-    return write_group_critical(
-               store, std::move(storms), options.multi_wbnm,
-               filenamepath(found.name) + "_critical" + fileext(found.name) + ".csv", found.name) &&
-           whole;
+    gather_storms(critical,
+                  StormOrigin{filenamepath(found.name) + "_critical" + fileext(found.name) + ".csv",
+                              found.name, fileext(found.name), filename(found.name), store.npeak()},
+                  std::move(storms), outputs.events);
   }
   return whole;
 }
@@ -199,6 +200,8 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
                    HydrographStore& store) {
   int status = 0;
   store.multi_event = options.multi_event;
+  CriticalRun critical;
+  critical.plain_number_is_minutes = options.multi_wbnm;
   for (std::size_t a = 0; a < inputs.size(); ++a) {
     store.current_arg = static_cast<std::int32_t>(a + 1);
     if (options.multi_rafts && !file_exists(rtrim(options.event_inf))) {
@@ -217,14 +220,16 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
     // peaks are kept beside the argument's.
     const bool file_storms = options.crit && !options.multi_event;
     std::vector<StormColumn> storms;
+    std::vector<std::string> names_read;
     for (const FoundFile& found : files) {
       store.keep_file_peaks = file_storms;
       store.file_peaks.clear();
-      if (!convert_file(found, options, store)) {
+      if (!convert_file(found, options, store, critical)) {
         status = 1;
       }
       if (file_storms) {
         storms.push_back(StormColumn{filenamepath(found.name), std::move(store.file_peaks)});
+        names_read.push_back(filename(found.name));
         store.file_peaks.clear();
         store.keep_file_peaks = false;
       }
@@ -235,12 +240,16 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
     if (!options.multi_event && options.informat != InputFormat::rows) {
       write_argument_summary(store, inputs[a], peak_base_name, store.current_arg);
     }
-    if (file_storms &&
-        !write_group_critical(store, std::move(storms), false,
-                              argument_file_name(inputs[a], peak_base_name, "_critical"),
-                              rtrim(inputs[a]))) {
-      status = 1;
+    if (file_storms) {
+      gather_storms(critical,
+                    StormOrigin{argument_file_name(inputs[a], peak_base_name, "_critical"),
+                                std::string(rtrim(inputs[a])), fileext(files.front().name), "",
+                                store.npeak()},
+                    std::move(storms), names_read);
     }
+  }
+  if (options.crit && !write_run_critical(store, critical)) {
+    status = 1;
   }
   return status;
 }

@@ -117,6 +117,12 @@ bool read_peak_summary(ReaderRun& run, RunState& state) {
     if (!lines.next(line)) {
       expected_after_line(lines.line_number(), "A header line of the WBNM peak summary");
     }
+    // The header states the units: "(Discharges in m3/s)".
+    constexpr std::string_view k_units = "Discharges in ";
+    if (std::size_t at = line.find(k_units); at != std::string_view::npos) {
+      std::string_view units = line.substr(at + k_units.size());
+      note_flow_units(run.store, rtrim(units.substr(0, units.find(')'))));
+    }
   }
   while (lines.next(line)) {
     if (is_marker(line)) {

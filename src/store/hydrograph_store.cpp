@@ -124,4 +124,13 @@ void offer_peak(PeakCell& cell, float value, std::int32_t file) {
   }
 }
 
+void note_flow_units(HydrographStore& store, std::string_view units) {
+  if (store.flow_units.empty() && !store.flow_units_differ) {
+    store.flow_units = std::string(units);
+  } else if (units != store.flow_units) {
+    store.flow_units.clear();
+    store.flow_units_differ = true;
+  }
+}
+
 }  // namespace flowpack

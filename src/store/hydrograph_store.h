@@ -116,6 +116,12 @@ struct HydrographStore {
   bool keep_file_peaks = false;
   std::vector<PeakCell> file_peaks;
 
+  // The flow units the inputs state ("m3/s" from WBNM's "Discharges in
+  // m3/s"), empty when none does; `flow_units_differ` when two inputs state
+  // different ones, so that no page labels them with one.
+  std::string flow_units;
+  bool flow_units_differ = false;
+
   // The storms of the multi-storm RAFTS file being converted (storm k at
   // k-1); empty otherwise.
   std::vector<RaftsStorm> rafts_storms;
@@ -162,6 +168,9 @@ PeakCell* file_peak_cell(HydrographStore& store, std::int32_t k);
 // Keeps the larger peak: a later file replaces a record only with a strictly
 // larger value (a comparison with not-a-number never replaces).
 void offer_peak(PeakCell& cell, float value, std::int32_t file);
+
+// Notes the flow units an input states.
+void note_flow_units(HydrographStore& store, std::string_view units);
 
 // Prints the limit message and ends the run.
 [[noreturn]] void limit_exceeded(std::int32_t limit, std::string_view what);
