@@ -1,25 +1,59 @@
 #include "readers/reader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "support/console.h"
+#include "support/fixed_field.h"
 #include "support/number_format.h"
 #include "support/text.h"
 #include "support/units.h"
 
 namespace flowpack {
 
-void read_error(const LineReader& lines) { read_error(lines.line_number()); }
+void input_error(std::string_view message, const LineReader& lines) {
+  input_error(message, lines, lines.line_number());
+}
 
-void read_error(long line_number) {
-  console_write("ERROR - Reading input file at line" + int_field(line_number, 12) + "\n");
+void input_error(std::string_view message, const LineReader& /*lines*/, long /*line_number*/) {
+  console_write(message);
   exits(1);
 }
 
-void expected_after_line(long line_number, std::string_view what) {
-  console_write("\nERROR - " + std::string(what) + " expected after line " +
-                ainteger(static_cast<std::int32_t>(line_number)) + "\n");
+void input_error(std::string_view message, std::string_view /*file*/) {
+  console_write(message);
   exits(1);
+}
+
+void read_error(const LineReader& lines) { read_error(lines, lines.line_number()); }
+
+void read_error(const LineReader& lines, long line_number) {
+  input_error("ERROR - Reading input file at line" + int_field(line_number, 12) + "\n", lines,
+              line_number);
+}
+
+void expected_after_line(const LineReader& lines, long line_number, std::string_view what) {
+  input_error("\nERROR - " + std::string(what) + " expected after line " +
+                  ainteger(static_cast<std::int32_t>(line_number)) + "\n",
+              lines, line_number);
+}
+
+bool read_fixed_fields(LineReader& lines, float* values, std::int32_t n, std::int32_t per_line,
+                       std::size_t width) {
+  std::string_view line;
+  for (std::int32_t j = 0; j < n; j += per_line) {
+    if (!lines.next(line)) {
+      return false;
+    }
+    const std::int32_t on_line = std::min(per_line, n - j);
+    for (std::int32_t f = 0; f < on_line; ++f) {
+      if (!fixed_real4(fixed_field(line, static_cast<std::size_t>(f) * width, width),
+                       values[j + f])) {
+        read_error(lines);
+      }
+    }
+  }
+  return true;
 }
 
 void set_step_time(HydrographStore& store, std::int32_t j, float minutes) {

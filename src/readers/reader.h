@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/hydrograph_store.h"
 #include "store/run_options.h"
@@ -13,25 +15,68 @@
 
 namespace flowpack {
 
+// One storm of a multi-storm file, as the file's storm list gives it.
+struct StormExtent {
+  // The storm's event name, where the file itself names its storms.
+  std::string event;
+  std::int32_t series = 0;  // series (catchments) the storm holds
+  std::int32_t steps = 0;   // values per series
+  float step = 0.0f;        // time between values, minutes
+  // Number of the storm's last line in the file; 0 where the reader finds
+  // the storm's end from marker lines itself.
+  std::int64_t last_line = 0;
+};
+
 struct ReaderRun {
-  LineReader& lines;
+  // The input's lines; null for a binary input, which its reader opens by
+  // `path` itself.
+  LineReader* lines;
   HydrographStore& store;
   const RunOptions& options;
   std::int32_t storm = 1;  // the storm (event) this run reads
   // The matched input file name; row blocks without a title are named after it.
   std::string_view input_name = {};
+  // The name the input is opened by.
+  std::string_view path = {};
+  // Where the storm's lines are, in a multi-storm run of an input whose
+  // storm list gives it; null otherwise.
+  const StormExtent* extent = nullptr;
 };
 
 using ReaderFunction = void (*)(ReaderRun& run);
 
+// The storms of a multi-storm file, read from its top; `input_name` is the
+// matched name, for messages.
+using StormListFunction = std::vector<StormExtent> (*)(LineReader& lines,
+                                                       std::string_view input_name);
+// Tells the console what was found of each storm, once the events are named.
+using StormReportFunction = void (*)(const std::vector<StormExtent>& storms);
+
+// Every fatal error about the content of an input ends the run here: the
+// message as given, then the run ends with status 1. `lines` is the input
+// read, `line_number` the line the error is about (default: the line read
+// last); a binary input is named by `file` alone.
+[[noreturn]] void input_error(std::string_view message, const LineReader& lines);
+[[noreturn]] void input_error(std::string_view message, const LineReader& lines,
+                              long line_number);
+[[noreturn]] void input_error(std::string_view message, std::string_view file);
+
 // "ERROR - Reading input file at line" and the number of the line read last.
 [[noreturn]] void read_error(const LineReader& lines);
 // The same message for a line other than the one read last.
-[[noreturn]] void read_error(long line_number);
+[[noreturn]] void read_error(const LineReader& lines, long line_number);
 
 // The file ended (or a block was empty) where `what` had to follow line
 // `line_number`.
-[[noreturn]] void expected_after_line(long line_number, std::string_view what);
+[[noreturn]] void expected_after_line(const LineReader& lines, long line_number,
+                                      std::string_view what);
+
+// n numbers from the lines that follow, `per_line` fields of `width`
+// characters to a line; a line is taken whatever it holds. A field that is
+// no number ends the run at its own line, so the user can go straight to
+// it. False when the file ends first.
+bool read_fixed_fields(LineReader& lines, float* values, std::int32_t n, std::int32_t per_line,
+                       std::size_t width);
 
 // Time j (1-based) of the scratch axis, in minutes; the axis grows as needed.
 void set_step_time(HydrographStore& store, std::int32_t j, float minutes);

@@ -46,7 +46,7 @@ struct StormMarkers {
 // Reads one hydrograph block whose marker line is the current line. True when
 // a marker line ended it (that line is then the reader's current line).
 bool read_hydrograph_block(ReaderRun& run, std::string_view marker) {
-  LineReader& lines = run.lines;
+  LineReader& lines = *run.lines;
   std::string_view name = marker.size() > k_hydrographs.size() ? marker.substr(k_hydrographs.size())
                                                                : std::string_view{};
   Series& series = start_series(run.store, rtrim(name), k_limits);
@@ -54,7 +54,7 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker) {
 
   std::string_view line;
   if (!lines.next(line)) {
-    expected_after_line(lines.line_number(),
+    expected_after_line(lines, lines.line_number(),
                         "The column header line of WBNM hydrograph " + std::string(rtrim(series.id)));
   }
   bool ended = false;
@@ -73,11 +73,11 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker) {
     if (read_reals(line, numbers, 9) != ListStatus::ok) {
       read_error(lines);
     }
-    append_value_local(run.store, series, numbers[8], numbers[5] + numbers[6], numbers[0],
+    append_value(run.store, series, numbers[8], numbers[5] + numbers[6], numbers[0],
                        k_limits);
   }
   if (series.nval == 0) {
-    expected_after_line(lines.line_number() - (ended ? 1 : 0),
+    expected_after_line(lines, lines.line_number() - (ended ? 1 : 0),
                         "A data line of WBNM hydrograph " + std::string(rtrim(series.id)));
   }
   close_series(run.store, series);
@@ -86,11 +86,11 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker) {
 
 // Reads the storm's peak summary block. True when a marker line ended it.
 bool read_peak_summary(ReaderRun& run) {
-  LineReader& lines = run.lines;
+  LineReader& lines = *run.lines;
   std::string_view line;
   for (int skip = 0; skip < 6; ++skip) {
     if (!lines.next(line)) {
-      expected_after_line(lines.line_number(), "A header line of the WBNM peak summary");
+      expected_after_line(lines, lines.line_number(), "A header line of the WBNM peak summary");
     }
   }
   while (lines.next(line)) {
@@ -115,7 +115,7 @@ bool read_peak_summary(ReaderRun& run) {
 }  // namespace
 
 void read_wbnm(ReaderRun& run) {
-  LineReader& lines = run.lines;
+  LineReader& lines = *run.lines;
   const StormMarkers this_storm(run.storm);
   const StormMarkers next_storm(run.storm + 1);
   std::string_view line;
@@ -151,20 +151,6 @@ void read_wbnm(ReaderRun& run) {
   }
 }
 
-std::int32_t wnbncount(LineReader& lines) {
-  if (!find_marker(lines, "#####START_STORM_BLOCK")) {
-    console_write(
-        "\nERROR - #####START_STORM_BLOCK not found, possible format error within wbnm out file \n");
-    return -1;
-  }
-  std::int32_t count = 0;
-  std::string_view line;
-  if (!lines.next(line) || !checkint4(line, count)) {
-    return -1;
-  }
-  return count;
-}
-
 bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::string>& events) {
   // Grown name by name: the count comes from the file and is only believed
   // as far as storm markers back it.
@@ -188,6 +174,49 @@ bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::stri
     }
   }
   return true;
+}
+
+}  // namespace flowpack
+
+namespace flowpack {
+
+std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view input_name) {
+  const std::string storm_block_issue =
+      "\nIssue with Storm Block in file: " + std::string(input_name) + " .\n";
+  if (!find_marker(lines, "#####START_STORM_BLOCK")) {
+    input_error(
+        "\nERROR - #####START_STORM_BLOCK not found, possible format error within wbnm out file "
+        "\n" +
+            storm_block_issue,
+        lines, 0);
+  }
+  // The number of storms is the line after the marker.
+  std::int32_t count = 0;
+  std::string_view line;
+  if (!lines.next(line) || !checkint4(line, count) || count < 0) {
+    input_error(storm_block_issue, lines);
+  }
+  console_write("\nA total of " + ainteger(count) +
+                " storms were identified in the storm block.\n");
+  std::vector<std::string> events;
+  if (!wbnmeventnames(lines, count, events)) {
+    input_error(
+        "\nIssue with populating event names within: " + std::string(input_name) + " .\n", lines,
+        0);
+  }
+  // The established wording, misspelling included: scripts match on it.
+  console_write(" Multiple WBMN Event Names Sucessfully Read:\n");
+  std::vector<StormExtent> storms;
+  storms.reserve(events.size());
+  for (const std::string& event : events) {
+    // A storm line right-aligns its duration ("ARI   60 Mins"): the blanks
+    // must not end up in file names or summary headers.
+    StormExtent storm;
+    storm.event = std::string(trimf(event));
+    console_write("\nDuration " + storm.event + " mins was identified.\n");
+    storms.push_back(std::move(storm));
+  }
+  return storms;
 }
 
 }  // namespace flowpack

@@ -1,11 +1,12 @@
 #include "xpint/xp_input.h"
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "readers/reader.h"
 #include "support/console.h"
-#include "support/units.h"
 #include "xpint/xp_steps.h"
 
 namespace flowpack {
@@ -25,7 +26,7 @@ std::string_view node_id(std::string_view name) {
 
 }  // namespace
 
-void read_xp_input(const std::string& path, HydrographStore& store) {
+void read_xp_input(const std::string& path, HydrographStore& store, std::string_view name) {
   console_write("...Reading XP Interface Hydrographs\n");
   XpSeriesRead read = xpreadswmmintfile(path, k_max_values, k_max_series);
   console_write("...Finished Extracting Data\n");
@@ -33,8 +34,7 @@ void read_xp_input(const std::string& path, HydrographStore& store) {
     limit_exceeded(k_max_series, k_limits.series);
   }
   if (read.ntime < 1) {
-    console_write("\nERROR - Reading XP interface file.\n");
-    exits(1);
+    input_error("\nERROR - Reading XP interface file.\n", name);
   }
   store.t.resize(read.hours.size());
   for (std::size_t t = 0; t < read.hours.size(); ++t) {
@@ -45,12 +45,16 @@ void read_xp_input(const std::string& path, HydrographStore& store) {
     // Each node's flows are released as they are copied, so the data is
     // held about once.
     std::vector<float>& flows = read.flows[static_cast<std::size_t>(n)];
-    series.s.assign(flows.begin(), flows.end());
+    const std::span<float> values = append_values(series, read.ntime, false, k_limits).values;
+    std::copy_n(flows.begin(), std::min(flows.size(), values.size()), values.begin());
     std::vector<float>().swap(flows);
-    series.nval = read.ntime;
     close_series(store, series);
   }
   enter_series_peaks(store, k_limits);
+}
+
+void read_xp(ReaderRun& run) {
+  read_xp_input(std::string(run.path), run.store, run.input_name);
 }
 
 }  // namespace flowpack

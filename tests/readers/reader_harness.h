@@ -14,6 +14,7 @@
 #include "support/console.h"
 #include "support/line_reader.h"
 #include "support/units.h"
+#include "../console_fixture.h"
 
 namespace flowpack_test {
 
@@ -36,12 +37,8 @@ inline ReaderOutcome run_reader(flowpack::ReaderFunction read, std::string text,
   flowpack::console_script_input("");
   {
     flowpack::LineReader lines(text);
-    flowpack::ReaderRun run{lines, outcome.store, options, 1, input_name};
-    try {
-      read(run);
-    } catch (const flowpack::ProgramExit& end) {
-      outcome.exit_status = end.status;
-    }
+    flowpack::ReaderRun run{&lines, outcome.store, options, 1, input_name};
+    outcome.exit_status = run_to_end([&] { read(run); });
   }
   flowpack::console_capture(nullptr);
   flowpack::console_use_stdin();

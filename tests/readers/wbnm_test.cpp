@@ -28,7 +28,7 @@ class WbnmReader : public flowpack_test::ConsoleTest {
   }
   void read(std::int32_t storm = 1) {
     store.nseries = 0;
-    ReaderRun run{*lines, store, options, storm};
+    ReaderRun run{&*lines, store, options, storm};
     read_wbnm(run);
   }
   std::string file;  // what the reader reads
