@@ -152,7 +152,7 @@ class InputLines {
       : unit_(kind.line_input ? OPENFREE(OpenKind::input, found.path) : 0) {
     if (unit_ != 0) {
       lines_.emplace(unit_stream(unit_));
-      lines_->set_name(found.name);
+      lines_->set_name(found.path);
     }
   }
   InputLines(const InputLines&) = delete;

@@ -36,6 +36,7 @@ void read_event_names(const FoundFile& found, const RunOptions& options, std::in
   console_write("\nGetting event names from: " + event_file + "\n");
   int unit = OPENFREE(OpenKind::input, event_file);
   LineReader lines(unit_stream(unit));
+  lines.set_name(event_file);
   std::int32_t count = 0;
   std::string_view line;
   std::string name;
@@ -49,9 +50,9 @@ void read_event_names(const FoundFile& found, const RunOptions& options, std::in
     name.clear();
     const ListTarget target = text_target(name);
     if (read_list(line, std::span<const ListTarget>(&target, 1)) != ListStatus::ok) {
-      console_write("ERROR - Reading argument value: " + std::string(rtrim(options.last_argument)) +
-                    "\n");
-      exits(1);
+      input_error(
+          "ERROR - Reading argument value: " + std::string(rtrim(options.last_argument)) + "\n",
+          lines);
     }
     events[static_cast<std::size_t>(count - 1)] = name;
   }
@@ -104,7 +105,7 @@ FileOutputs prepare_events(const FoundFile& found, const RunOptions& options,
   try {
     int unit = OPENFREE(OpenKind::input, found.path);
     LineReader lines(unit_stream(unit));
-    lines.set_name(found.name);
+    lines.set_name(found.path);
     outputs.storms = kind.storms.list(lines, found.name);
     if (kind.storms.names_from_event_file) {
       outputs.events.assign(outputs.storms.size(), std::string{});

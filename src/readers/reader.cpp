@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "readers/error_place.h"
 #include "support/console.h"
 #include "support/fixed_field.h"
 #include "support/number_format.h"
@@ -15,13 +16,41 @@ void input_error(std::string_view message, const LineReader& lines) {
   input_error(message, lines, lines.line_number());
 }
 
-void input_error(std::string_view message, const LineReader& /*lines*/, long /*line_number*/) {
-  console_write(message);
+std::string error_place(std::string_view file, long line_number, const std::string_view* text) {
+  if (file.empty()) {
+    return {};
+  }
+  std::string place = "   " + std::string(file);
+  if (line_number > 0) {
+    place += ", line " + ainteger(static_cast<std::int32_t>(line_number));
+    if (text != nullptr) {
+      const std::string_view shown = rtrim(*text);
+      place += ": \"";
+      if (shown.size() > k_place_text_width) {
+        place += shown.substr(0, k_place_text_width);
+        place += "...";
+      } else {
+        place += shown;
+      }
+      place += '"';
+    }
+  }
+  place += '\n';
+  return place;
+}
+
+void input_error(std::string_view message, const LineReader& lines, long line_number) {
+  // The text is at hand only for the line read last; a line the error
+  // names past it (where a block should have ended) is given by number.
+  const std::string_view text = lines.current();
+  const bool has_text = line_number > 0 && line_number == lines.line_number();
+  console_write(std::string(message) +
+                error_place(lines.name(), line_number, has_text ? &text : nullptr));
   exits(1);
 }
 
-void input_error(std::string_view message, std::string_view /*file*/) {
-  console_write(message);
+void input_error(std::string_view message, std::string_view file) {
+  console_write(std::string(message) + error_place(file, 0, nullptr));
   exits(1);
 }
 

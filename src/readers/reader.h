@@ -53,9 +53,10 @@ using StormListFunction = std::vector<StormExtent> (*)(LineReader& lines,
 using StormReportFunction = void (*)(const std::vector<StormExtent>& storms);
 
 // Every fatal error about the content of an input ends the run here: the
-// message as given, then the run ends with status 1. `lines` is the input
-// read, `line_number` the line the error is about (default: the line read
-// last); a binary input is named by `file` alone.
+// message as given, the line saying where (error_place.h), and the run ends
+// with status 1. `lines` is the input read, `line_number` the line the error
+// is about (default: the line read last; 0: the file as a whole); a binary
+// input is named by `file` alone.
 [[noreturn]] void input_error(std::string_view message, const LineReader& lines);
 [[noreturn]] void input_error(std::string_view message, const LineReader& lines,
                               long line_number);

@@ -48,7 +48,8 @@ class LineReader final : public LineSource {
   long line_number() const { return line_number_; }
   // The line read last, for messages.
   std::string_view current() const { return current_; }
-  // The name of the file read, as the user gave or matched it, for messages.
+  // The name of the file read, as the user gave or matched it with its
+  // folder, for messages.
   void set_name(std::string_view name) { name_ = name; }
   const std::string& name() const { return name_; }
 

@@ -54,7 +54,7 @@ void read_xp_input(const std::string& path, HydrographStore& store, std::string_
 }
 
 void read_xp(ReaderRun& run) {
-  read_xp_input(std::string(run.path), run.store, run.input_name);
+  read_xp_input(std::string(run.path), run.store, run.path);
 }
 
 }  // namespace flowpack

@@ -15,8 +15,8 @@
 namespace flowpack {
 
 // Ends the run with an ERROR when the file gives no time step or has more
-// nodes or steps than the store holds; `name` is the file as matched, for
-// the message.
+// nodes or steps than the store holds; `name` is the file as given (with its
+// folder), for the message.
 void read_xp_input(const std::string& path, HydrographStore& store, std::string_view name = {});
 
 // The same as the reader of the -xp input kind: the file is run.path.
