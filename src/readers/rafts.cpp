@@ -129,14 +129,8 @@ bool read_catchment(ReaderRun& run, std::string_view name_line, std::int32_t n) 
   close_series(store, series);
 
   std::int32_t k = find_or_add_peak(store, name, asame_key(name), k_limits);
-  PeakCell& cell = peak_cell(store, k);
   for (std::size_t j = 0; j < count; ++j) {
-    offer_peak(cell, values[j], store.nfile);
-  }
-  if (PeakCell* own = file_peak_cell(store, k)) {
-    for (std::size_t j = 0; j < count; ++j) {
-      offer_peak(*own, values[j], store.nfile);
-    }
+    offer_location_peak(store, k, values[j]);
   }
   return true;
 }

@@ -115,6 +115,13 @@ void enter_series_peak(HydrographStore& store, const Series& series, const Limit
   }
 }
 
+void offer_location_peak(HydrographStore& store, std::int32_t k, float value) {
+  offer_peak(peak_cell(store, k), value, store.nfile);
+  if (PeakCell* own = file_peak_cell(store, k)) {
+    offer_peak(*own, value, store.nfile);
+  }
+}
+
 void enter_series_peaks(HydrographStore& store, const LimitTexts& limits) {
   for (std::int32_t i = 1; i <= store.nseries; ++i) {
     enter_series_peak(store, store.at(i), limits);

@@ -89,5 +89,9 @@ void set_step_time(HydrographStore& store, std::int32_t j, float minutes);
 void enter_series_peak(HydrographStore& store, const Series& series, const LimitTexts& limits);
 // The same for every series of the store.
 void enter_series_peaks(HydrographStore& store, const LimitTexts& limits);
+// Offers one value as the peak of location k (find_or_add_peak): in the
+// current peak column and, where the run keeps them, the file's own peaks.
+// A fresh cell takes the first value offered.
+void offer_location_peak(HydrographStore& store, std::int32_t k, float value);
 
 }  // namespace flowpack

@@ -104,10 +104,7 @@ bool read_peak_summary(ReaderRun& run) {
     if (read_reals(rest, numbers, 8) != ListStatus::ok) {
       read_error(lines);
     }
-    offer_peak(peak_cell(run.store, k), numbers[7], run.store.nfile);
-    if (PeakCell* own = file_peak_cell(run.store, k)) {
-      offer_peak(*own, numbers[7], run.store.nfile);
-    }
+    offer_location_peak(run.store, k, numbers[7]);
   }
   return false;
 }
