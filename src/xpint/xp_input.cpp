@@ -7,6 +7,7 @@
 
 #include "readers/reader.h"
 #include "support/console.h"
+#include "support/units.h"
 #include "xpint/xp_steps.h"
 
 namespace flowpack {
@@ -24,11 +25,26 @@ std::string_view node_id(std::string_view name) {
   return last == std::string_view::npos ? std::string_view{} : name.substr(0, last + 1);
 }
 
+// A file larger than the store holds is told, with a pause, before the
+// reading ends; the run then ends at the limit or the reading error below.
+void capacity_error(XpCapacity capacity) {
+  console_write(std::string(capacity == XpCapacity::too_many_steps
+                                ? "ERROR 0130 - Exceeded number of allowable XP interface "
+                                  "timesteps - contact "
+                                : "ERROR 0131 - Exceeded number of allowable XP interface nodes "
+                                  "- contact ") +
+                std::string(k_support_email) + "\n");
+  PAUSECONTINUE();
+}
+
 }  // namespace
 
 void read_xp_input(const std::string& path, HydrographStore& store, std::string_view name) {
   console_write("...Reading XP Interface Hydrographs\n");
   XpSeriesRead read = xpreadswmmintfile(path, k_max_values, k_max_series);
+  if (read.capacity != XpCapacity::fits) {
+    capacity_error(read.capacity);
+  }
   console_write("...Finished Extracting Data\n");
   if (read.nseries > k_max_series) {
     limit_exceeded(k_max_series, k_limits.series);
