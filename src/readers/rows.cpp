@@ -83,8 +83,7 @@ void read_rows(ReaderRun& run) {
         start_series(run.store, shown.empty() ? filename(run.input_name) : title, k_limits);
     console_write("Extracting row data for " + std::string(shown) + "\n");
     const bool more = read_block(run, series, line);
-    series.ts = 1.0f;
-    series.te = static_cast<float>(series.nval);
+    close_numbered_series(series);
     if (!more) {
       return;
     }

@@ -105,6 +105,11 @@ void close_series(HydrographStore& store, Series& series) {
   series.te = store.t[static_cast<std::size_t>(series.nval - 1)];
 }
 
+void close_numbered_series(Series& series) {
+  series.ts = 1.0f;
+  series.te = static_cast<float>(series.nval);
+}
+
 std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std::string key,
                               const LimitTexts& limits) {
   auto found = store.mid_lookup.find(key);

@@ -138,6 +138,8 @@ ValueSlots append_values(Series& series, std::int32_t count, bool timed,
 
 // TS and TE from the scratch axis.
 void close_series(HydrographStore& store, Series& series);
+// TS and TE of a series without times: its values are numbered 1 .. nval.
+void close_numbered_series(Series& series);
 
 // The location k (1-based) whose key matches, adding it when new.
 std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std::string key,
