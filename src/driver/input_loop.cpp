@@ -179,8 +179,13 @@ void convert_storms(const FoundFile& found, const RunOptions& options, const Inp
     console_write("\nConverting...\n");
     store.nseries = 0;
     store.current_event = static_cast<std::int32_t>(o + 1);
-    ReaderRun run{input.lines(), store, options, static_cast<std::int32_t>(o + 1), found.name,
-                  found.path, o < outputs.storms.size() ? &outputs.storms[o] : nullptr};
+    ReaderRun run{input.lines(),
+                  store,
+                  options,
+                  static_cast<std::int32_t>(o + 1),
+                  found.name,
+                  found.path,
+                  o < outputs.storms.size() ? &outputs.storms[o] : nullptr};
     kind.read(run);
     derive_time_base(store, options);
     write_output(WriteContext{store, options, found.name, main_unit, local_unit});

@@ -93,8 +93,8 @@ void check_event_names(const std::vector<std::string>& events) {
 
 }  // namespace
 
-FileOutputs prepare_events(const FoundFile& found, const RunOptions& options,
-                           const InputKind& kind, HydrographStore& store) {
+FileOutputs prepare_events(const FoundFile& found, const RunOptions& options, const InputKind& kind,
+                           HydrographStore& store) {
   console_write("\nMultiple Duration Switch Enabled ");
   if (kind.storms.list == nullptr) {
     console_write(

@@ -25,8 +25,8 @@ struct FileOutputs {
 
 // Lists the storms of the file (into `storms`) and gets their event names
 // (into `events`). Ends the run when the input kind holds no storms to list.
-FileOutputs prepare_events(const FoundFile& found, const RunOptions& options,
-                           const InputKind& kind, HydrographStore& store);
+FileOutputs prepare_events(const FoundFile& found, const RunOptions& options, const InputKind& kind,
+                           HydrographStore& store);
 
 // Forms the output names of every storm from its event name, refusing a name
 // that would not make a file of its own in the output folder.

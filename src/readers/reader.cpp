@@ -54,7 +54,9 @@ void input_error(std::string_view message, std::string_view file) {
   exits(1);
 }
 
-void read_error(const LineReader& lines) { read_error(lines, lines.line_number()); }
+void read_error(const LineReader& lines) {
+  read_error(lines, lines.line_number());
+}
 
 void read_error(const LineReader& lines, long line_number) {
   input_error("ERROR - Reading input file at line" + int_field(line_number, 12) + "\n", lines,

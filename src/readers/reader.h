@@ -58,8 +58,7 @@ using StormReportFunction = void (*)(const std::vector<StormExtent>& storms);
 // is about (default: the line read last; 0: the file as a whole); a binary
 // input is named by `file` alone.
 [[noreturn]] void input_error(std::string_view message, const LineReader& lines);
-[[noreturn]] void input_error(std::string_view message, const LineReader& lines,
-                              long line_number);
+[[noreturn]] void input_error(std::string_view message, const LineReader& lines, long line_number);
 [[noreturn]] void input_error(std::string_view message, std::string_view file);
 
 // "ERROR - Reading input file at line" and the number of the line read last.

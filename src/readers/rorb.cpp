@@ -19,7 +19,9 @@ constexpr LimitTexts k_limits{" RORB time-series allowed.", " points in a RORB t
 constexpr std::size_t k_name_width = 10;
 
 // A row of the table starts like a number once its leading blanks are gone.
-bool is_data_line(std::string_view line) { return starts_like_number(line); }
+bool is_data_line(std::string_view line) {
+  return starts_like_number(line);
+}
 
 // The k names of a block. Current RORB output puts 15 characters in front of
 // the first name, older output 12, so the names are taken as the words after
@@ -139,7 +141,8 @@ void read_rorb(ReaderRun& run) {
   // must not pass for a converted file.
   if (!lines.find([](std::string_view l) { return flagexists(l, "Hydrograph summary"); },
                   line)) {
-    input_error("\nERROR - Could not find \"Hydrograph summary\" line in RORB .out file\n", lines, 0);
+    input_error("\nERROR - Could not find \"Hydrograph summary\" line in RORB .out file\n", lines,
+                0);
   }
   if (!lines.find(
           [](std::string_view l) { return flagexists(l, "Hyd001") || flagexists(l, "Hyd0001"); },

@@ -188,8 +188,8 @@ std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t l
     expected_after_line(lines, lines.line_number(), "The line of URBS hydrograph names");
   }
   const std::string name_line(line);
-  std::vector<std::string> names = date ? fields(name_line, k_date_fields, locations)
-                                        : fields(trimf(name_line), 0, locations);
+  std::vector<std::string> names =
+      date ? fields(name_line, k_date_fields, locations) : fields(trimf(name_line), 0, locations);
 
   if (!lines.next(line)) {
     expected_after_line(lines, lines.line_number(), "The line of URBS hydrograph types");

@@ -54,8 +54,9 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker) {
 
   std::string_view line;
   if (!lines.next(line)) {
-    expected_after_line(lines, lines.line_number(),
-                        "The column header line of WBNM hydrograph " + std::string(rtrim(series.id)));
+    expected_after_line(
+        lines, lines.line_number(),
+        "The column header line of WBNM hydrograph " + std::string(rtrim(series.id)));
   }
   bool ended = false;
   float numbers[9] = {};
@@ -73,8 +74,7 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker) {
     if (read_reals(line, numbers, 9) != ListStatus::ok) {
       read_error(lines);
     }
-    append_value(run.store, series, numbers[8], numbers[5] + numbers[6], numbers[0],
-                       k_limits);
+    append_value(run.store, series, numbers[8], numbers[5] + numbers[6], numbers[0], k_limits);
   }
   if (series.nval == 0) {
     expected_after_line(lines, lines.line_number() - (ended ? 1 : 0),
@@ -197,9 +197,8 @@ std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view in
                 " storms were identified in the storm block.\n");
   std::vector<std::string> events;
   if (!wbnmeventnames(lines, count, events)) {
-    input_error(
-        "\nIssue with populating event names within: " + std::string(input_name) + " .\n", lines,
-        0);
+    input_error("\nIssue with populating event names within: " + std::string(input_name) + " .\n",
+                lines, 0);
   }
   // The established wording, misspelling included: scripts match on it.
   console_write(" Multiple WBMN Event Names Sucessfully Read:\n");

@@ -74,8 +74,7 @@ void append_value(HydrographStore& store, Series& series, float value, float loc
   }
 }
 
-ValueSlots append_values(Series& series, std::int32_t count, bool timed,
-                         const LimitTexts& limits) {
+ValueSlots append_values(Series& series, std::int32_t count, bool timed, const LimitTexts& limits) {
   if (series.nval > k_max_values - count) {
     limit_exceeded(k_max_values, limits.values);
   }

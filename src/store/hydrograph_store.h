@@ -133,8 +133,7 @@ struct ValueSlots {
   std::span<float> values;
   std::span<float> hours;  // empty unless timed
 };
-ValueSlots append_values(Series& series, std::int32_t count, bool timed,
-                         const LimitTexts& limits);
+ValueSlots append_values(Series& series, std::int32_t count, bool timed, const LimitTexts& limits);
 
 // TS and TE from the scratch axis.
 void close_series(HydrographStore& store, Series& series);

@@ -199,8 +199,7 @@ XpSeriesRead xpreadswmmintfile(const std::string& path, std::int32_t maxtimes,
     return result;
   }
   if (nsteps > maxtimes || result.header.nnode > maxnames) {
-    result.capacity =
-        nsteps > maxtimes ? XpCapacity::too_many_steps : XpCapacity::too_many_nodes;
+    result.capacity = nsteps > maxtimes ? XpCapacity::too_many_steps : XpCapacity::too_many_nodes;
     result.ntime = 0;
     return result;
   }

@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "../console_fixture.h"
+#include "readers/reader.h"
 #include "store/hydrograph_store.h"
 #include "store/run_options.h"
-#include "readers/reader.h"
 #include "support/console.h"
 #include "support/line_reader.h"
 #include "support/units.h"
-#include "../console_fixture.h"
 
 namespace flowpack_test {
 

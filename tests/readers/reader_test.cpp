@@ -74,7 +74,7 @@ TEST(ErrorPlace, NamesTheFileTheLineAndItsText) {
       {"a.q", 7, long_text.c_str(), "   a.q, line 7: \"" + exact + "...\"\n"},
       {"a.q", 7, exact.c_str(), "   a.q, line 7: \"" + exact + "\"\n"},
       {"dir/a.q", 3, "", "   dir/a.q, line 3: \"\"\n"},
-      {"a.q", 12, nullptr, "   a.q, line 12\n"},  // a line past the one read last
+      {"a.q", 12, nullptr, "   a.q, line 12\n"},    // a line past the one read last
       {"storm.int", 0, nullptr, "   storm.int\n"},  // the file as a whole (binary)
       {"", 5, "x", ""},                             // no file name, no place
   };
