@@ -17,7 +17,6 @@
 #include "writers/peak_summary.h"
 #include "writers/ts1_writer.h"
 #include "writers/ts2_writer.h"
-#include "xpint/xp_input.h"
 
 namespace flowpack {
 
@@ -57,9 +56,10 @@ const char* converting_text(OutputFormat format) {
 }
 
 // Output names of a file converted as one output, with their console lines.
-FileOutputs name_single_output(const std::string& matched, const RunOptions& options) {
+FileOutputs name_single_output(const std::string& matched, const RunOptions& options,
+                               const InputKind& kind) {
   FileOutputs outputs;
-  bool wbnm = options.informat == InputFormat::wbnm;
+  const bool wbnm = kind.total_and_local;
   std::string fp = filenamepath(matched);
   std::string out;
   std::string loc;
@@ -110,10 +110,9 @@ void write_output(const WriteContext& context) {
   }
 }
 
-// Converts one file; with -crit the storms of a multi-storm file are
-// gathered into `critical`. False when the file was converted only in part.
-bool convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store,
-                  CriticalRun& critical) {
+// The file's place in the run: its number, its name in the summaries, and a
+// store without the values of the file before.
+void start_file(const FoundFile& found, const RunOptions& options, HydrographStore& store) {
   if (store.nfile >= k_max_files) {
     limit_exceeded(k_max_files, " converted files allowed.");
   }
@@ -122,61 +121,86 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
   store.fname.push_back(filename(found.name).substr(0, 40));
   clear_series_values(store);
   console_write(std::string(converting_text(options.outformat)) + found.name + "\n");
+}
 
-  // The storms are counted and named first; only then are the outputs named,
-  // which is where .ts2 output is refused.
+// The file's outputs, one (or a total and a local one) per storm. The storms
+// are listed and named first; only then are the outputs named, which is
+// where .ts2 output is refused.
+FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, const InputKind& kind,
+                         HydrographStore& store) {
   FileOutputs outputs;
   if (options.multi_event) {
-    outputs = prepare_events(found, options, store);
+    outputs = prepare_events(found, options, kind, store);
   }
-  bool wbnm = options.informat == InputFormat::wbnm;
-  if (options.outformat == OutputFormat::ts2 && (wbnm || options.multi_event)) {
+  if (options.outformat == OutputFormat::ts2 && (kind.total_and_local || options.multi_event)) {
     console_write(
         "   TS2 Output Format not supported for WBNM format or multiple event switch.\n");
     exits(1);
   }
-  // The XP reader opens, reads and closes its binary file itself; every
-  // other input is read line by line from a unit opened here.
-  const bool xp = options.informat == InputFormat::xp;
-  ReaderFunction reader = reader_for(options.informat);
   if (options.multi_event) {
-    name_event_outputs(found, options, outputs);
+    name_event_outputs(found, options, kind, outputs);
   } else {
-    outputs = name_single_output(found.name, options);
+    outputs = name_single_output(found.name, options, kind);
+  }
+  return outputs;
+}
+
+// The input as the reader is handed it: its lines from a unit opened here,
+// or for a binary input only its name.
+class InputLines {
+ public:
+  InputLines(const InputKind& kind, const FoundFile& found)
+      : unit_(kind.line_input ? OPENFREE(OpenKind::input, found.path) : 0) {
+    if (unit_ != 0) {
+      lines_.emplace(unit_stream(unit_));
+      lines_->set_name(found.path);
+    }
+  }
+  InputLines(const InputLines&) = delete;
+  InputLines& operator=(const InputLines&) = delete;
+  LineReader* lines() { return lines_ ? &*lines_ : nullptr; }
+  void close() {
+    if (unit_ != 0) {
+      CLOSER(unit_);
+    }
   }
 
-  int input_unit = xp ? 0 : OPENFREE(OpenKind::input, found.path);
-  std::optional<LineReader> lines;
-  if (!xp) {
-    lines.emplace(unit_stream(input_unit));
-  }
+ private:
+  int unit_;
+  std::optional<LineReader> lines_;
+};
+
+// Reads, derives the time base and writes each output of the file in turn.
+void convert_storms(const FoundFile& found, const RunOptions& options, const InputKind& kind,
+                    const FileOutputs& outputs, HydrographStore& store) {
+  InputLines input(kind, found);
   for (std::size_t o = 0; o < outputs.main.size(); ++o) {
     int main_unit = OPENFREE(OpenKind::output, outputs.main[o]);
-    int local_unit = wbnm ? OPENFREE(OpenKind::output, outputs.local[o]) : 0;
+    int local_unit = kind.total_and_local ? OPENFREE(OpenKind::output, outputs.local[o]) : 0;
     console_write("\nConverting...\n");
     store.nseries = 0;
     store.current_event = static_cast<std::int32_t>(o + 1);
-    if (xp) {
-      read_xp_input(found.path, store);
-    } else {
-      ReaderRun run{*lines, store, options, static_cast<std::int32_t>(o + 1), found.name};
-      reader(run);
-    }
+    ReaderRun run{input.lines(),
+                  store,
+                  options,
+                  static_cast<std::int32_t>(o + 1),
+                  found.name,
+                  found.path,
+                  o < outputs.storms.size() ? &outputs.storms[o] : nullptr};
+    kind.read(run);
     derive_time_base(store, options);
     write_output(WriteContext{store, options, found.name, main_unit, local_unit});
     CLOSER(main_unit);
     CLOSER(local_unit);
   }
-  if (!xp) {
-    CLOSER(input_unit);
-  }
-  // A file converted only in part, with a WARNING, is not all that was asked.
-  const bool whole = !store.input_warning;
-  if (!options.multi_event) {
-    return whole;
-  }
-  // The storms' peak columns go with the events; their tables are written
-  // once the run has met every storm.
+  input.close();
+}
+
+// A multi-storm file's summary of its storms; with -crit its storms are
+// gathered into `critical`, whose tables are written once the run has met
+// every storm.
+void end_storms(const FoundFile& found, const RunOptions& options, const FileOutputs& outputs,
+                HydrographStore& store, CriticalRun& critical) {
   std::vector<StormColumn> storms;
   if (options.crit) {
     for (std::size_t e = 0; e < outputs.events.size(); ++e) {
@@ -191,7 +215,21 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
                               found.name, fileext(found.name), filename(found.name), store.npeak()},
                   std::move(storms), outputs.events);
   }
-  return whole;
+}
+
+// Converts one file; with -crit the storms of a multi-storm file are
+// gathered into `critical`. False when the file was converted only in part
+// (a WARNING said which part).
+bool convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store,
+                  CriticalRun& critical) {
+  const InputKind& kind = input_kind(options.informat);
+  start_file(found, options, store);
+  const FileOutputs outputs = name_outputs(found, options, kind, store);
+  convert_storms(found, options, kind, outputs, store);
+  if (options.multi_event) {
+    end_storms(found, options, outputs, store, critical);
+  }
+  return !store.input_warning;
 }
 
 }  // namespace
@@ -237,7 +275,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
         peak_base_name = filenamepath(found.name);
       }
     }
-    if (!options.multi_event && options.informat != InputFormat::rows) {
+    if (!options.multi_event && input_kind(options.informat).peak_summary) {
       write_argument_summary(store, inputs[a], peak_base_name, store.current_arg);
     }
     if (file_storms) {

@@ -59,7 +59,7 @@ struct RunState {
 // Reads one hydrograph block whose marker line is the current line. True when
 // a marker line ended it (that line is then the reader's current line).
 bool read_hydrograph_block(ReaderRun& run, std::string_view marker, RunState& state) {
-  LineReader& lines = run.lines;
+  LineReader& lines = *run.lines;
   const long first_line = lines.line_number();
   const bool tagged = !tag_of(marker).empty();
   std::string_view name = marker.size() > k_hydrographs.size() ? marker.substr(k_hydrographs.size())
@@ -69,8 +69,9 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker, RunState& st
 
   std::string_view line;
   if (!lines.next(line)) {
-    expected_after_line(lines.line_number(),
-                        "The column header line of WBNM hydrograph " + std::string(rtrim(series.id)));
+    expected_after_line(
+        lines, lines.line_number(),
+        "The column header line of WBNM hydrograph " + std::string(rtrim(series.id)));
   }
   bool ended = false;
   float numbers[9] = {};
@@ -88,18 +89,16 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker, RunState& st
     if (read_reals(line, numbers, 9) != ListStatus::ok) {
       read_error(lines);
     }
-    append_value_local(run.store, series, numbers[8], numbers[5] + numbers[6], numbers[0],
-                       k_limits);
+    append_value(run.store, series, numbers[8], numbers[5] + numbers[6], numbers[0], k_limits);
   }
   if (ended && is_hydrograph_end_marker(line)) {
     state.closes_blocks = true;
   }
   if (!ended && (state.closes_blocks || tagged)) {
-    wbnm_block_cut_off("WBNM hydrograph " + std::string(rtrim(series.id)), first_line,
-                       lines.line_number());
+    wbnm_block_cut_off(lines, "WBNM hydrograph " + std::string(rtrim(series.id)), first_line);
   }
   if (series.nval == 0) {
-    expected_after_line(lines.line_number() - (ended ? 1 : 0),
+    expected_after_line(lines, lines.line_number() - (ended ? 1 : 0),
                         "A data line of WBNM hydrograph " + std::string(rtrim(series.id)));
   }
   close_series(run.store, series);
@@ -108,14 +107,14 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker, RunState& st
 
 // Reads the storm's peak summary block. True when a marker line ended it.
 bool read_peak_summary(ReaderRun& run, RunState& state) {
-  LineReader& lines = run.lines;
+  LineReader& lines = *run.lines;
   const long first_line = lines.line_number();
   const bool tagged = !tag_of(lines.current()).empty();
   state.peak_table = true;
   std::string_view line;
   for (int skip = 0; skip < 6; ++skip) {
     if (!lines.next(line)) {
-      expected_after_line(lines.line_number(), "A header line of the WBNM peak summary");
+      expected_after_line(lines, lines.line_number(), "A header line of the WBNM peak summary");
     }
     // The header states the units: "(Discharges in m3/s)".
     constexpr std::string_view k_units = "Discharges in ";
@@ -135,13 +134,10 @@ bool read_peak_summary(ReaderRun& run, RunState& state) {
     if (read_reals(rest, numbers, 8) != ListStatus::ok) {
       read_error(lines);
     }
-    offer_peak(peak_cell(run.store, k), numbers[7], run.store.nfile);
-    if (PeakCell* own = file_peak_cell(run.store, k)) {
-      offer_peak(*own, numbers[7], run.store.nfile);
-    }
+    offer_location_peak(run.store, k, numbers[7]);
   }
   if (state.closes_blocks || tagged) {
-    wbnm_block_cut_off("WBNM peak summary", first_line, lines.line_number());
+    wbnm_block_cut_off(lines, "WBNM peak summary", first_line);
   }
   return false;
 }
@@ -150,7 +146,7 @@ bool read_peak_summary(ReaderRun& run, RunState& state) {
 // `ends` holds (left to be read again by the next run) or the end of the file.
 template <typename Ends>
 void read_blocks(ReaderRun& run, RunState& state, Ends ends) {
-  LineReader& lines = run.lines;
+  LineReader& lines = *run.lines;
   std::string_view line;
   while (lines.next(line)) {
     if (!is_marker(line)) {
@@ -199,21 +195,16 @@ void note_simulation(ReaderRun& run, RunState& state, std::string_view marker) {
   }
   ++state.simulations;
   state.first_tag = std::string(tag_of(marker));
-  state.first_line = run.lines.line_number();
+  state.first_line = run.lines->line_number();
 }
 
 // Event e of a multi-storm run whose events are simulations: from its marker
-// line to the next simulation or storm.
-void read_simulation(ReaderRun& run) {
-  const auto& starts = run.store.wbnm_simulation_lines;
-  const auto e = static_cast<std::size_t>(run.storm - 1);
-  if (e >= starts.size()) {
-    return;
-  }
+// line, found by the storm list, to the next simulation or storm.
+void read_simulation(ReaderRun& run, long first_line) {
+  LineReader& lines = *run.lines;
   std::string_view line;
-  if (!run.lines.find([&](std::string_view) { return run.lines.line_number() >= starts[e]; },
-                      line) ||
-      run.lines.line_number() != starts[e]) {
+  if (!lines.find([&](std::string_view) { return lines.line_number() >= first_line; }, line) ||
+      lines.line_number() != first_line) {
     return;
   }
   const std::string tag(tag_of(line));
@@ -224,14 +215,41 @@ void read_simulation(ReaderRun& run) {
   check_peak_table(run, state, "simulation ::" + tag);
 }
 
+// Storms that hold simulations give an event per simulation, named from its
+// tag; empty when the file's storms hold none.
+std::vector<StormExtent> list_simulations(LineReader& lines, HydrographStore& store) {
+  WbnmLayout layout = scan_wbnm_layout(lines);
+  std::vector<StormExtent> storms;
+  if (layout.simulations.empty()) {
+    return storms;
+  }
+  std::vector<std::string> names;
+  std::vector<long> starts;
+  if (!wbnm_simulation_events(layout, lines, names, starts)) {
+    store.input_warning = true;
+  }
+  console_write("\nA total of " + ainteger(static_cast<std::int32_t>(names.size())) +
+                " simulations were identified as events.\n");
+  storms.reserve(names.size());
+  for (std::size_t e = 0; e < names.size(); ++e) {
+    console_write("\nEvent " + names[e] + " was identified.\n");
+    StormExtent storm;
+    storm.event = std::move(names[e]);
+    storm.first_line = starts[e];
+    storm.event_carries_unit = true;
+    storms.push_back(std::move(storm));
+  }
+  return storms;
+}
+
 }  // namespace
 
 void read_wbnm(ReaderRun& run) {
-  if (!run.store.wbnm_simulation_lines.empty()) {
-    read_simulation(run);
+  if (run.extent != nullptr && run.extent->first_line > 0) {
+    read_simulation(run, static_cast<long>(run.extent->first_line));
     return;
   }
-  LineReader& lines = run.lines;
+  LineReader& lines = *run.lines;
   const StormMarkers this_storm(run.storm);
   const StormMarkers next_storm(run.storm + 1);
   RunState state;
@@ -270,20 +288,6 @@ void read_wbnm(ReaderRun& run) {
   }
 }
 
-std::int32_t wnbncount(LineReader& lines) {
-  if (!find_marker(lines, "#####START_STORM_BLOCK")) {
-    console_write(
-        "\nERROR - #####START_STORM_BLOCK not found, possible format error within wbnm out file \n");
-    return -1;
-  }
-  std::int32_t count = 0;
-  std::string_view line;
-  if (!lines.next(line) || !checkint4(line, count)) {
-    return -1;
-  }
-  return count;
-}
-
 bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::string>& events) {
   // Grown name by name: the count comes from the file and is only believed
   // as far as storm markers back it.
@@ -307,6 +311,54 @@ bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::stri
     }
   }
   return true;
+}
+
+}  // namespace flowpack
+
+namespace flowpack {
+
+std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view input_name,
+                                          HydrographStore& store) {
+  const std::string storm_block_issue =
+      "\nIssue with Storm Block in file: " + std::string(input_name) + " .\n";
+  if (!find_marker(lines, "#####START_STORM_BLOCK")) {
+    input_error(
+        "\nERROR - #####START_STORM_BLOCK not found, possible format error within wbnm out file "
+        "\n" +
+            storm_block_issue,
+        lines, 0);
+  }
+  // The number of storms is the line after the marker.
+  std::int32_t count = 0;
+  std::string_view line;
+  if (!lines.next(line) || !checkint4(line, count) || count < 0) {
+    input_error(storm_block_issue, lines);
+  }
+  console_write("\nA total of " + ainteger(count) +
+                " storms were identified in the storm block.\n");
+  if (std::vector<StormExtent> simulations = list_simulations(lines, store);
+      !simulations.empty()) {
+    return simulations;
+  }
+  lines.rewind();
+  std::vector<std::string> events;
+  if (!wbnmeventnames(lines, count, events)) {
+    input_error("\nIssue with populating event names within: " + std::string(input_name) + " .\n",
+                lines, 0);
+  }
+  // The established wording, misspelling included: scripts match on it.
+  console_write(" Multiple WBMN Event Names Sucessfully Read:\n");
+  std::vector<StormExtent> storms;
+  storms.reserve(events.size());
+  for (const std::string& event : events) {
+    // A storm line right-aligns its duration ("ARI   60 Mins"): the blanks
+    // must not end up in file names or summary headers.
+    StormExtent storm;
+    storm.event = std::string(trimf(event));
+    console_write("\nDuration " + storm.event + " mins was identified.\n");
+    storms.push_back(std::move(storm));
+  }
+  return storms;
 }
 
 }  // namespace flowpack

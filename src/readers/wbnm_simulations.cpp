@@ -1,9 +1,9 @@
 #include "readers/wbnm_simulations.h"
 
+#include "readers/reader.h"
 #include "readers/wbnm_layout.h"
 #include "support/console.h"
 #include "support/text.h"
-#include "support/units.h"
 
 namespace flowpack {
 
@@ -67,16 +67,17 @@ WbnmLayout scan_wbnm_layout(LineReader& lines) {
     }
   }
   if (open.kind != OpenBlock::Kind::none && (closes_blocks || open.tagged)) {
-    wbnm_block_cut_off(open.kind == OpenBlock::Kind::hydrograph
+    wbnm_block_cut_off(lines,
+                       open.kind == OpenBlock::Kind::hydrograph
                            ? "WBNM hydrograph " + std::string(rtrim(open.name))
                            : std::string("WBNM peak summary"),
-                       open.line, lines.line_number());
+                       open.line);
   }
   return layout;
 }
 
-bool wbnm_simulation_events(const WbnmLayout& layout, std::vector<std::string>& names,
-                            std::vector<long>& lines) {
+bool wbnm_simulation_events(const WbnmLayout& layout, const LineReader& input,
+                            std::vector<std::string>& names, std::vector<long>& lines) {
   bool complete = true;
   for (const WbnmStormMark& mark : layout.storms) {
     bool held = false;
@@ -91,8 +92,8 @@ bool wbnm_simulation_events(const WbnmLayout& layout, std::vector<std::string>& 
   }
   for (const WbnmSimulation& s : layout.simulations) {
     if (s.tag.empty()) {
-      console_write("\nERROR - Simulation without an event tag (::) at " + where(s) + "\n");
-      exits(1);
+      input_error("\nERROR - Simulation without an event tag (::) at " + where(s) + "\n", input,
+                  s.line);
     }
     if (s.hydrographs == 0) {
       console_write("\nWARNING - Simulation ::" + s.tag + " (" + where(s) +
@@ -104,9 +105,9 @@ bool wbnm_simulation_events(const WbnmLayout& layout, std::vector<std::string>& 
     if (name.empty()) {
       name = safe_tag_name(s.tag);
       if (name.empty()) {
-        console_write("\nERROR - Simulation tag gives no event name: ::" + s.tag + " (" + where(s) +
-                      ")\n");
-        exits(1);
+        input_error("\nERROR - Simulation tag gives no event name: ::" + s.tag + " (" + where(s) +
+                        ")\n",
+                    input, s.line);
       }
       if (is_design_tag(s.tag)) {
         console_write("\nWARNING - Simulation tag not read as a design storm: ::" + s.tag + " (" +
@@ -131,10 +132,11 @@ std::int32_t count_simulations_to_end(LineReader& lines) {
   return count;
 }
 
-void wbnm_block_cut_off(std::string_view block, long first_line, long last_line) {
-  console_write("\nERROR - " + std::string(block) + " from line " + line_text(first_line) +
-                " is cut off by the end of the file at line " + line_text(last_line) + "\n");
-  exits(1);
+void wbnm_block_cut_off(const LineReader& lines, std::string_view block, long first_line) {
+  input_error("\nERROR - " + std::string(block) + " from line " + line_text(first_line) +
+                  " is cut off by the end of the file at line " + line_text(lines.line_number()) +
+                  "\n",
+              lines);
 }
 
 }  // namespace flowpack

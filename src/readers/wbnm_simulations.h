@@ -43,13 +43,15 @@ WbnmLayout scan_wbnm_layout(LineReader& lines);
 // a design tag whose parts do not read are named in a WARNING (the first two
 // give no event); false after any WARNING. A simulation without a tag ends
 // the run with an ERROR.
-bool wbnm_simulation_events(const WbnmLayout& layout, std::vector<std::string>& names,
-                            std::vector<long>& lines);
+bool wbnm_simulation_events(const WbnmLayout& layout, const LineReader& input,
+                            std::vector<std::string>& names, std::vector<long>& lines);
 
 // The simulation markers from the current line to the end of the file.
 std::int32_t count_simulations_to_end(LineReader& lines);
 
-// "ERROR - ..." for a block the end of the file cut off, then the orderly end.
-[[noreturn]] void wbnm_block_cut_off(std::string_view block, long first_line, long last_line);
+// "ERROR - ..." for a block from `first_line` that the end of the file cut
+// off (the line read last), then the orderly end.
+[[noreturn]] void wbnm_block_cut_off(const LineReader& lines, std::string_view block,
+                                     long first_line);
 
 }  // namespace flowpack

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "support/console.h"
 #include "support/text.h"
-#include "support/units.h"
 
 namespace flowpack {
 
@@ -112,11 +110,6 @@ void readxpsteps(XpFile& file, std::int32_t nsteps, XpSeriesRead& result) {
   result.ntime = static_cast<std::int32_t>(result.hours.size());
 }
 
-void capacity_error(std::string_view what) {
-  console_write(std::string(what) + std::string(k_support_email) + "\n");
-  PAUSECONTINUE();
-}
-
 }  // namespace
 
 StepLayout xpsteplayout(const XpHeader& header, bool raftsswitch) {
@@ -187,14 +180,9 @@ XpSeriesRead xpreadswmmintfile(const std::string& path, std::int32_t maxtimes,
   if (result.header.nnode == 0) {
     return result;
   }
-  if (nsteps > maxtimes) {
-    capacity_error("ERROR 0130 - Exceeded number of allowable XP interface timesteps - contact ");
-    result.ntime = -1;
-    return result;
-  }
-  if (result.header.nnode > maxnames) {
-    capacity_error("ERROR 0131 - Exceeded number of allowable XP interface nodes - contact ");
-    result.ntime = -1;
+  if (nsteps > maxtimes || result.header.nnode > maxnames) {
+    result.capacity = nsteps > maxtimes ? XpCapacity::too_many_steps : XpCapacity::too_many_nodes;
+    result.ntime = 0;
     return result;
   }
   readxpsteps(file, nsteps, result);

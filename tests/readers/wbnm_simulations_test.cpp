@@ -16,7 +16,7 @@ class WbnmSimulations : public flowpack_test::ConsoleTest {
     LineReader lines{std::string_view(text)};
     names.clear();
     starts.clear();
-    return wbnm_simulation_events(scan_wbnm_layout(lines), names, starts);
+    return wbnm_simulation_events(scan_wbnm_layout(lines), lines, names, starts);
   }
   std::vector<std::string> names;
   std::vector<long> starts;

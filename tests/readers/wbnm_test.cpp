@@ -27,9 +27,9 @@ class WbnmReader : public flowpack_test::ConsoleTest {
     lines.emplace(std::string_view(file));
     return *lines;
   }
-  void read(std::int32_t storm = 1) {
+  void read(std::int32_t storm = 1, const StormExtent* extent = nullptr) {
     store.nseries = 0;
-    ReaderRun run{*lines, store, options, storm, "T_Meta.out"};
+    ReaderRun run{&*lines, store, options, storm, "T_Meta.out", {}, extent};
     read_wbnm(run);
   }
   std::string file;  // what the reader reads
@@ -218,14 +218,17 @@ TEST_F(WbnmReader, EverySimulationIsAnEventOfItsOwn) {
   store.multi_event = true;
   store.mqm.assign(3, {});
   std::vector<std::string> names;
-  ASSERT_TRUE(wbnm_simulation_events(scan_wbnm_layout(*lines), names, store.wbnm_simulation_lines));
+  std::vector<long> starts;
+  ASSERT_TRUE(wbnm_simulation_events(scan_wbnm_layout(*lines), *lines, names, starts));
   EXPECT_EQ(names, (std::vector<std::string>{"1pcAEP_60min_TP01", "1pcAEP_60min_TP02",
                                              "2pcAEP_60min_TP01"}));
   lines->rewind();
   const float firsts[] = {3.0f, 7.0f, 9.0f};
   for (std::int32_t e = 1; e <= 3; ++e) {
     store.current_event = e;
-    read(e);
+    StormExtent extent;
+    extent.first_line = starts[static_cast<std::size_t>(e - 1)];
+    read(e, &extent);
     ASSERT_EQ(store.nseries, 1) << e;
     EXPECT_EQ(store.at(1).id, "Sub01");
     EXPECT_EQ(store.at(1).value(1), firsts[e - 1]) << e;
