@@ -11,6 +11,23 @@
 
 namespace flowpack_test {
 
+// Runs `body` and gives the status a fatal error ended the run with, or -1
+// when the body returned: the one way tests catch the end of a run.
+template <typename Body>
+int run_to_end(Body&& body) {
+  try {
+    body();
+  } catch (const flowpack::ProgramExit& end) {
+    return end.status;
+  }
+  return -1;
+}
+
+// What tests append to a console text for an end: "[exit n]", or nothing.
+inline std::string exit_mark(int status) {
+  return status < 0 ? std::string() : "[exit " + std::to_string(status) + "]";
+}
+
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {

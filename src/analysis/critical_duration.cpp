@@ -20,6 +20,8 @@ namespace {
 // a number too wide fills the field with asterisks.
 constexpr std::size_t k_width = 16;
 
+}  // namespace
+
 void right_aligned(std::string& out, std::string_view number) {
   if (number.size() > k_width) {
     out.append(k_width, '*');
@@ -28,20 +30,6 @@ void right_aligned(std::string& out, std::string_view number) {
   out.append(k_width - number.size(), ' ');
   out.append(number);
 }
-
-// A text cell between double quotes, a quote inside doubled.
-void quoted(std::string& out, std::string_view text) {
-  out.push_back('"');
-  for (char c : text) {
-    out.push_back(c);
-    if (c == '"') {
-      out.push_back('"');
-    }
-  }
-  out.push_back('"');
-}
-
-}  // namespace
 
 std::string peak_text(double peak) {
   if (std::isnan(peak)) {
@@ -151,16 +139,16 @@ std::string critical_table(const std::vector<std::string>& ids, const std::vecto
     if (title != "ID") {
       out.push_back(',');
     }
-    quoted(out, title);
+    append_quoted(out, title);
   }
   for (double minutes : durations) {
     out.push_back(',');
-    quoted(out, "Median " + minutes_text(minutes) + " min");
+    append_quoted(out, "Median " + minutes_text(minutes) + " min");
   }
   out.append("\r\n");
   for (std::size_t k = 0; k < results.size() && k < ids.size(); ++k) {
     const LocationCritical& row = results[k];
-    quoted(out, rtrim(ids[k]));
+    append_quoted(out, rtrim(ids[k]));
     out.push_back(',');
     if (row.found) {
       const Member& representative = row.members[row.representative];
@@ -168,7 +156,7 @@ std::string critical_table(const std::vector<std::string>& ids, const std::vecto
       out.push_back(',');
       right_aligned(out, peak_text(row.median));
       out.push_back(',');
-      quoted(out, storms[representative.storm].name);
+      append_quoted(out, storms[representative.storm].name);
       out.push_back(',');
       right_aligned(out, peak_text(representative.peak));
     } else {
@@ -192,25 +180,25 @@ std::string critical_table(const std::vector<std::string>& ids, const std::vecto
   return out;
 }
 
-void write_critical_outputs(const HydrographStore& store, const std::vector<Storm>& storms,
-                            std::string_view table_name, std::string_view group) {
-  const std::vector<LocationCritical> results = critical_of_group(storms, store.npeak());
-  const std::string table(table_name);
-  std::string page = table.substr(0, table.size() - 4) + ".html";
-  const std::string texts[2] = {critical_table(store.mid, storms, results),
-                                critical_page(group, store.mid, storms, results)};
-  const std::string names[2] = {table, page};
-  const char* lines[2] = {"\nCritical duration table written: ",
-                          "\nCritical duration page written: "};
-  for (int f = 0; f < 2; ++f) {
-    int unit = OPENFREE(OpenKind::output, names[f]);
-    {
-      OutputFile out(unit_stream(unit));
-      out.text(texts[f]);
-    }
-    CLOSER(unit);
-    console_write(lines[f] + names[f] + "\n");
+void write_text_output(const std::string& name, std::string_view text,
+                       std::string_view console_line) {
+  int unit = OPENFREE(OpenKind::output, name);
+  {
+    OutputFile out(unit_stream(unit));
+    out.text(text);
   }
+  CLOSER(unit);
+  console_write(std::string(console_line) + name + "\n");
+}
+
+void write_critical_outputs(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
+                            const std::vector<LocationCritical>& results,
+                            const std::string& table_name, std::string_view title) {
+  const std::string page = table_name.substr(0, table_name.size() - 4) + ".html";
+  write_text_output(table_name, critical_table(ids, storms, results),
+                    "\nCritical duration table written: ");
+  write_text_output(page, critical_page(title, ids, storms, results),
+                    "\nCritical duration page written: ");
 }
 
 }  // namespace flowpack

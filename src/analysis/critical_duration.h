@@ -71,10 +71,20 @@ std::string critical_table(const std::vector<std::string>& ids, const std::vecto
 // Three decimals, as the peak summaries write peaks (without their padding).
 std::string peak_text(double peak);
 
-// Writes the table `table_name` (a .csv name) and the page of the same name
-// ending in .html instead, each followed by a console line naming it; `group`
-// names the storms' file or argument in the page's title.
-void write_critical_outputs(const HydrographStore& store, const std::vector<Storm>& storms,
-                            std::string_view table_name, std::string_view group);
+// A number cell right-aligned in 16 characters, as the peak summaries write
+// them; a number too wide fills the field with asterisks.
+void right_aligned(std::string& out, std::string_view number);
+
+// Writes `text` to the output `name`, then `console_line` and the name.
+void write_text_output(const std::string& name, std::string_view text,
+                       std::string_view console_line);
+
+// Writes the table `table_name` (a .csv name) over the locations `ids` and
+// their results, and the page of the same name ending in .html instead,
+// each followed by a console line naming it; `title` names the storms' file,
+// argument or group in the page's title.
+void write_critical_outputs(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
+                            const std::vector<LocationCritical>& results,
+                            const std::string& table_name, std::string_view title);
 
 }  // namespace flowpack

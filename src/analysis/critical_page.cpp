@@ -153,7 +153,7 @@ bool slanted_labels(const std::vector<double>& durations) {
 }
 
 void draw_axes(std::string& out, const Scale& scale, const std::vector<double>& durations,
-               double band) {
+               double band, std::string_view units) {
   const double bottom = k_axis;
   const double right = k_width - k_right;
   const double tick_count = std::round((scale.hi - scale.lo) / scale.step);
@@ -179,18 +179,20 @@ void draw_axes(std::string& out, const Scale& scale, const std::vector<double>& 
   const double height = k_axis + (slanted ? k_below_slanted : k_below);
   text(out, k_left + (right - k_left) / 2, height - 4, "title mid", "Storm duration");
   double middle = k_top + (bottom - k_top) / 2;
-  text(out, 12, middle, "title mid", "Peak flow (input units)",
+  text(out, 12, middle, "title mid", "Peak flow (" + std::string(units) + ")",
        " transform=\"rotate(-90 12 " + px(middle) + ")\"");
 }
 
-void draw_location(std::string& out, const LocationCritical& row,
-                   const std::vector<double>& durations) {
+}  // namespace
+
+void draw_box_plot(std::string& out, const LocationCritical& row,
+                   const std::vector<double>& durations, std::string_view units) {
   const double height = k_axis + (slanted_labels(durations) ? k_below_slanted : k_below);
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(k_width) + "\" height=\"" +
          px(height) + "\" viewBox=\"0 0 " + px(k_width) + " " + px(height) + "\" role=\"img\">";
   const Scale scale = scale_of(row);
   const double band = (k_width - k_left - k_right) / static_cast<double>(durations.size());
-  draw_axes(out, scale, durations, band);
+  draw_axes(out, scale, durations, band, units);
   const double half = std::min(14.0, band * 0.3);
   for (const DurationStats& stats : row.durations) {
     auto at = std::lower_bound(durations.begin(), durations.end(), stats.minutes);
@@ -229,6 +231,8 @@ void draw_location(std::string& out, const LocationCritical& row,
   }
   out += "</svg>";
 }
+
+namespace {
 
 void cell(std::string& out, std::string_view tag, std::string_view body) {
   out += "<" + std::string(tag) + ">" + html_text(body) + "</" + std::string(tag) + ">";
@@ -311,6 +315,10 @@ constexpr std::string_view k_style =
 
 }  // namespace
 
+std::string_view page_style() {
+  return k_style;
+}
+
 std::string html_text(std::string_view text) {
   const bool utf8 = is_utf8(text);
   std::string out;
@@ -383,7 +391,7 @@ std::string critical_page(std::string_view group, const std::vector<std::string>
     if (row.members.empty() || durations.empty()) {
       out += "<div class=\"empty\">No storm has a peak at this location.</div>";
     } else {
-      draw_location(out, row, durations);
+      draw_box_plot(out, row, durations, "input units");
     }
     table_row(out, row, storms, durations);
     out += "</div>\r\n";

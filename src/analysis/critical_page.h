@@ -18,6 +18,15 @@ std::string critical_page(std::string_view group, const std::vector<std::string>
                           const std::vector<Storm>& storms,
                           const std::vector<LocationCritical>& results);
 
+// The box plots of one location as an inline SVG drawing, one box per
+// duration of `durations` (the group's, ascending); `units` labels the
+// peak axis.
+void draw_box_plot(std::string& out, const LocationCritical& row,
+                   const std::vector<double>& durations, std::string_view units);
+
+// The page's style sheet, which the study page builds on.
+std::string_view page_style();
+
 // Text for an HTML text node or attribute: markup characters escaped, a name
 // that is not UTF-8 read as Windows-1252, control characters replaced.
 std::string html_text(std::string_view text);

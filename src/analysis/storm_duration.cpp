@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "analysis/storm_name.h"
+
 namespace flowpack {
 
 namespace {
@@ -55,6 +57,24 @@ Number read_number(std::string_view text, std::size_t from) {
   return n;
 }
 
+// The digits after the lone point of ".5": a number below one, with no
+// second point.
+Number read_fraction(std::string_view text, std::size_t from) {
+  Number n;
+  std::size_t i = from;
+  while (i < text.size() && is_digit(text[i])) {
+    if (n.decimals >= k_max_digits) {
+      n.usable = false;
+    } else {
+      n.mantissa = n.mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
+      ++n.decimals;
+    }
+    ++i;
+  }
+  n.end = i;
+  return n;
+}
+
 // The exact decimal value times the unit, rounded once to 8 bytes, so that
 // "0p1h" is exactly 6 minutes.
 double minutes_of(const Number& n, int minutes_per_unit) {
@@ -89,8 +109,13 @@ constexpr std::array<Unit, 13> k_units{{
     {"d", 1440},
 }};
 
-// Minutes per unit of the unit that starts at `from`, or 0 when none does.
-int unit_at(std::string_view text, std::size_t from) {
+struct UnitMatch {
+  int minutes = 0;  // per unit; 0 when no unit starts there
+  std::size_t end = 0;
+};
+
+// The unit that starts at `from`.
+UnitMatch unit_at(std::string_view text, std::size_t from) {
   for (const Unit& unit : k_units) {
     if (text.size() - from < unit.name.size()) {
       continue;
@@ -100,18 +125,21 @@ int unit_at(std::string_view text, std::size_t from) {
       same = same && lower(text[from + c]) == unit.name[c];
     }
     std::size_t after = from + unit.name.size();
-    if (same && (after == text.size() || !is_letter(text[after]))) {
-      return unit.minutes;
+    if (same &&
+        (after == text.size() || !is_letter(text[after]) || pattern_at(text, after).length > 0)) {
+      return UnitMatch{unit.minutes, after};
     }
   }
-  return 0;
+  return UnitMatch{};
 }
 
-void note(StormDuration& result, double minutes) {
+void note(StormDuration& result, double minutes, std::size_t begin, std::size_t end) {
   switch (result.found) {
     case StormDuration::Found::none:
       result.found = StormDuration::Found::one;
       result.minutes = minutes;
+      result.begin = begin;
+      result.end = end;
       break;
     case StormDuration::Found::one:
       if (minutes != result.minutes) {
@@ -132,7 +160,7 @@ StormDuration duration_in_name(std::string_view name, bool plain_number_is_minut
     Number n = read_number(name, 0);
     if (n.end == name.size()) {
       if (n.usable) {
-        note(result, minutes_of(n, 1));
+        note(result, minutes_of(n, 1), 0, n.end);
       }
       return result;
     }
@@ -143,12 +171,22 @@ StormDuration duration_in_name(std::string_view name, bool plain_number_is_minut
       ++i;
       continue;
     }
-    // Here name[i - 1] is never a digit: a number is read whole.
-    Number n = read_number(name, i);
+    // Here name[i - 1] is never a digit: a number is read whole. After a
+    // "." it is the fraction of ".5h", unless that point follows a digit
+    // ("1.2.5h"), when it is no duration at all.
+    const bool fraction = i > 0 && name[i - 1] == '.';
+    if (fraction && i > 1 && is_digit(name[i - 2])) {
+      while (i < name.size() && is_digit(name[i])) {
+        ++i;
+      }
+      continue;
+    }
+    const std::size_t begin = fraction ? i - 1 : i;
+    Number n = fraction ? read_fraction(name, i) : read_number(name, i);
     i = n.end;
     if (i < name.size() && n.usable) {
-      if (int per_unit = unit_at(name, i); per_unit > 0) {
-        note(result, minutes_of(n, per_unit));
+      if (UnitMatch unit = unit_at(name, i); unit.minutes > 0) {
+        note(result, minutes_of(n, unit.minutes), begin, unit.end);
       }
     }
   }

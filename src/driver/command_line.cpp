@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "store/hydrograph_store.h"
@@ -41,29 +42,159 @@ std::size_t option_prefix(std::string_view arg) {
   return 0;
 }
 
-enum class Switch {
-  s0, e0, mr, mw, b, dt, thour, col, csv, ts1, ts2, kolva, rafts, rorb, row, urbs, wbnm, xp,
-  dss, date, crit, swmm, links, runoff
+// The command line as it is being read.
+struct Parse {
+  CommandLine cl;
+  std::string_view arg;  // the argument being read, cut to k_max_argument
+  bool event_file_next = false;
+  bool help = false;
+  bool usage = false;
+
+  RunOptions& options() { return cl.options; }
 };
 
-struct SwitchName {
-  std::string_view name;
-  Switch which;
+[[noreturn]] void unreadable_value(std::string_view arg) {
+  console_write("ERROR - Reading argument value: " + std::string(rtrim(arg)) + "\n");
+  exits(1);
+}
+
+// The one number a value switch carries after its name ("-dt5.7", "-col 20").
+void read_value(const Parse& p, std::string_view value, ListTarget target) {
+  if (read_list(value, std::span<const ListTarget>(&target, 1)) != ListStatus::ok) {
+    unreadable_value(p.arg);
+  }
+}
+
+// What a switch sets; `value` is the rest of the argument after the name.
+using SwitchEffect = void (*)(Parse& p, std::string_view value);
+
+// How the usage text lists a switch: the input kinds and the output formats
+// are each one choice ("or" before every alternative), the rest stand alone.
+// An input option says what to read of the input kind listed above it, and
+// stands alone under it.
+enum class SwitchGroup { input_kind, input_option, output_format, other };
+
+struct SwitchRow {
+  std::string_view name;  // compared on as many letters as it has, any letter case
+  SwitchEffect effect;
+  SwitchGroup group;
+  std::string_view shown;  // as the usage text writes it
+  std::string_view help;   // its usage text; a line break continues it below
 };
 
-// Tried in this order; the first whose name matches the same number of
-// characters after the option character decides.
-constexpr std::array<SwitchName, 24> k_switches{{
-    {"s0", Switch::s0},       {"e0", Switch::e0},       {"mr", Switch::mr},
-    {"mw", Switch::mw},       {"b", Switch::b},         {"dt", Switch::dt},
-    {"thour", Switch::thour}, {"col", Switch::col},     {"csv", Switch::csv},
-    {"ts1", Switch::ts1},     {"ts2", Switch::ts2},     {"kolva", Switch::kolva},
-    {"rafts", Switch::rafts}, {"rorb", Switch::rorb},   {"row", Switch::row},
-    {"urbs", Switch::urbs},   {"wbnm", Switch::wbnm},   {"xp", Switch::xp},
-    {"dss", Switch::dss},     {"date", Switch::date},
-    {"crit", Switch::crit},   {"swmm", Switch::swmm},   {"links", Switch::links},
-    {"runoff", Switch::runoff},
-}};
+template <InputFormat kind>
+void select_input(Parse& p, std::string_view) {
+  p.options().informat = kind;
+}
+
+// An input kind is a row like any other switch; the reader table will hand
+// these rows over with its readers.
+template <InputFormat kind>
+constexpr SwitchRow input_kind_row(std::string_view name, std::string_view shown,
+                                   std::string_view help) {
+  return {name, select_input<kind>, SwitchGroup::input_kind, shown, help};
+}
+
+template <SwmmObjects objects>
+void select_swmm_objects(Parse& p, std::string_view) {
+  p.options().informat = InputFormat::swmm;
+  p.options().swmm_objects = objects;
+}
+
+template <OutputFormat format>
+void select_output(Parse& p, std::string_view) {
+  p.options().outformat = format;
+}
+
+template <OutputFormat format>
+constexpr SwitchRow output_row(std::string_view name, std::string_view shown,
+                               std::string_view help) {
+  return {name, select_output<format>, SwitchGroup::output_format, shown, help};
+}
+
+// Every switch, in the order the names are tried: the first whose name
+// matches the same number of characters after the option character decides.
+// No name begins another, so no row can hide a later one and the order is
+// free to follow the usage text.
+constexpr auto k_switches = std::to_array<SwitchRow>({
+    input_kind_row<InputFormat::kolva>("kolva", "-kolva", "KOLVA fixed field formatted files."),
+    input_kind_row<InputFormat::rafts>("rafts", "-rafts", "XP-RAFTS .loc or .tot files."),
+    input_kind_row<InputFormat::rorb>("rorb", "-rorb",
+                                      "RORB .out files (-dt argument must also be specified)."),
+    input_kind_row<InputFormat::rows>("row", "-rows",
+                                      "Data blocks in one or more rows (no time data exists)."),
+    input_kind_row<InputFormat::urbs>("urbs", "-urbs", "URBS .q files."),
+    {"wbnm",
+     [](Parse& p, std::string_view) {
+       // WBNM's two outputs were only ever .ts1; a later -csv still applies.
+       p.options().informat = InputFormat::wbnm;
+       p.options().outformat = OutputFormat::ts1;
+     },
+     SwitchGroup::input_kind, "-wbnm", "WBNM _Meta.out file (DEFAULT INPUT FORMAT)."},
+    input_kind_row<InputFormat::xp>("xp", "-xp", "XP .int or .ext results files."),
+    input_kind_row<InputFormat::swmm>("swmm", "-swmm",
+                                      "SWMM 5 .out results files: node total inflows."),
+    // Each says what a SWMM 5 file gives, so it selects that input too; a
+    // -swmm after it keeps the choice.
+    {"links", select_swmm_objects<SwmmObjects::links>, SwitchGroup::input_option, "-links",
+     "SWMM 5 link flows instead (implies -swmm)."},
+    {"runoff", select_swmm_objects<SwmmObjects::subcatchments>, SwitchGroup::input_option,
+     "-runoff", "SWMM 5 subcatchment runoff instead (implies -swmm)."},
+    output_row<OutputFormat::csv>("csv", "-csv", "Output file(s) in .csv format."),
+    output_row<OutputFormat::ts1>("ts1", "-ts1",
+                                  "Output file(s) in .ts1 format (DEFAULT OUTPUT FORMAT)."),
+    output_row<OutputFormat::ts2>("ts2", "-ts2",
+                                  "Output file(s) in .ts2 format, every series with its own\n"
+                                  "times (not with -wbnm, -mw or -mr)."),
+    {"b", [](Parse& p, std::string_view) { p.options().batch = true; }, SwitchGroup::other, "-b",
+     "Batch process, ie. no Press Enter required when finished."},
+    {"dt",
+     [](Parse& p, std::string_view value) { read_value(p, value, real4_target(p.options().dt)); },
+     SwitchGroup::other, "-dt<dt>", "Time increment of RORB hydrographs in minutes, eg. -dt5."},
+    {"s0", [](Parse& p, std::string_view) { p.options().zero_start = true; }, SwitchGroup::other,
+     "-s0", "Add zero flow at start of hydrographs."},
+    {"e0", [](Parse& p, std::string_view) { p.options().zero_end = true; }, SwitchGroup::other,
+     "-e0", "Add zero flow at end of hydrographs."},
+    {"mw",
+     [](Parse& p, std::string_view) { p.options().multi_wbnm = p.options().multi_event = true; },
+     SwitchGroup::other, "-mw",
+     "Allows processing of multiple durations in conjunction with -wbnm."},
+    {"mr",
+     [](Parse& p, std::string_view) {
+       p.options().multi_rafts = p.options().multi_event = p.event_file_next = true;
+     },
+     SwitchGroup::other, "-mr <file>",
+     "Allows processing of multiple durations in conjunction with\n"
+     "-rafts; <file> is a text file naming the events, one a line."},
+    {"thour", [](Parse& p, std::string_view) { p.options().thour = true; }, SwitchGroup::other,
+     "-thour", "Output times in hours (.csv format only)."},
+    {"col",
+     [](Parse& p, std::string_view value) { read_value(p, value, int4_target(p.options().ncol)); },
+     SwitchGroup::other, "-col<ncol>", "Maximum number of columns (.csv format only)."},
+    {"date", [](Parse& p, std::string_view) { p.options().date = true; }, SwitchGroup::other,
+     "-date", "URBS files whose time column holds dates."},
+    {"crit", [](Parse& p, std::string_view) { p.options().crit = true; }, SwitchGroup::other,
+     "-crit",
+     "Also find the critical storm duration of every location: a\n"
+     "table and a page (_critical.csv, _critical.html) beside each\n"
+     "peak summary.  Storm names must give their duration, eg. 60min."},
+    {"dss", [](Parse& p, std::string_view) { p.options().dss = true; }, SwitchGroup::other, "-dss",
+     "Accepted for older command lines; has no effect."},
+});
+
+// Guards the table's order: with no name beginning another, at most one row
+// can match an argument, so a new switch cannot be hidden by an older one.
+constexpr bool no_name_begins_another() {
+  for (const SwitchRow& a : k_switches) {
+    for (const SwitchRow& b : k_switches) {
+      if (&a != &b && b.name.starts_with(a.name)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(no_name_begins_another(), "a switch name begins another; the first would hide it");
 
 // What a newcomer types to ask for help. The whole word after the option
 // character must match (any letter case): a prefix such as "-h" would turn
@@ -76,28 +207,144 @@ bool is_help(std::string_view word) {
 }
 
 void write_version() {
-  console_write("flowpack " FLOWPACK_VERSION "\n");
+  console_write(std::string(k_program_version) + "\n");
 }
 
 struct Question {
   std::string_view name;
   void (*answer)();
+  std::string_view help;  // its usage line
 };
 
 constexpr std::array<Question, 1> k_questions{{
-    {"--version", write_version},
+    {"--version", write_version, "Show the program's name and version only."},
 }};
 
-[[noreturn]] void unreadable_value(std::string_view arg) {
-  console_write("ERROR - Reading argument value: " + std::string(rtrim(arg)) + "\n");
-  exits(1);
+constexpr std::string_view k_help_usage = "Show this text (also -h, -help, -?, /?).";
+
+// A combination of switches that cannot run: its message, and then either
+// the usage text (a wrong command line) or the end of the run.
+struct CombinationCheck {
+  bool (*applies)(const Parse& p);
+  std::string_view message;
+};
+
+// Tried in order after the last argument; every one that applies is reported.
+constexpr auto k_usage_checks = std::to_array<CombinationCheck>({
+    {[](const Parse& p) { return p.cl.options.multi_rafts && p.cl.inputs.size() >= 2; },
+     "ERROR - Multiple input filename via wildcard not currently supported with the -mr switch "
+     "enabled\n \n"},
+    {[](const Parse& p) {
+       return p.cl.options.multi_rafts && p.cl.options.informat == InputFormat::wbnm;
+     },
+     "ERROR - -mr switch compatible with RAFTS results only. Check input switches and result "
+     "files\n \n"},
+    {[](const Parse& p) {
+       return p.cl.options.multi_wbnm && p.cl.options.informat == InputFormat::rafts;
+     },
+     "ERROR - -mw switch compatible with WBNM results only. Check input switches and result "
+     "files\n \n"},
+    {[](const Parse& p) { return p.cl.options.crit && p.cl.options.informat == InputFormat::rows; },
+     "ERROR - -crit switch needs results with locations; -rows input has none. Check input "
+     "switches\n \n"},
+    // Switches alone convert nothing; a batch script whose list of files came
+    // out empty must see that as a failure, not as a finished run.
+    {[](const Parse& p) { return !p.help && !p.usage && p.cl.inputs.empty(); },
+     "ERROR - No input file given, nothing to convert\n \n"},
+});
+
+// Checked once the usage text is out of the way, just before converting.
+constexpr auto k_run_checks = std::to_array<CombinationCheck>({
+    {[](const Parse& p) {
+       return p.cl.options.informat == InputFormat::rorb && !(p.cl.options.dt > 0.0f);
+     },
+     "ERROR - -dt argument must be specified for -rorb, as time values\n"
+     "        in .out files are not sufficiently accurate to use.\n"
+     "        For example, use -dt5 to specify an increment of 5 minutes.\n"},
+});
+
+// The argument after -mr names the file of event names, whatever it looks like.
+void read_event_file(Parse& p) {
+  p.event_file_next = false;
+  p.options().event_inf.assign(p.arg);
+  if (option_prefix(p.arg) > 0) {
+    console_write(
+        "\nERROR - Text file containing event names required as next argument when using the "
+        "Multiple RAFTS events -mr switch\n");
+    p.usage = true;
+  } else if (removetabs(p.arg).find_first_not_of(' ') == std::string::npos) {
+    console_write(
+        "\nERROR -Text file containing event names required as next argument when using the "
+        "Multiple RAFTS events -mr switch, blank encountered.\n");
+    p.usage = true;
+  } else if (!file_exists(rtrim(p.arg))) {
+    console_write("\nERROR - File " + std::string(rtrim(p.arg)) + " does not exist.\n");
+    p.usage = true;
+  }
 }
 
-template <typename T>
-void read_value(std::string_view arg, std::size_t from, ListTarget target) {
-  std::string_view rest = from < arg.size() ? arg.substr(from) : std::string_view{};
-  if (read_list(rest, std::span<const ListTarget>(&target, 1)) != ListStatus::ok) {
-    unreadable_value(arg);
+void add_input(Parse& p) {
+  if (static_cast<std::int32_t>(p.cl.inputs.size()) >= k_max_inputs) {
+    limit_exceeded(k_max_inputs, " input file arguments allowed.");
+  }
+  p.cl.inputs.emplace_back(p.arg);
+}
+
+const SwitchRow* find_switch(std::string_view word) {
+  for (const SwitchRow& row : k_switches) {
+    if (asame(word.substr(0, row.name.size()), row.name)) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+void read_switch(Parse& p, std::size_t prefix) {
+  const std::string_view word = p.arg.substr(prefix);
+  if (is_help(word)) {
+    p.help = true;
+    return;
+  }
+  const SwitchRow* row = find_switch(word);
+  if (row == nullptr) {
+    // Ignored, but said so: a typo such as "-csb" would otherwise pass
+    // unnoticed while .ts1 files are written.
+    console_write("\nWARNING - Switch not recognised and ignored: " + std::string(rtrim(p.arg)) +
+                  "\n");
+    p.cl.unknown_switch = true;
+    return;
+  }
+  const std::size_t after = std::min(row->name.size(), word.size());
+  row->effect(p, word.substr(after));
+}
+
+// One switch of the usage text: "    -b      Batch ...", the help starting
+// in column 13 (further on after a long name) and its later lines there too.
+void write_usage_line(std::string& text, std::string_view lead, std::string_view shown,
+                      std::string_view help) {
+  text += lead;
+  text += shown;
+  text.append(shown.size() < 8 ? 8 - shown.size() : 2, ' ');
+  for (char c : help) {
+    text += c;
+    if (c == '\n') {
+      text.append(12, ' ');
+    }
+  }
+  text += '\n';
+}
+
+// A group of choices has "or" before every alternative but the first; an
+// input option is listed under its input kind and stands alone.
+void write_usage_group(std::string& text, SwitchGroup group) {
+  bool first = true;
+  for (const SwitchRow& row : k_switches) {
+    const bool option = group == SwitchGroup::input_kind && row.group == SwitchGroup::input_option;
+    if (row.group == group || option) {
+      const bool alone = first || option || group == SwitchGroup::other;
+      write_usage_line(text, alone ? "    " : "or  ", row.shown, row.help);
+      first = false;
+    }
   }
 }
 
@@ -116,207 +363,109 @@ bool answer_question(const std::vector<std::string>& args) {
 }
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
-  CommandLine cl;
-  RunOptions& o = cl.options;
+  Parse p;
   if (args.empty()) {
-    cl.show_usage = true;
-    return cl;
+    p.cl.show_usage = true;
+    return p.cl;
   }
-  bool event_file_next = false;
-  bool usage = false;
-  bool help = false;
-  o.last_argument = args.back();
+  p.options().last_argument = args.back();
   for (const std::string& full : args) {
-    std::string_view arg(full);
-    if (arg.size() > k_max_argument) {
-      arg = arg.substr(0, k_max_argument);
-    }
-    if (event_file_next) {
-      event_file_next = false;
-      o.event_inf.assign(arg);
-      if (option_prefix(arg) > 0) {
-        console_write(
-            "\nERROR - Text file containing event names required as next argument when using the "
-            "Multiple RAFTS events -mr switch\n");
-        usage = true;
-      } else if (removetabs(arg).find_first_not_of(' ') == std::string::npos) {
-        console_write(
-            "\nERROR -Text file containing event names required as next argument when using the "
-            "Multiple RAFTS events -mr switch, blank encountered.\n");
-        usage = true;
-      } else if (!file_exists(rtrim(arg))) {
-        console_write("\nERROR - File " + std::string(rtrim(arg)) + " does not exist.\n");
-        usage = true;
-      }
-      continue;
-    }
-    std::size_t off = option_prefix(arg);
-    if (off == 0) {
-      if (static_cast<std::int32_t>(cl.inputs.size()) >= k_max_inputs) {
-        limit_exceeded(k_max_inputs, " input file arguments allowed.");
-      }
-      cl.inputs.emplace_back(arg);
-      continue;
-    }
-    if (is_help(arg.substr(off))) {
-      help = true;
-      continue;
-    }
-    bool known = false;
-    for (const auto& sw : k_switches) {
-      std::string_view window = arg.substr(off, sw.name.size());
-      if (!asame(window, sw.name)) {
-        continue;
-      }
-      known = true;
-      std::size_t after = off + sw.name.size();
-      switch (sw.which) {
-        case Switch::s0: o.zero_start = true; break;
-        case Switch::e0: o.zero_end = true; break;
-        case Switch::mr: o.multi_rafts = o.multi_event = event_file_next = true; break;
-        case Switch::mw: o.multi_wbnm = o.multi_event = true; break;
-        case Switch::b: o.batch = true; break;
-        case Switch::dt: read_value<float>(arg, after, real4_target(o.dt)); break;
-        case Switch::thour: o.thour = true; break;
-        case Switch::col: read_value<std::int32_t>(arg, after, int4_target(o.ncol)); break;
-        case Switch::csv: o.outformat = OutputFormat::csv; break;
-        case Switch::ts1: o.outformat = OutputFormat::ts1; break;
-        case Switch::ts2: o.outformat = OutputFormat::ts2; break;
-        case Switch::kolva: o.informat = InputFormat::kolva; break;
-        case Switch::rafts: o.informat = InputFormat::rafts; break;
-        case Switch::rorb: o.informat = InputFormat::rorb; break;
-        case Switch::row: o.informat = InputFormat::rows; break;
-        case Switch::urbs: o.informat = InputFormat::urbs; break;
-        case Switch::wbnm:
-          o.informat = InputFormat::wbnm;
-          o.outformat = OutputFormat::ts1;
-          break;
-        case Switch::xp: o.informat = InputFormat::xp; break;
-        case Switch::dss: o.dss = true; break;
-        case Switch::date: o.date = true; break;
-        case Switch::crit: o.crit = true; break;
-        // -links and -runoff say what a SWMM 5 file gives, so they select
-        // that input too; -swmm alone keeps what they chose.
-        case Switch::swmm: o.informat = InputFormat::swmm; break;
-        case Switch::links:
-          o.informat = InputFormat::swmm;
-          o.swmm_objects = SwmmObjects::links;
-          break;
-        case Switch::runoff:
-          o.informat = InputFormat::swmm;
-          o.swmm_objects = SwmmObjects::subcatchments;
-          break;
-      }
-      break;
-    }
-    // A switch that matches no name is ignored, but said so: a typo such as
-    // "-csb" would otherwise pass unnoticed while .ts1 files are written.
-    if (!known) {
-      console_write("\nWARNING - Switch not recognised and ignored: " + std::string(rtrim(arg)) +
-                    "\n");
+    p.arg = std::string_view(full).substr(0, k_max_argument);
+    if (p.event_file_next) {
+      read_event_file(p);
+    } else if (std::size_t prefix = option_prefix(p.arg); prefix > 0) {
+      read_switch(p, prefix);
+    } else {
+      add_input(p);
     }
   }
-  if (o.multi_rafts && cl.inputs.size() >= 2) {
-    console_write(
-        "ERROR - Multiple input filename via wildcard not currently supported with the -mr switch "
-        "enabled\n \n");
-    usage = true;
+  for (const CombinationCheck& check : k_usage_checks) {
+    if (check.applies(p)) {
+      console_write(check.message);
+      p.usage = true;
+    }
   }
-  if (o.multi_rafts && o.informat == InputFormat::wbnm) {
-    console_write(
-        "ERROR - -mr switch compatible with RAFTS results only. Check input switches and result "
-        "files\n \n");
-    usage = true;
-  }
-  if (o.multi_wbnm && o.informat == InputFormat::rafts) {
-    console_write(
-        "ERROR - -mw switch compatible with WBNM results only. Check input switches and result "
-        "files\n \n");
-    usage = true;
-  }
-  if (o.crit && o.informat == InputFormat::rows) {
-    console_write(
-        "ERROR - -crit switch needs results with locations; -rows input has none. Check input "
-        "switches\n \n");
-    usage = true;
-  }
-  // Switches alone convert nothing; a batch script whose list of files came
-  // out empty must see that as a failure, not as a finished run.
-  if (!help && !usage && cl.inputs.empty()) {
-    console_write("ERROR - No input file given, nothing to convert\n \n");
-    usage = true;
-  }
-  cl.show_usage = usage || help;
-  cl.usage_is_error = usage;
-  return cl;
+  p.cl.show_usage = p.usage || p.help;
+  p.cl.usage_is_error = p.usage;
+  return p.cl;
 }
 
-const char* usage_text() {
-  return "Converts output files from hydrologic models to .ts1 or .csv format.\n"
-         "\n"
-         ".ts1 format is a special .csv format recognised by QUARRO to enhance\n"
-         "  processing time of time-series data.  You can also view the file in\n"
-         "  Excel by adding a .csv extension to the filename and\n"
-         "  double clicking on the file in Explorer.\n"
-         "\n"
-         "Options:\n"
-         "\n"
-         "    -kolva  KOLVA fixed field formatted files.\n"
-         "or  -rafts  XP-RAFTS .loc or .tot files.\n"
-         "or  -rorb   RORB .out files (-dt argument must also be specified).\n"
-         "or  -rows   Data blocks in one or more rows (no time data exists).\n"
-         "or  -urbs   URBS .q files.\n"
-         "or  -wbnm   WBNM _Meta.out file (DEFAULT INPUT FORMAT).\n"
-         "or  -xp     XP .int or .ext results files.\n"
-         "or  -swmm   SWMM 5 .out results files: node total inflows.\n"
-         "    -links  SWMM 5 link flows instead (implies -swmm).\n"
-         "    -runoff SWMM 5 subcatchment runoff instead (implies -swmm).\n"
-         "\n"
-         "    -csv    Output file(s) in .csv format\n"
-         "or  -ts1    Output file(s) in .ts1 format (DEFAULT OUTPUT FORMAT)\n"
-         "or  -ts2    Output file(s) in .ts2 format\n"
-         "\n"
-         "    -b      Batch process, ie. no Press Enter required when finished.\n"
-         "    -dt<dt> Time increment of RORB hydrographs in minutes, eg. -dt5.\n"
-         "    -s0     Add zero flow at start of hydrographs.\n"
-         "    -e0     Add zero flow at end of hydrographs.\n"
-         "    -mw     Allows processing of multiple durations in conjunction with -wbnm.\n"
-         "    -mr     Allows processing of multiple durations in conjunction with -rafts.\n"
-         "    -thour  Output times in hours (.csv format only).\n"
-         "    -col<ncol>  Maximum number of columns (.csv format only).\n"
-         "\n"
-         "Any number of input files may be specified in the argument list.\n"
-         "  The * wildcard can be used.  Example *.out\n"
-         "\n"
-         "-wbnm option only outputs in .ts1 format, with two files created:\n"
-         "  _loc.ts1 contains the WBNM local hydrographs, and\n"
-         "  _tot.ts1 contains the WBNM total hydrographs.\n"
-         "\n"
-         "For most options, an additional file, _peak_Q.csv\n"
-         "  provides a summary of the peak flows for each hydrograph.\n"
-         "  For file groups (eg. 100yr*.out), it is for all files within the group,\n"
-         "  and a second file _peak_F.csv contains which file caused the peak. \n"
-         "  Useful for determining the critical duration in terms of peak flow.\n"
-         "\n"
-         "Examples:\n"
-         "\n"
-         "flowpack.exe -wbnm Q100_Meta.out\n"
-         "  will create two files Q100_Meta_loc.ts1 and Q100_Meta_tot.ts1\n"
-         "\n"
-         "flowpack.exe -rafts -ts1 Q100.tot Q050.tot Q100.loc Q050.loc\n"
-         "  will create four .ts1 files as follows:\n"
-         "  Q100.tot.ts1 Q050.tot.ts1 Q100.loc.ts1 Q050.loc.ts1\n"
-         "\n"
-         "flowpack.exe -rorb -dt5 -ts1 *.out\n"
-         "  will create a .ts1 file for every RORB .out file in the folder\n"
-         "  using a 5 minute time increment.\n"
-         "\n"
-         "flowpack.exe -rafts -csv Q100.tot Q050.tot Q100.loc Q050.loc\n"
-         "  same as above but will output as .csv files\n"
-         "\n"
-         "flowpack.exe -rafts -ts1 -mr event.txt Q100.tot\n"
-         "  will create a .ts1 for every event within the tot file named via event.txt\n"
-         "\n";
+void refuse_impossible_run(const CommandLine& cl) {
+  Parse p;
+  p.cl = cl;
+  for (const CombinationCheck& check : k_run_checks) {
+    if (check.applies(p)) {
+      console_write(check.message);
+      exits(1);
+    }
+  }
+}
+
+std::string usage_text() {
+  std::string text =
+      "Converts output files from hydrologic models to .ts1, .csv or .ts2 format.\n"
+      "\n"
+      ".ts1 format is a special .csv format recognised by QUARRO to enhance\n"
+      "  processing time of time-series data.  You can also view the file in\n"
+      "  Excel by adding a .csv extension to the filename and\n"
+      "  double clicking on the file in Explorer.\n"
+      "\n"
+      "Usage: flowpack [switches] FILE|PATTERN ...\n"
+      "\n"
+      "Switches start with -, / or an en dash and may stand anywhere among the\n"
+      "  files; later ones override earlier ones.  Any letter case is accepted,\n"
+      "  and letters after a switch's name are ignored (-batch is -b).\n"
+      "\n"
+      "Switches:\n"
+      "\n";
+  write_usage_group(text, SwitchGroup::input_kind);
+  text += '\n';
+  write_usage_group(text, SwitchGroup::output_format);
+  text += '\n';
+  write_usage_group(text, SwitchGroup::other);
+  write_usage_line(text, "    ", "--help", k_help_usage);
+  for (const Question& question : k_questions) {
+    write_usage_line(text, "    ", question.name, question.help);
+  }
+  text +=
+      "\n"
+      "Any number of input files may be specified in the argument list.\n"
+      "  The * and ? wildcards can be used.  Example *.out\n"
+      "\n"
+      "Outputs are written to the working folder, named from the input:\n"
+      "  -wbnm writes two files: _tot holds the WBNM total hydrographs and\n"
+      "  _loc the local hydrographs, as Q100_Meta_tot.ts1 and Q100_Meta_loc.ts1,\n"
+      "  or with -csv (given after -wbnm) Q100_Meta.out_tot.csv and\n"
+      "  Q100_Meta.out_loc.csv.\n"
+      "  Other inputs keep their name and add the format: Q100.tot.ts1.\n"
+      "\n"
+      "Except with -rows, an additional file, _peak_Q.csv, provides a summary\n"
+      "  of the peak flows for each hydrograph (Q100_Meta_peak_Q.csv).\n"
+      "  For a pattern (eg. Q100*.out) it is for all files matched and names\n"
+      "  the file that caused each peak: Q100_peak_Q_.out.csv.  With -mw or\n"
+      "  -mr every file gets one, with a column per event.\n"
+      "  Useful for determining the critical duration in terms of peak flow.\n"
+      "\n"
+      "Examples:\n"
+      "\n"
+      "flowpack -wbnm Q100_Meta.out\n"
+      "  will create two files Q100_Meta_loc.ts1 and Q100_Meta_tot.ts1\n"
+      "\n"
+      "flowpack -rafts -ts1 Q100.tot Q050.tot Q100.loc Q050.loc\n"
+      "  will create four .ts1 files as follows:\n"
+      "  Q100.tot.ts1 Q050.tot.ts1 Q100.loc.ts1 Q050.loc.ts1\n"
+      "\n"
+      "flowpack -rorb -dt5 -ts1 *.out\n"
+      "  will create a .ts1 file for every RORB .out file in the folder\n"
+      "  using a 5 minute time increment.\n"
+      "\n"
+      "flowpack -rafts -csv Q100.tot Q050.tot Q100.loc Q050.loc\n"
+      "  same as above but will output as .csv files\n"
+      "\n"
+      "flowpack -rafts -ts1 -mr event.txt Q100.tot\n"
+      "  will create a .ts1 for every event within the tot file named via event.txt\n"
+      "\n";
+  return text;
 }
 
 }  // namespace flowpack

@@ -14,6 +14,9 @@ struct CommandLine {
   std::vector<std::string> inputs;  // file names or wildcard patterns, in order
   bool show_usage = false;
   bool usage_is_error = false;  // a wrong command line, not just an empty one
+  // A switch matched no name: it was ignored, and the run ends with status 1
+  // so that a script notices the typo.
+  bool unknown_switch = false;
 };
 
 // A question an argument asks ("--version") is answered with nothing
@@ -25,7 +28,11 @@ bool answer_question(const std::vector<std::string>& args);
 // messages of wrong switches; ends the run on an unreadable value.
 CommandLine parse_command_line(const std::vector<std::string>& args);
 
+// Ends the run, with its message, when the switches ask for a run that
+// cannot be done (-rorb without -dt); checked once no usage text is due.
+void refuse_impossible_run(const CommandLine& cl);
+
 // The usage text, line by line.
-const char* usage_text();
+std::string usage_text();
 
 }  // namespace flowpack

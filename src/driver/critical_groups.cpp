@@ -1,43 +1,354 @@
 #include "driver/critical_groups.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
 #include "analysis/critical_duration.h"
 #include "analysis/storm_duration.h"
+#include "analysis/storm_name.h"
+#include "analysis/study_page.h"
+#include "analysis/study_table.h"
 #include "support/console.h"
+#include "support/text.h"
 
 namespace flowpack {
 
-bool write_group_critical(const HydrographStore& store, std::vector<StormColumn> columns,
-                          bool plain_number_is_minutes, const std::string& table_name,
-                          std::string_view group) {
-  std::vector<Storm> storms;
-  bool usable = true;
-  for (StormColumn& column : columns) {
-    StormDuration duration = duration_in_name(column.name, plain_number_is_minutes);
-    switch (duration.found) {
-      case StormDuration::Found::none:
-        console_write(
-            "\nWARNING - No storm duration (such as 60m, 2h or 4p5h) in the name of "
-            "storm: " +
-            column.name + "\n");
-        usable = false;
-        break;
-      case StormDuration::Found::several:
-        console_write("\nWARNING - Two different storm durations (" +
-                      minutes_text(duration.minutes) + " and " + minutes_text(duration.other) +
-                      " min) in the name of storm: " + column.name + "\n");
-        usable = false;
-        break;
-      case StormDuration::Found::one:
-        storms.push_back(Storm{std::move(column.name), duration.minutes, std::move(column.peaks)});
-        break;
+namespace {
+
+constexpr std::string_view k_study_table = "flowpack_study.csv";
+constexpr std::string_view k_study_page = "flowpack_study.html";
+
+struct Group {
+  std::string key;                   // with a multi-storm file's name before the storms' own key
+  std::vector<std::size_t> members;  // indexes into the run's storms, run order
+  std::vector<StormName> parts;      // of each member
+};
+
+std::string full_key(const StormOrigin& origin, const std::string& key) {
+  if (origin.file_key.empty()) {
+    return key;
+  }
+  return key.empty() ? origin.file_key : origin.file_key + "_" + key;
+}
+
+// Groups in order of their first storm, of the storms whose origin is not
+// `left_out`. Storms of different multi-storm files never meet, even under
+// the same key.
+std::vector<Group> group_storms(const CriticalRun& run, std::vector<StormName>& parts,
+                                const std::vector<bool>& left_out) {
+  std::vector<Group> groups;
+  std::map<std::pair<std::size_t, std::string>, std::size_t> index;
+  for (std::size_t s = 0; s < run.storms.size(); ++s) {
+    const GatheredStorm& storm = run.storms[s];
+    if (left_out[storm.origin]) {
+      continue;
+    }
+    const StormOrigin& origin = run.origins[storm.origin];
+    std::string key = full_key(origin, parts[s].key);
+    const std::size_t file = origin.file_key.empty() ? run.origins.size() : storm.origin;
+    auto [at, added] = index.try_emplace({file, key}, groups.size());
+    if (added) {
+      groups.push_back(Group{key, {}, {}});
+    }
+    groups[at->second].members.push_back(s);
+    groups[at->second].parts.push_back(std::move(parts[s]));
+  }
+  return groups;
+}
+
+// The origin whose storms are exactly the group's, if there is one.
+std::optional<std::size_t> sole_origin(const CriticalRun& run, const Group& group) {
+  const std::size_t origin = run.storms[group.members.front()].origin;
+  std::size_t of_origin = 0;
+  for (const GatheredStorm& storm : run.storms) {
+    of_origin += storm.origin == origin ? 1 : 0;
+  }
+  for (std::size_t s : group.members) {
+    if (run.storms[s].origin != origin) {
+      return std::nullopt;
     }
   }
-  if (!usable) {
-    console_write("\nWARNING - Critical duration table not written: " + table_name + "\n");
-    return false;
+  return of_origin == group.members.size() ? std::optional<std::size_t>(origin) : std::nullopt;
+}
+
+// Names compare as a file system that ignores letter case would.
+std::string name_key(std::string_view name) {
+  return lowercase(name);
+}
+
+std::string unique_name(std::string name, std::set<std::string>& used) {
+  if (used.insert(name_key(name)).second) {
+    return name;
   }
-  write_critical_outputs(store, storms, table_name, group);
+  const std::size_t cut = name.rfind("_critical");
+  for (int n = 2;; ++n) {
+    std::string other = name.substr(0, cut) + "_" + std::to_string(n) + name.substr(cut);
+    if (used.insert(name_key(other)).second) {
+      return other;
+    }
+  }
+}
+
+// A storm whose name gives no duration, or two, is warned; false then.
+bool duration_read(const std::string& name, const StormDuration& duration) {
+  switch (duration.found) {
+    case StormDuration::Found::none:
+      console_write(
+          "\nWARNING - No storm duration (such as 60m, 2h or 4p5h) in the name of "
+          "storm: " +
+          name + "\n");
+      return false;
+    case StormDuration::Found::several:
+      console_write("\nWARNING - Two different storm durations (" + minutes_text(duration.minutes) +
+                    " and " + minutes_text(duration.other) + " min) in the name of storm: " + name +
+                    "\n");
+      return false;
+    case StormDuration::Found::one:
+      break;
+  }
   return true;
+}
+
+// An origin with a storm whose duration cannot be told gives no table at
+// all: its storms cannot be put into groups one can trust. Marks them.
+std::vector<bool> origins_left_out(const CriticalRun& run, const std::vector<StormName>& parts) {
+  std::vector<bool> left_out(run.origins.size(), false);
+  for (std::size_t o = 0; o < run.origins.size(); ++o) {
+    for (std::size_t s = 0; s < run.storms.size(); ++s) {
+      if (run.storms[s].origin == o &&
+          !duration_read(run.storms[s].column.name, parts[s].duration)) {
+        left_out[o] = true;
+      }
+    }
+    if (left_out[o]) {
+      console_write(
+          "\nWARNING - Critical duration table not written: " + run.origins[o].table_name + "\n");
+    }
+  }
+  return left_out;
+}
+
+std::string storms_text(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " storm" : " storms");
+}
+
+// The checks of an ensemble that does not add up: a duration with another
+// count of storms than the rest, a duration and pattern run twice, a storm
+// without a peak where the rest of its group has one. Returns false when
+// anything was warned.
+bool ensemble_adds_up(const std::string& label, const std::vector<Storm>& storms,
+                      const std::vector<StormName>& parts, const std::vector<std::string>& ids) {
+  bool even = true;
+  std::map<double, std::size_t> counts;
+  for (const Storm& storm : storms) {
+    ++counts[storm.minutes];
+  }
+  // The count most durations have (on a tie the larger: a failed run is
+  // likelier than a duplicated one) is what the group was meant to hold.
+  std::map<std::size_t, std::size_t> how_often;
+  for (const auto& [minutes, count] : counts) {
+    ++how_often[count];
+  }
+  std::size_t usual = 0;
+  std::size_t most = 0;
+  for (const auto& [count, often] : how_often) {
+    if (often >= most) {
+      usual = count;
+      most = often;
+    }
+  }
+  for (const auto& [minutes, count] : counts) {
+    if (counts.size() > 1 && count != usual) {
+      console_write("\nWARNING - Uneven ensemble in group " + label + ": " + minutes_text(minutes) +
+                    " min has " + storms_text(count) + ", the group's other durations " +
+                    std::to_string(usual) + "\n");
+      even = false;
+    }
+  }
+  std::map<std::pair<double, long>, std::size_t> runs;
+  for (std::size_t s = 0; s < storms.size(); ++s) {
+    if (!parts[s].pattern) {
+      continue;
+    }
+    auto [at, added] = runs.try_emplace({storms[s].minutes, *parts[s].pattern}, s);
+    if (!added) {
+      console_write("\nWARNING - Same duration and pattern twice in group " + label + ": " +
+                    minutes_text(storms[s].minutes) + " min, pattern " +
+                    std::to_string(*parts[s].pattern) + ", storms " + storms[at->second].name +
+                    " and " + storms[s].name + "\n");
+      even = false;
+    }
+  }
+  std::vector<bool> somewhere;
+  for (const Storm& storm : storms) {
+    somewhere.resize(std::max(somewhere.size(), storm.peaks.size()), false);
+    for (std::size_t k = 0; k < storm.peaks.size(); ++k) {
+      somewhere[k] = somewhere[k] || storm.peaks[k].file != 0;
+    }
+  }
+  const auto locations =
+      static_cast<std::size_t>(std::count(somewhere.begin(), somewhere.end(), true));
+  for (const Storm& storm : storms) {
+    std::size_t missing = 0;
+    std::size_t first = 0;
+    for (std::size_t k = 0; k < somewhere.size(); ++k) {
+      if (somewhere[k] && (k >= storm.peaks.size() || storm.peaks[k].file == 0)) {
+        first = missing == 0 ? k : first;
+        ++missing;
+      }
+    }
+    if (missing > 0) {
+      console_write("\nWARNING - Missing peaks in group " + label + ", " +
+                    minutes_text(storm.minutes) + " min: storm " + storm.name + " has no peak at " +
+                    std::to_string(missing) + " of the group's " + std::to_string(locations) +
+                    " locations, the first " +
+                    std::string(rtrim(first < ids.size() ? ids[first] : std::string())) + "\n");
+      even = false;
+    }
+  }
+  return even;
+}
+
+// The folder the study's storms were read from, as the first one names it.
+std::string storms_folder(const CriticalRun& run) {
+  if (run.storms.empty()) {
+    return {};
+  }
+  // A file storm's name keeps its folder; a multi-storm file's origin is
+  // named by the file.
+  const std::string& name = run.origins.front().file_key.empty() ? run.storms.front().column.name
+                                                                 : run.origins.front().title;
+  const std::size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? std::string("working folder") : name.substr(0, slash);
+}
+
+bool one_per_duration(const std::vector<Storm>& storms) {
+  std::vector<double> minutes;
+  for (const Storm& storm : storms) {
+    minutes.push_back(storm.minutes);
+  }
+  std::sort(minutes.begin(), minutes.end());
+  return std::adjacent_find(minutes.begin(), minutes.end()) == minutes.end();
+}
+
+}  // namespace
+
+void gather_storms(CriticalRun& run, StormOrigin origin, std::vector<StormColumn> storms,
+                   const std::vector<std::string>& names_read) {
+  const std::size_t o = run.origins.size();
+  run.origins.push_back(std::move(origin));
+  for (std::size_t s = 0; s < storms.size(); ++s) {
+    run.storms.push_back(GatheredStorm{std::move(storms[s]), names_read[s], o});
+  }
+}
+
+std::string group_table_name(std::string_view key, std::string_view extension) {
+  std::string name(key.empty() ? std::string_view("storms") : key);
+  for (char& c : name) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || std::string_view("*?<>:\"/\\|").find(c) != std::string_view::npos) {
+      c = '_';
+    }
+  }
+  return name + "_critical" + std::string(extension) + ".csv";
+}
+
+bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
+  std::vector<StormName> parts;
+  for (const GatheredStorm& storm : run.storms) {
+    parts.push_back(storm_name_parts(storm.name_read, run.plain_number_is_minutes));
+  }
+  const std::vector<bool> left_out = origins_left_out(run, parts);
+  bool all_well = std::find(left_out.begin(), left_out.end(), true) == left_out.end();
+  std::vector<Group> groups = group_storms(run, parts, left_out);
+  // Names that stay as they always were are taken first; a group named
+  // after its key gives way with a number where another file has the name.
+  std::set<std::string> used;
+  std::vector<std::optional<std::size_t>> sole(groups.size());
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    sole[g] = sole_origin(run, groups[g]);
+    if (sole[g]) {
+      used.insert(name_key(run.origins[*sole[g]].table_name));
+    }
+  }
+  std::vector<StudyGroup> written;
+  std::vector<std::vector<StormName>> written_parts;
+  StudyFiles files;
+  const std::string folder = storms_folder(run);
+  files.title = "Flood study: " + folder;
+  files.units = store.flow_units;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    Group& group = groups[g];
+    const StormOrigin& first_origin = run.origins[run.storms[group.members.front()].origin];
+    std::string table_name =
+        sole[g] ? run.origins[*sole[g]].table_name
+                : unique_name(group_table_name(group.key, first_origin.extension), used);
+    StudyGroup study;
+    study.name = group.key.empty() ? table_name : group.key;
+    study.aep_percent = aep_percent_in(group.key);
+    for (std::size_t m = 0; m < group.members.size(); ++m) {
+      StormColumn& column = run.storms[group.members[m]].column;
+      study.storms.push_back(
+          Storm{column.name, group.parts[m].duration.minutes, std::move(column.peaks)});
+    }
+    study.results = critical_of_group(study.storms, store.npeak());
+    if (sole[g]) {
+      // As it always was: every location the run had met by then.
+      const auto rows = static_cast<std::size_t>(run.origins[*sole[g]].npeak);
+      std::vector<LocationCritical> results(
+          study.results.begin(), study.results.begin() + static_cast<std::ptrdiff_t>(rows));
+      write_critical_outputs(store.mid, study.storms, results, table_name,
+                             run.origins[*sole[g]].title);
+    } else {
+      // Only the locations the group's storms have peaks at.
+      std::vector<std::string> ids;
+      std::vector<LocationCritical> results;
+      for (std::size_t k = 0; k < study.results.size(); ++k) {
+        if (!study.results[k].members.empty()) {
+          ids.push_back(store.mid[k]);
+          results.push_back(study.results[k]);
+        }
+      }
+      // Its page is the study page of this group alone, titled with the
+      // folder beside the group.
+      write_text_output(table_name, critical_table(ids, study.storms, results),
+                        "\nCritical duration table written: ");
+      StudyFiles own{"Critical storm duration: " + study.name + " (" + folder + ")",
+                     {table_name},
+                     store.flow_units};
+      write_text_output(table_name.substr(0, table_name.size() - 4) + ".html",
+                        study_page(store.mid, {study}, own), "\nCritical duration page written: ");
+    }
+    written.push_back(std::move(study));
+    files.table_names.push_back(table_name);
+    written_parts.push_back(std::move(group.parts));
+  }
+  bool some_ensemble = false;
+  for (const StudyGroup& study : written) {
+    some_ensemble = some_ensemble || !one_per_duration(study.storms);
+  }
+  for (std::size_t w = 0; w < written.size(); ++w) {
+    const StudyGroup& study = written[w];
+    if (!ensemble_adds_up(study.name, study.storms, written_parts[w], store.mid)) {
+      all_well = false;
+    }
+    if (some_ensemble && one_per_duration(study.storms)) {
+      console_write("\nWARNING - One storm per duration in group " + study.name +
+                    " while other groups have ensembles: is a wildcard too narrow?\n");
+      all_well = false;
+    }
+  }
+  if (written.size() >= 2) {
+    write_text_output(std::string(k_study_table), study_table(store.mid, written),
+                      "\nStudy table written: ");
+    write_text_output(std::string(k_study_page), study_page(store.mid, written, files),
+                      "\nStudy page written: ");
+  }
+  return all_well;
 }
 
 }  // namespace flowpack

@@ -1,8 +1,13 @@
 #pragma once
-// The driver's side of -crit: which storms form a group (the events of a
-// multi-storm file, or the files of one argument), their durations from their
-// names, and the group's table and page beside its peak summary.
+// The driver's side of -crit: the storms of the whole run (the events of
+// multi-storm files, or the files of the arguments), gathered as the run
+// meets them, then grouped by the key their names leave once duration and
+// pattern are taken out, so that one design event's runs are compared only
+// with each other, however the shell split the arguments. Every group gets
+// its table and page; a run of two groups or more also gets the study table
+// and page.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +22,46 @@ struct StormColumn {
   std::vector<PeakCell> peaks;
 };
 
-// Writes the group's critical duration table `table_name` and its page.
-// A storm whose name gives no duration, or two different ones, is named in a
-// WARNING and nothing is written; returns false then. With
-// `plain_number_is_minutes`, a name that is only a number is minutes.
-bool write_group_critical(const HydrographStore& store, std::vector<StormColumn> columns,
-                          bool plain_number_is_minutes, const std::string& table_name,
-                          std::string_view group);
+// Where a set of storms came from: one argument of files, or one
+// multi-storm file. A group that is exactly one origin's storms keeps the
+// table name the origin has always given it.
+struct StormOrigin {
+  std::string table_name;  // "Q100_critical.tot.csv"
+  std::string title;       // the argument or the file, for the page
+  std::string extension;   // of the storms' files, for a group's own table name
+  // A multi-storm file's name without folder or extension: its events are
+  // grouped within the file only, under keys that start with it.
+  std::string file_key;
+  std::int32_t npeak = 0;  // locations of the run when the origin ended
+};
+
+struct GatheredStorm {
+  StormColumn column;
+  std::string name_read;  // the name its parts are read from (no folder, no extension)
+  std::size_t origin = 0;
+};
+
+struct CriticalRun {
+  bool plain_number_is_minutes = false;  // WBNM storm lines count in minutes
+  std::vector<StormOrigin> origins;
+  std::vector<GatheredStorm> storms;
+};
+
+// Notes an origin and its storms; `names_read` gives, storm by storm, the
+// name to read the parts from.
+void gather_storms(CriticalRun& run, StormOrigin origin, std::vector<StormColumn> storms,
+                   const std::vector<std::string>& names_read);
+
+// After the last argument: every group's table and page, and with two or
+// more groups the study table and page. A storm whose name gives no
+// duration, or two different ones, is named in a WARNING and its group's
+// table is not written; an ensemble that does not add up is warned. Returns
+// false when anything was warned.
+bool write_run_critical(const HydrographStore& store, CriticalRun& run);
+
+// The file name a group's table gets when it is not one origin's storms:
+// the key (or "storms" when empty) with every character a file name cannot
+// hold made "_", then "_critical", the extension and ".csv".
+std::string group_table_name(std::string_view key, std::string_view extension);
 
 }  // namespace flowpack

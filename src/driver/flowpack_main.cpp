@@ -8,7 +8,6 @@
 #include "store/hydrograph_store.h"
 #include "driver/input_loop.h"
 #include "support/console.h"
-#include "support/text.h"
 #include "support/units.h"
 
 namespace flowpack {
@@ -22,28 +21,21 @@ int run(const std::vector<std::string>& args) {
   }
   INITUNITS(1000);
   HydrographStore store;
-  std::string program_path = args.empty() ? std::string() : args[0];
   console_write("\n");
-  console_write(rtrim(program_path));
-  console_write(":  \n");
-  console_write(k_build_label);
+  console_write(k_program_version);
   console_write("\n\n");
 
   CommandLine cl = parse_command_line(after_program);
-  cl.options.program_path = program_path;
   if (cl.show_usage) {
     console_write(usage_text());
     PAUSECONTINUE();
-    return cl.usage_is_error ? 1 : 0;
+    return cl.usage_is_error || cl.unknown_switch ? 1 : 0;
   }
-  if (cl.options.informat == InputFormat::rorb && !(cl.options.dt > 0.0f)) {
-    console_write(
-        "ERROR - -dt argument must be specified for -rorb, as time values\n"
-        "        in .out files are not sufficiently accurate to use.\n"
-        "        For example, use -dt5 to specify an increment of 5 minutes.\n");
-    exits(1);
-  }
+  refuse_impossible_run(cl);
   int status = convert_inputs(cl.inputs, cl.options, store);
+  if (cl.unknown_switch) {
+    status = 1;
+  }
   console_write("\nFinished.\n");
   if (!cl.options.batch) {
     exits(status);

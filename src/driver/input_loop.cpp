@@ -17,8 +17,6 @@
 #include "writers/peak_summary.h"
 #include "writers/ts1_writer.h"
 #include "writers/ts2_writer.h"
-#include "xpint/swmm5_input.h"
-#include "xpint/xp_input.h"
 
 namespace flowpack {
 
@@ -45,18 +43,6 @@ std::vector<FoundFile> files_named_by(const std::string& argument) {
   return found;
 }
 
-SwmmKind swmm_kind(SwmmObjects objects) {
-  switch (objects) {
-    case SwmmObjects::links:
-      return SwmmKind::link;
-    case SwmmObjects::subcatchments:
-      return SwmmKind::subcatchment;
-    case SwmmObjects::nodes:
-      break;
-  }
-  return SwmmKind::node;
-}
-
 const char* converting_text(OutputFormat format) {
   switch (format) {
     case OutputFormat::csv:
@@ -70,9 +56,10 @@ const char* converting_text(OutputFormat format) {
 }
 
 // Output names of a file converted as one output, with their console lines.
-FileOutputs name_single_output(const std::string& matched, const RunOptions& options) {
+FileOutputs name_single_output(const std::string& matched, const RunOptions& options,
+                               const InputKind& kind) {
   FileOutputs outputs;
-  bool wbnm = options.informat == InputFormat::wbnm;
+  const bool wbnm = kind.total_and_local;
   std::string fp = filenamepath(matched);
   std::string out;
   std::string loc;
@@ -123,73 +110,97 @@ void write_output(const WriteContext& context) {
   }
 }
 
-// Converts one file; false when what was asked of it was not all done (its
-// storms' critical durations could not be told).
-bool convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store) {
+// The file's place in the run: its number, its name in the summaries, and a
+// store without the values of the file before.
+void start_file(const FoundFile& found, const RunOptions& options, HydrographStore& store) {
   if (store.nfile >= k_max_files) {
     limit_exceeded(k_max_files, " converted files allowed.");
   }
   ++store.nfile;
+  store.input_warning = false;
   store.fname.push_back(filename(found.name).substr(0, 40));
   clear_series_values(store);
   console_write(std::string(converting_text(options.outformat)) + found.name + "\n");
+}
 
-  // The storms are counted and named first; only then are the outputs named,
-  // which is where .ts2 output is refused.
+// The file's outputs, one (or a total and a local one) per storm. The storms
+// are listed and named first; only then are the outputs named, which is
+// where .ts2 output is refused.
+FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, const InputKind& kind,
+                         HydrographStore& store) {
   FileOutputs outputs;
   if (options.multi_event) {
-    outputs = prepare_events(found, options, store);
+    outputs = prepare_events(found, options, kind, store);
   }
-  bool wbnm = options.informat == InputFormat::wbnm;
-  if (options.outformat == OutputFormat::ts2 && (wbnm || options.multi_event)) {
+  if (options.outformat == OutputFormat::ts2 && (kind.total_and_local || options.multi_event)) {
     console_write(
         "   TS2 Output Format not supported for WBNM format or multiple event switch.\n");
     exits(1);
   }
-  // The XP and SWMM 5 readers open, read and close their binary files
-  // themselves; every other input is read line by line from a unit opened here.
-  const bool swmm = options.informat == InputFormat::swmm;
-  const bool xp = options.informat == InputFormat::xp || swmm;
-  bool complete = true;
-  ReaderFunction reader = reader_for(options.informat);
   if (options.multi_event) {
-    name_event_outputs(found, options, outputs);
+    name_event_outputs(found, options, kind, outputs);
   } else {
-    outputs = name_single_output(found.name, options);
+    outputs = name_single_output(found.name, options, kind);
+  }
+  return outputs;
+}
+
+// The input as the reader is handed it: its lines from a unit opened here,
+// or for a binary input only its name.
+class InputLines {
+ public:
+  InputLines(const InputKind& kind, const FoundFile& found)
+      : unit_(kind.line_input ? OPENFREE(OpenKind::input, found.path) : 0) {
+    if (unit_ != 0) {
+      lines_.emplace(unit_stream(unit_));
+      lines_->set_name(found.path);
+    }
+  }
+  InputLines(const InputLines&) = delete;
+  InputLines& operator=(const InputLines&) = delete;
+  LineReader* lines() { return lines_ ? &*lines_ : nullptr; }
+  void close() {
+    if (unit_ != 0) {
+      CLOSER(unit_);
+    }
   }
 
-  int input_unit = xp ? 0 : OPENFREE(OpenKind::input, found.path);
-  std::optional<LineReader> lines;
-  if (!xp) {
-    lines.emplace(unit_stream(input_unit));
-  }
+ private:
+  int unit_;
+  std::optional<LineReader> lines_;
+};
+
+// Reads, derives the time base and writes each output of the file in turn.
+void convert_storms(const FoundFile& found, const RunOptions& options, const InputKind& kind,
+                    const FileOutputs& outputs, HydrographStore& store) {
+  InputLines input(kind, found);
   for (std::size_t o = 0; o < outputs.main.size(); ++o) {
     int main_unit = OPENFREE(OpenKind::output, outputs.main[o]);
-    int local_unit = wbnm ? OPENFREE(OpenKind::output, outputs.local[o]) : 0;
+    int local_unit = kind.total_and_local ? OPENFREE(OpenKind::output, outputs.local[o]) : 0;
     console_write("\nConverting...\n");
     store.nseries = 0;
     store.current_event = static_cast<std::int32_t>(o + 1);
-    if (swmm) {
-      complete = read_swmm_input(found.path, swmm_kind(options.swmm_objects), store) && complete;
-    } else if (xp) {
-      read_xp_input(found.path, store);
-    } else {
-      ReaderRun run{*lines, store, options, static_cast<std::int32_t>(o + 1), found.name};
-      reader(run);
-    }
+    ReaderRun run{input.lines(),
+                  store,
+                  options,
+                  static_cast<std::int32_t>(o + 1),
+                  found.name,
+                  found.path,
+                  o < outputs.storms.size() ? &outputs.storms[o] : nullptr};
+    kind.read(run);
     derive_time_base(store, options);
     write_output(WriteContext{store, options, found.name, main_unit, local_unit});
     CLOSER(main_unit);
     CLOSER(local_unit);
   }
-  if (!xp) {
-    CLOSER(input_unit);
-  }
-  if (!options.multi_event) {
-    return complete;
-  }
-  // The storms' peak columns go with the events; the critical duration
-  // table follows the file's summary.
+  input.close();
+}
+
+// A multi-storm file's summary of its storms; with -crit its storms are
+// gathered into `critical`, whose tables are written once the run has met
+// every storm.
+void end_storms(const FoundFile& found, const RunOptions& options, const FileOutputs& outputs,
+                HydrographStore& store, CriticalRun& critical) {
   std::vector<StormColumn> storms;
   if (options.crit) {
     for (std::size_t e = 0; e < outputs.events.size(); ++e) {
@@ -199,12 +210,26 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
   }
   end_events(found, options, store, outputs);
   if (options.crit) {
-    return write_group_critical(store, std::move(storms), options.multi_wbnm,
-                                filenamepath(found.name) + "_critical" + fileext(found.name) +
-                                    ".csv",
-                                found.name);
+    gather_storms(critical,
+                  StormOrigin{filenamepath(found.name) + "_critical" + fileext(found.name) + ".csv",
+                              found.name, fileext(found.name), filename(found.name), store.npeak()},
+                  std::move(storms), outputs.events);
   }
-  return true;
+}
+
+// Converts one file; with -crit the storms of a multi-storm file are
+// gathered into `critical`. False when the file was converted only in part
+// (a WARNING said which part).
+bool convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store,
+                  CriticalRun& critical) {
+  const InputKind& kind = input_kind(options.informat);
+  start_file(found, options, store);
+  const FileOutputs outputs = name_outputs(found, options, kind, store);
+  convert_storms(found, options, kind, outputs, store);
+  if (options.multi_event) {
+    end_storms(found, options, outputs, store, critical);
+  }
+  return !store.input_warning;
 }
 
 }  // namespace
@@ -213,6 +238,8 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
                    HydrographStore& store) {
   int status = 0;
   store.multi_event = options.multi_event;
+  CriticalRun critical;
+  critical.plain_number_is_minutes = options.multi_wbnm;
   for (std::size_t a = 0; a < inputs.size(); ++a) {
     store.current_arg = static_cast<std::int32_t>(a + 1);
     if (options.multi_rafts && !file_exists(rtrim(options.event_inf))) {
@@ -231,14 +258,16 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
     // peaks are kept beside the argument's.
     const bool file_storms = options.crit && !options.multi_event;
     std::vector<StormColumn> storms;
+    std::vector<std::string> names_read;
     for (const FoundFile& found : files) {
       store.keep_file_peaks = file_storms;
       store.file_peaks.clear();
-      if (!convert_file(found, options, store)) {
+      if (!convert_file(found, options, store, critical)) {
         status = 1;
       }
       if (file_storms) {
         storms.push_back(StormColumn{filenamepath(found.name), std::move(store.file_peaks)});
+        names_read.push_back(filename(found.name));
         store.file_peaks.clear();
         store.keep_file_peaks = false;
       }
@@ -246,15 +275,19 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
         peak_base_name = filenamepath(found.name);
       }
     }
-    if (!options.multi_event && options.informat != InputFormat::rows) {
+    if (!options.multi_event && input_kind(options.informat).peak_summary) {
       write_argument_summary(store, inputs[a], peak_base_name, store.current_arg);
     }
-    if (file_storms &&
-        !write_group_critical(store, std::move(storms), false,
-                              argument_file_name(inputs[a], peak_base_name, "_critical"),
-                              rtrim(inputs[a]))) {
-      status = 1;
+    if (file_storms) {
+      gather_storms(critical,
+                    StormOrigin{argument_file_name(inputs[a], peak_base_name, "_critical"),
+                                std::string(rtrim(inputs[a])), fileext(files.front().name), "",
+                                store.npeak()},
+                    std::move(storms), names_read);
     }
+  }
+  if (options.crit && !write_run_critical(store, critical)) {
+    status = 1;
   }
   return status;
 }

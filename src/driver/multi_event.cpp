@@ -3,8 +3,6 @@
 #include <new>
 #include <unordered_set>
 
-#include "readers/rafts.h"
-#include "readers/wbnm.h"
 #include "support/console.h"
 #include "support/file_names.h"
 #include "support/free_format.h"
@@ -22,36 +20,12 @@ namespace {
   exits(1);
 }
 
-// Event names are used without outer blanks: a WBNM storm line right-aligns
-// its duration ("ARI   60 Mins"), and the blanks must not end up in file
+// Event names are used without outer blanks: they must not end up in file
 // names or summary headers.
 void trim_names(std::vector<std::string>& events) {
   for (std::string& event : events) {
     event = std::string(trimf(event));
   }
-}
-
-void prepare_wbnm(const FoundFile& found, std::vector<std::string>& events) {
-  int unit = OPENFREE(OpenKind::input, found.path);
-  LineReader lines(unit_stream(unit));
-  std::int32_t count = wnbncount(lines);
-  if (count < 0) {
-    console_write("\nIssue with Storm Block in file: " + found.name + " .\n");
-    exits(1);
-  }
-  console_write("\nA total of " + ainteger(count) +
-                " storms were identified in the storm block.\n");
-  if (!wbnmeventnames(lines, count, events)) {
-    console_write("\nIssue with populating event names within: " + found.name + " .\n");
-    exits(1);
-  }
-  trim_names(events);
-  // The established wording, misspelling included: scripts match on it.
-  console_write(" Multiple WBMN Event Names Sucessfully Read:\n");
-  for (const std::string& event : events) {
-    console_write("\nDuration " + event + " mins was identified.\n");
-  }
-  CLOSER(unit);
 }
 
 // One name per line of the event file, in storm order: the first
@@ -62,6 +36,7 @@ void read_event_names(const FoundFile& found, const RunOptions& options, std::in
   console_write("\nGetting event names from: " + event_file + "\n");
   int unit = OPENFREE(OpenKind::input, event_file);
   LineReader lines(unit_stream(unit));
+  lines.set_name(event_file);
   std::int32_t count = 0;
   std::string_view line;
   std::string name;
@@ -75,9 +50,9 @@ void read_event_names(const FoundFile& found, const RunOptions& options, std::in
     name.clear();
     const ListTarget target = text_target(name);
     if (read_list(line, std::span<const ListTarget>(&target, 1)) != ListStatus::ok) {
-      console_write("ERROR - Reading argument value: " + std::string(rtrim(options.last_argument)) +
-                    "\n");
-      exits(1);
+      input_error(
+          "ERROR - Reading argument value: " + std::string(rtrim(options.last_argument)) + "\n",
+          lines);
     }
     events[static_cast<std::size_t>(count - 1)] = name;
   }
@@ -89,29 +64,6 @@ void read_event_names(const FoundFile& found, const RunOptions& options, std::in
     exits(1);
   }
   trim_names(events);
-}
-
-void prepare_rafts(const FoundFile& found, const RunOptions& options, HydrographStore& store,
-                   std::vector<std::string>& events) {
-  int unit = OPENFREE(OpenKind::input, found.path);
-  LineReader lines(unit_stream(unit));
-  // One pass over the file both counts the storms and notes where each ends.
-  std::vector<RaftsStorm> storms = raftsstorminfo(lines);
-  auto nevent = static_cast<std::int32_t>(storms.size());
-  console_write("\nA total of " + ainteger(nevent) +
-                " storms were identified in the rafts loc or tot file.\n");
-  events.assign(storms.size(), std::string{});
-  read_event_names(found, options, nevent, events);
-  store.rafts_storms = std::move(storms);
-  console_write("\nAllocated RAFTS Storm Information Arrays - Successful.\n");
-  for (std::int32_t i = 1; i <= nevent; ++i) {
-    const RaftsStorm& storm = store.rafts_storms[static_cast<std::size_t>(i - 1)];
-    console_write("\nStorm: " + ainteger(i) +
-                  " - Number of Subcatchments = " + ainteger(storm.catchments) +
-                  " Number of Time Increments = " + ainteger(storm.increments) +
-                  " Time Increment = " + areal(storm.increment) + ".\n");
-  }
-  CLOSER(unit);
 }
 
 // An event name goes into a file name: it must not lead out of the output
@@ -141,23 +93,35 @@ void check_event_names(const std::vector<std::string>& events) {
 
 }  // namespace
 
-FileOutputs prepare_events(const FoundFile& found, const RunOptions& options,
+FileOutputs prepare_events(const FoundFile& found, const RunOptions& options, const InputKind& kind,
                            HydrographStore& store) {
   console_write("\nMultiple Duration Switch Enabled ");
+  if (kind.storms.list == nullptr) {
+    console_write(
+        "\nMultiple event reads are currently supported for RAFTS and WBNM ouputs only.\n");
+    exits(1);
+  }
   FileOutputs outputs;
   try {
-    switch (options.informat) {
-      case InputFormat::wbnm:
-        prepare_wbnm(found, outputs.events);
-        break;
-      case InputFormat::rafts:
-        prepare_rafts(found, options, store, outputs.events);
-        break;
-      default:
-        console_write(
-            "\nMultiple event reads are currently supported for RAFTS and WBNM ouputs only.\n");
-        exits(1);
+    int unit = OPENFREE(OpenKind::input, found.path);
+    LineReader lines(unit_stream(unit));
+    lines.set_name(found.path);
+    outputs.storms = kind.storms.list(lines, found.name, store);
+    outputs.events_carry_unit =
+        !outputs.storms.empty() && outputs.storms.front().event_carries_unit;
+    if (kind.storms.names_from_event_file) {
+      outputs.events.assign(outputs.storms.size(), std::string{});
+      read_event_names(found, options, static_cast<std::int32_t>(outputs.storms.size()),
+                       outputs.events);
+    } else {
+      for (const StormExtent& storm : outputs.storms) {
+        outputs.events.push_back(storm.event);
+      }
     }
+    if (kind.storms.report != nullptr) {
+      kind.storms.report(outputs.storms);
+    }
+    CLOSER(unit);
     // Every storm's peak column starts empty.
     store.mqm.assign(outputs.events.size(), {});
   } catch (const std::bad_alloc&) {
@@ -166,18 +130,22 @@ FileOutputs prepare_events(const FoundFile& found, const RunOptions& options,
   return outputs;
 }
 
-void name_event_outputs(const FoundFile& found, const RunOptions& options, FileOutputs& outputs) {
+void name_event_outputs(const FoundFile& found, const RunOptions& options, const InputKind& kind,
+                        FileOutputs& outputs) {
   check_event_names(outputs.events);
-  const bool wbnm = options.informat == InputFormat::wbnm;
+  const bool two_outputs = kind.total_and_local;
   const bool csv = options.outformat == OutputFormat::csv;
   const std::string fp = filenamepath(found.name);
   const std::string ext = fileext(found.name);
   const char* suffix = csv ? ".csv" : ".ts1";
   for (const std::string& event : outputs.events) {
     std::string base = fp + "_" + event;
-    if (wbnm) {
-      std::string out = base + "min_tot" + suffix;
-      std::string loc = base + "min_loc" + suffix;
+    if (two_outputs) {
+      // Simulation events carry their duration's unit already
+      // ("1pcAEP_60min_TP01"); storm lines give a bare number of minutes.
+      const char* unit = outputs.events_carry_unit ? "" : "min";
+      std::string out = base + unit + "_tot" + suffix;
+      std::string loc = base + unit + "_loc" + suffix;
       if (csv) {
         console_write("   CSV Output File: " + out + "\n");
         console_write("   CSV Output File: " + loc + "\n");
@@ -204,7 +172,6 @@ void end_events(const FoundFile& found, const RunOptions& options, HydrographSto
                       filenamepath(found.name) + "_peak_Q" + fileext(found.name) + ".csv",
                       outputs.events);
   store.mqm.clear();
-  store.rafts_storms.clear();
 }
 
 }  // namespace flowpack

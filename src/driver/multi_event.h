@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/readers_table.h"
 #include "store/hydrograph_store.h"
 #include "store/run_options.h"
 #include "support/file_search.h"
@@ -13,22 +14,27 @@
 namespace flowpack {
 
 // The output names of one input file: one entry per output (per storm in a
-// multi-storm run); `local` is used by WBNM input only.
+// multi-storm run); `local` is used by inputs of total and local flows only.
 struct FileOutputs {
   std::vector<std::string> main;
   std::vector<std::string> local;
   std::vector<std::string> events;
+  // The storms of a multi-storm run, storm k at k-1, as the storm list found them.
+  std::vector<StormExtent> storms;
+  // WBNM simulation events are named with their duration's unit already
+  // ("1pcAEP_60min_TP01"); storm lines give a bare number of minutes.
+  bool events_carry_unit = false;
 };
 
-// Counts the storms of the file and gets their event names (into `events`);
-// for RAFTS also each storm's layout (store.rafts_storms). Ends the run when
-// the input kind holds no storms to count.
-FileOutputs prepare_events(const FoundFile& found, const RunOptions& options,
+// Lists the storms of the file (into `storms`) and gets their event names
+// (into `events`). Ends the run when the input kind holds no storms to list.
+FileOutputs prepare_events(const FoundFile& found, const RunOptions& options, const InputKind& kind,
                            HydrographStore& store);
 
 // Forms the output names of every storm from its event name, refusing a name
 // that would not make a file of its own in the output folder.
-void name_event_outputs(const FoundFile& found, const RunOptions& options, FileOutputs& outputs);
+void name_event_outputs(const FoundFile& found, const RunOptions& options, const InputKind& kind,
+                        FileOutputs& outputs);
 
 // Writes the file's per-storm peak summary and forgets its storms.
 void end_events(const FoundFile& found, const RunOptions& options, HydrographStore& store,

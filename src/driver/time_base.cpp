@@ -95,48 +95,52 @@ void check_own_times(const HydrographStore& store, const Series& series) {
   }
 }
 
-}  // namespace
+// RORB times are too coarse to build an axis from: it comes from -dt and
+// the length of the first series.
+void axis_from_dt(HydrographStore& store, float dt) {
+  std::int32_t n = store.nseries >= 1 ? store.at(1).nval : 0;
+  store.tmin = dt;
+  store.tmax = dt * static_cast<float>(n);
+  store.dtinc = dt;
+  store.ninc = n;
+}
 
-void derive_time_base(HydrographStore& store, const RunOptions& options) {
-  bool rorb = options.informat == InputFormat::rorb;
-  if (rorb) {
-    std::int32_t n = store.nseries >= 1 ? store.at(1).nval : 0;
-    store.tmin = options.dt;
-    store.tmax = options.dt * static_cast<float>(n);
-    store.dtinc = options.dt;
-    store.ninc = n;
-  } else {
-    if (store.nseries < 1 || store.at(1).nval < 2) {
-      console_write(
-          "ERROR - Cannot determine time increment as first time series has less than two "
-          "values\n");
-      exits(1);
-    }
-    store.tmin = store.at(1).ts;
-    store.tmax = store.at(1).te;
-    for (std::int32_t i = 2; i <= store.nseries; ++i) {
-      store.tmin = std::fmin(store.tmin, store.at(i).ts);
-      store.tmax = std::fmax(store.tmax, store.at(i).te);
-    }
-    const Series& first = store.at(1);
-    store.dtinc = (first.te - first.ts) / (static_cast<float>(first.nval) - 1.0f);
-    check_axis(store);
-    // The axis ends at the step nearest to TMAX. Times read in hours carry
-    // rounding (5 minutes is 0.0833 h), and steps of part of a minute are
-    // common, so the span is neither cut to whole minutes nor the quotient
-    // truncated: either would drop the last value or add an empty step.
-    float steps = std::round((store.tmax - store.tmin) / store.dtinc) + 1.0f;
-    if (!(steps <= static_cast<float>(k_max_values))) {
-      limit_exceeded(k_max_values, " output time steps allowed.");
-    }
-    store.ninc = static_cast<std::int32_t>(steps);
+// The axis spans every series, on the step of the first one.
+void axis_from_series(HydrographStore& store) {
+  if (store.nseries < 1 || store.at(1).nval < 2) {
+    console_write(
+        "ERROR - Cannot determine time increment as first time series has less than two "
+        "values\n");
+    exits(1);
   }
+  store.tmin = store.at(1).ts;
+  store.tmax = store.at(1).te;
+  for (std::int32_t i = 2; i <= store.nseries; ++i) {
+    store.tmin = std::fmin(store.tmin, store.at(i).ts);
+    store.tmax = std::fmax(store.tmax, store.at(i).te);
+  }
+  const Series& first = store.at(1);
+  store.dtinc = (first.te - first.ts) / (static_cast<float>(first.nval) - 1.0f);
+  check_axis(store);
+  // The axis ends at the step nearest to TMAX. Times read in hours carry
+  // rounding (5 minutes is 0.0833 h), and steps of part of a minute are
+  // common, so the span is neither cut to whole minutes nor the quotient
+  // truncated: either would drop the last value or add an empty step.
+  float steps = std::round((store.tmax - store.tmin) / store.dtinc) + 1.0f;
+  if (!(steps <= static_cast<float>(k_max_values))) {
+    limit_exceeded(k_max_values, " output time steps allowed.");
+  }
+  store.ninc = static_cast<std::int32_t>(steps);
+}
 
+void report_axis(const HydrographStore& store) {
   console_write("\nMinimum time:" + fixed_field(store.tmin, 12, 2) + "\n");
   console_write("Maximum time:" + fixed_field(store.tmax, 12, 2) + "\n");
   console_write("Time increment:" + fixed_field(store.dtinc, 10, 4) + "\n");
   console_write("Max increments:" + int_field(store.ninc, 6) + "\n");
+}
 
+void pad_with_zeros(HydrographStore& store, const RunOptions& options) {
   bool local = options.informat == InputFormat::wbnm;
   if (options.zero_start) {
     if (store.ninc >= k_max_values) {
@@ -147,33 +151,54 @@ void derive_time_base(HydrographStore& store, const RunOptions& options) {
   if (options.zero_end) {
     pad_end(store, local);
   }
+}
 
+// The steps of the axis a series covers: the first step past its start and
+// the last before its end, each within half an increment.
+void place_series(const HydrographStore& store, Series& series) {
+  float h = 0.5f * store.dtinc;
+  series.js = 0;
+  series.je = 0;
+  for (std::int32_t p = 1; p <= store.ninc; ++p) {
+    if (step_time(store, p) > series.ts - h) {
+      series.js = p;
+      break;
+    }
+  }
+  for (std::int32_t p = 1; p <= store.ninc; ++p) {
+    if (!(step_time(store, p) < series.te + h)) {
+      break;
+    }
+    series.je = p;
+  }
+  check_own_times(store, series);
+}
+
+}  // namespace
+
+void derive_time_base(HydrographStore& store, const RunOptions& options) {
+  bool rorb = options.informat == InputFormat::rorb;
+  if (rorb) {
+    axis_from_dt(store, options.dt);
+  } else {
+    axis_from_series(store);
+  }
+  report_axis(store);
+  pad_with_zeros(store, options);
+
+  // .ts2 writes every series on its own times, off the common axis.
   if (options.outformat == OutputFormat::ts2) {
     return;
   }
   for (std::int32_t i = 1; i <= store.nseries; ++i) {
     Series& series = store.at(i);
+    // URBS and RORB series all start at the first step and run to the last.
     if (options.informat == InputFormat::urbs || rorb) {
       series.js = 1;
       series.je = store.ninc;
-      continue;
+    } else {
+      place_series(store, series);
     }
-    float h = 0.5f * store.dtinc;
-    series.js = 0;
-    series.je = 0;
-    for (std::int32_t p = 1; p <= store.ninc; ++p) {
-      if (step_time(store, p) > series.ts - h) {
-        series.js = p;
-        break;
-      }
-    }
-    for (std::int32_t p = 1; p <= store.ninc; ++p) {
-      if (!(step_time(store, p) < series.te + h)) {
-        break;
-      }
-      series.je = p;
-    }
-    check_own_times(store, series);
   }
 }
 

@@ -8,7 +8,6 @@
 #include "support/console.h"
 #include "support/fixed_field.h"
 #include "support/text.h"
-#include "support/units.h"
 
 namespace flowpack {
 
@@ -38,8 +37,7 @@ bool series_name(std::string_view line, std::string& name) {
   const std::string_view name_field = fixed_field(line, 5, 5);
   name = uppercase(fixed_field(line, 0, 2));
   const std::string_view trimmed = trimf(name_field);
-  const bool numbered = trimmed.empty() || (trimmed.front() >= '0' && trimmed.front() <= '9') ||
-                        trimmed.front() == '-' || trimmed.front() == '.';
+  const bool numbered = trimmed.empty() || starts_like_number(trimmed);
   if (!numbered) {
     name += trimmed;
     return true;
@@ -52,30 +50,9 @@ bool series_name(std::string_view line, std::string& name) {
   return true;
 }
 
-// n numbers from the lines that follow, eight to a line; a line is taken
-// whatever it holds. A field that is no number is reported at its own line,
-// so the user can go straight to it. False when the file ends first.
-bool read_fields(LineReader& lines, float* values, std::int32_t n) {
-  std::string_view line;
-  for (std::int32_t j = 0; j < n; j += k_fields_per_line) {
-    if (!lines.next(line)) {
-      return false;
-    }
-    const std::int32_t on_line = std::min(k_fields_per_line, n - j);
-    for (std::int32_t f = 0; f < on_line; ++f) {
-      const std::string_view field =
-          fixed_field(line, static_cast<std::size_t>(f) * k_field_width, k_field_width);
-      if (!fixed_real4(field, values[j + f])) {
-        read_error(lines);
-      }
-    }
-  }
-  return true;
-}
-
 // Reads the block whose header is the line read last.
 void read_block(ReaderRun& run, std::string_view header) {
-  LineReader& lines = run.lines;
+  LineReader& lines = *run.lines;
   HydrographStore& store = run.store;
   const long header_line = lines.line_number();
   std::int32_t n = 0;
@@ -85,30 +62,24 @@ void read_block(ReaderRun& run, std::string_view header) {
   }
   // Without a value the series would have no times at all.
   if (n < 1) {
-    console_write("\nERROR - KOLVA block " + name + " at line " +
-                  ainteger(static_cast<std::int32_t>(header_line)) + " gives " + ainteger(n) +
-                  " values; at least 1 expected\n");
-    exits(1);
+    input_error("\nERROR - KOLVA block " + name + " at line " +
+                    ainteger(static_cast<std::int32_t>(header_line)) + " gives " + ainteger(n) +
+                    " values; at least 1 expected\n",
+                lines);
   }
-  if (n > k_max_values) {
-    limit_exceeded(k_max_values, k_limits.values);
-  }
-
   Series& series = start_series(store, name, k_limits);
+  const ValueSlots slots = append_values(series, n, true, k_limits);
   console_write("Extracting KOLVA data for " + name + " [" + ainteger(n) + " values]\n");
   const auto count = static_cast<std::size_t>(n);
-  series.tts.assign(count, 0.0f);
-  series.s.assign(count, 0.0f);
   // A file that ends inside the block is reported at the block's last line,
   // where the times (or the values) should have ended.
   const long lines_per_block = 1 + (n - 1) / k_fields_per_line;
-  if (!read_fields(lines, series.tts.data(), n)) {
-    read_error(header_line + lines_per_block);
+  if (!read_fixed_fields(lines, slots.hours.data(), n, k_fields_per_line, k_field_width)) {
+    read_error(lines, header_line + lines_per_block);
   }
-  if (!read_fields(lines, series.s.data(), n)) {
-    read_error(header_line + 2 * lines_per_block);
+  if (!read_fixed_fields(lines, slots.values.data(), n, k_fields_per_line, k_field_width)) {
+    read_error(lines, header_line + 2 * lines_per_block);
   }
-  series.nval = n;
   if (store.t.size() < count) {
     store.t.resize(count);
   }
@@ -126,7 +97,7 @@ void read_kolva(ReaderRun& run) {
   std::string_view line;
   // A header on the last line is read like any other, so a file cut short
   // after it is reported rather than converted without that block.
-  while (run.lines.next(line)) {
+  while (run.lines->next(line)) {
     if (is_header(line)) {
       read_block(run, line);
     }

@@ -8,7 +8,6 @@
 #include "support/fixed_field.h"
 #include "support/free_format.h"
 #include "support/text.h"
-#include "support/units.h"
 
 namespace flowpack {
 
@@ -32,9 +31,9 @@ bool only_blanks(std::string_view line) {
 }
 
 [[noreturn]] void header_error(const LineReader& lines, const std::string& what) {
-  console_write("\nERROR - RAFTS storm header at line " +
-                ainteger(static_cast<std::int32_t>(lines.line_number())) + " " + what + "\n");
-  exits(1);
+  input_error("\nERROR - RAFTS storm header at line " +
+                  ainteger(static_cast<std::int32_t>(lines.line_number())) + " " + what + "\n",
+              lines);
 }
 
 // Reads the storm header that starts on `line`; like any free-format read
@@ -102,7 +101,7 @@ void scan_storms(LineReader& lines, OnStorm&& on_storm) {
 // axis (store.t). False when the name line is a blank last line of the file,
 // which holds no catchment.
 bool read_catchment(ReaderRun& run, std::string_view name_line, std::int32_t n) {
-  LineReader& lines = run.lines;
+  LineReader& lines = *run.lines;
   HydrographStore& store = run.store;
   // Copied: the next read may move the line's text.
   const std::string name(rtrim(fixed_field(name_line, k_name_column, k_name_width)));
@@ -113,7 +112,7 @@ bool read_catchment(ReaderRun& run, std::string_view name_line, std::int32_t n) 
     if (blank_line) {
       return false;
     }
-    expected_after_line(lines.line_number(), "A value line of RAFTS catchment " + name);
+    expected_after_line(lines, lines.line_number(), "A value line of RAFTS catchment " + name);
   }
   const int width = rafts_field_width(line);
   lines.step_back();
@@ -122,34 +121,16 @@ bool read_catchment(ReaderRun& run, std::string_view name_line, std::int32_t n) 
   console_write("...Reading RAFTS Hydrograph: " + name + " (5g" + std::to_string(width) +
                 " format)...\n");
   auto count = static_cast<std::size_t>(n);
-  if (series.s.size() < count) {
-    series.s.resize(count, 0.0f);
-  }
-  float* values = series.s.data();
+  float* values = append_values(series, n, false, k_limits).values.data();
   const auto w = static_cast<std::size_t>(width);
-  for (std::int32_t j = 0; j < n; j += k_values_per_line) {
-    if (!lines.next(line)) {
-      expected_after_line(lines.line_number(), "A value line of RAFTS catchment " + name);
-    }
-    std::int32_t on_line = std::min(k_values_per_line, n - j);
-    for (std::int32_t f = 0; f < on_line; ++f) {
-      if (!fixed_real4(fixed_field(line, static_cast<std::size_t>(f) * w, w), values[j + f])) {
-        read_error(lines);
-      }
-    }
+  if (!read_fixed_fields(lines, values, n, k_values_per_line, w)) {
+    expected_after_line(lines, lines.line_number(), "A value line of RAFTS catchment " + name);
   }
-  series.nval = n;
   close_series(store, series);
 
   std::int32_t k = find_or_add_peak(store, name, asame_key(name), k_limits);
-  PeakCell& cell = peak_cell(store, k);
   for (std::size_t j = 0; j < count; ++j) {
-    offer_peak(cell, values[j], store.nfile);
-  }
-  if (PeakCell* own = file_peak_cell(store, k)) {
-    for (std::size_t j = 0; j < count; ++j) {
-      offer_peak(*own, values[j], store.nfile);
-    }
+    offer_location_peak(store, k, values[j]);
   }
   return true;
 }
@@ -165,24 +146,23 @@ int rafts_field_width(std::string_view first_value_line) {
 }
 
 void read_rafts(ReaderRun& run) {
-  LineReader& lines = run.lines;
+  LineReader& lines = *run.lines;
   HydrographStore& store = run.store;
   std::string_view line;
   if (!next_header_line(lines, line)) {
-    expected_after_line(lines.line_number(), "A RAFTS storm header");
+    expected_after_line(lines, lines.line_number(), "A RAFTS storm header");
   }
   StormHeader header = read_header(lines, line);
-  const RaftsStorm* storm = nullptr;
+  const StormExtent* storm = nullptr;
   std::int32_t n = header.increments;
   float dt = header.increment;
   if (run.options.multi_event) {
-    auto k = static_cast<std::size_t>(run.storm);
-    if (k < 1 || k > store.rafts_storms.size()) {
-      expected_after_line(lines.line_number(), "RAFTS storm " + ainteger(run.storm));
+    if (run.extent == nullptr) {
+      expected_after_line(lines, lines.line_number(), "RAFTS storm " + ainteger(run.storm));
     }
-    storm = &store.rafts_storms[k - 1];
-    n = storm->increments;
-    dt = storm->increment;
+    storm = run.extent;
+    n = storm->steps;
+    dt = storm->step;
   }
 
   // One axis for every catchment of the storm: flow j at j × dt.
@@ -204,7 +184,7 @@ void read_rafts(ReaderRun& run) {
   // that has lost catchments the header promises.
   while (lines.line_number() < storm->last_line) {
     if (!lines.next(line)) {
-      expected_after_line(lines.line_number(),
+      expected_after_line(lines, lines.line_number(),
                           "A catchment name line of RAFTS storm " + ainteger(run.storm));
     }
     read_catchment(run, line, n);
@@ -212,12 +192,33 @@ void read_rafts(ReaderRun& run) {
   console_write("...Finished Extracting Data for storm: " + ainteger(run.storm) + "\n");
 }
 
-std::vector<RaftsStorm> raftsstorminfo(LineReader& lines) {
-  std::vector<RaftsStorm> storms;
+std::vector<StormExtent> raftsstorminfo(LineReader& lines) {
+  std::vector<StormExtent> storms;
   scan_storms(lines, [&](const StormHeader& header, std::int64_t last_line) {
-    storms.push_back(RaftsStorm{header.catchments, header.increments, header.increment, last_line});
+    storms.push_back(
+        StormExtent{{}, header.catchments, header.increments, header.increment, last_line});
   });
   return storms;
+}
+
+std::vector<StormExtent> list_rafts_storms(LineReader& lines, std::string_view /*input_name*/,
+                                           HydrographStore& /*store*/) {
+  // One pass over the file both counts the storms and notes where each ends.
+  std::vector<StormExtent> storms = raftsstorminfo(lines);
+  console_write("\nA total of " + ainteger(static_cast<std::int32_t>(storms.size())) +
+                " storms were identified in the rafts loc or tot file.\n");
+  return storms;
+}
+
+void report_rafts_storms(const std::vector<StormExtent>& storms) {
+  console_write("\nAllocated RAFTS Storm Information Arrays - Successful.\n");
+  for (std::size_t k = 0; k < storms.size(); ++k) {
+    const StormExtent& storm = storms[k];
+    console_write("\nStorm: " + ainteger(static_cast<std::int32_t>(k + 1)) +
+                  " - Number of Subcatchments = " + ainteger(storm.series) +
+                  " Number of Time Increments = " + ainteger(storm.steps) +
+                  " Time Increment = " + areal(storm.step) + ".\n");
+  }
 }
 
 }  // namespace flowpack

@@ -25,12 +25,19 @@
 namespace flowpack {
 
 // One storm: the whole file, or with a multi-storm run storm run.storm,
-// which ends at the storm's last line (store.rafts_storms).
+// which ends at the storm's last line (run.extent).
 void read_rafts(ReaderRun& run);
 
 // The storms of a multi-storm file, storm k at k-1, each with its header
 // and last line; read from the top, jumping from header to header.
-std::vector<RaftsStorm> raftsstorminfo(LineReader& lines);
+std::vector<StormExtent> raftsstorminfo(LineReader& lines);
+
+// The storm list of a multi-storm run, with its count on the console; the
+// storms' event names come from the run's event file.
+std::vector<StormExtent> list_rafts_storms(LineReader& lines, std::string_view input_name,
+                                           HydrographStore& store);
+// Each storm's header on the console.
+void report_rafts_storms(const std::vector<StormExtent>& storms);
 
 // The width of a catchment's value fields, from its first value line.
 int rafts_field_width(std::string_view first_value_line);

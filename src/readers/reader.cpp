@@ -1,25 +1,90 @@
 #include "readers/reader.h"
 
+#include <algorithm>
 #include <string>
 
+#include "readers/error_place.h"
 #include "support/console.h"
+#include "support/fixed_field.h"
 #include "support/number_format.h"
 #include "support/text.h"
 #include "support/units.h"
 
 namespace flowpack {
 
-void read_error(const LineReader& lines) { read_error(lines.line_number()); }
+void input_error(std::string_view message, const LineReader& lines) {
+  input_error(message, lines, lines.line_number());
+}
 
-void read_error(long line_number) {
-  console_write("ERROR - Reading input file at line" + int_field(line_number, 12) + "\n");
+std::string error_place(std::string_view file, long line_number, const std::string_view* text) {
+  if (file.empty()) {
+    return {};
+  }
+  std::string place = "   " + std::string(file);
+  if (line_number > 0) {
+    place += ", line " + ainteger(static_cast<std::int32_t>(line_number));
+    if (text != nullptr) {
+      const std::string_view shown = rtrim(*text);
+      place += ": \"";
+      if (shown.size() > k_place_text_width) {
+        place += shown.substr(0, k_place_text_width);
+        place += "...";
+      } else {
+        place += shown;
+      }
+      place += '"';
+    }
+  }
+  place += '\n';
+  return place;
+}
+
+void input_error(std::string_view message, const LineReader& lines, long line_number) {
+  // The text is at hand only for the line read last; a line the error
+  // names past it (where a block should have ended) is given by number.
+  const std::string_view text = lines.current();
+  const bool has_text = line_number > 0 && line_number == lines.line_number();
+  console_write(std::string(message) +
+                error_place(lines.name(), line_number, has_text ? &text : nullptr));
   exits(1);
 }
 
-void expected_after_line(long line_number, std::string_view what) {
-  console_write("\nERROR - " + std::string(what) + " expected after line " +
-                ainteger(static_cast<std::int32_t>(line_number)) + "\n");
+void input_error(std::string_view message, std::string_view file) {
+  console_write(std::string(message) + error_place(file, 0, nullptr));
   exits(1);
+}
+
+void read_error(const LineReader& lines) {
+  read_error(lines, lines.line_number());
+}
+
+void read_error(const LineReader& lines, long line_number) {
+  input_error("ERROR - Reading input file at line" + int_field(line_number, 12) + "\n", lines,
+              line_number);
+}
+
+void expected_after_line(const LineReader& lines, long line_number, std::string_view what) {
+  input_error("\nERROR - " + std::string(what) + " expected after line " +
+                  ainteger(static_cast<std::int32_t>(line_number)) + "\n",
+              lines, line_number);
+}
+
+bool read_fixed_fields(LineReader& lines, float* values, std::int32_t n, std::int32_t per_line,
+                       std::size_t width) {
+  std::string_view line;
+  for (std::int32_t j = 0; j < n; j += per_line) {
+    if (!lines.next(line)) {
+      return false;
+    }
+    const std::int32_t on_line = std::min(per_line, n - j);
+    for (std::int32_t f = 0; f < on_line; ++f) {
+      if (!fixed_real4(fixed_field(line, static_cast<std::size_t>(f) * width, width),
+                       values[j + f])) {
+        read_error(lines);
+      }
+    }
+  }
+  return true;
 }
 
 void set_step_time(HydrographStore& store, std::int32_t j, float minutes) {
@@ -49,6 +114,13 @@ void enter_series_peak(HydrographStore& store, const Series& series, const Limit
     for (std::int32_t j = 0; j < series.nval; ++j) {
       offer_peak(*own, series.value(j + 1), store.nfile);
     }
+  }
+}
+
+void offer_location_peak(HydrographStore& store, std::int32_t k, float value) {
+  offer_peak(peak_cell(store, k), value, store.nfile);
+  if (PeakCell* own = file_peak_cell(store, k)) {
+    offer_peak(*own, value, store.nfile);
   }
 }
 

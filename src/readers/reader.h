@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/hydrograph_store.h"
 #include "store/run_options.h"
@@ -13,25 +15,76 @@
 
 namespace flowpack {
 
+// One storm of a multi-storm file, as the file's storm list gives it.
+struct StormExtent {
+  // The storm's event name, where the file itself names its storms.
+  std::string event;
+  std::int32_t series = 0;  // series (catchments) the storm holds
+  std::int32_t steps = 0;   // values per series
+  float step = 0.0f;        // time between values, minutes
+  // Number of the storm's last line in the file; 0 where the reader finds
+  // the storm's end from marker lines itself.
+  std::int64_t last_line = 0;
+  // Number of the line where the storm's part begins, where the list found
+  // it (a WBNM simulation's marker); 0 where the reader finds it itself.
+  std::int64_t first_line = 0;
+  // The event name holds its duration with the unit ("1pcAEP_60min_TP01")
+  // rather than a bare number of minutes.
+  bool event_carries_unit = false;
+};
+
 struct ReaderRun {
-  LineReader& lines;
+  // The input's lines; null for a binary input, which its reader opens by
+  // `path` itself.
+  LineReader* lines;
   HydrographStore& store;
   const RunOptions& options;
   std::int32_t storm = 1;  // the storm (event) this run reads
   // The matched input file name; row blocks without a title are named after it.
   std::string_view input_name = {};
+  // The name the input is opened by.
+  std::string_view path = {};
+  // Where the storm's lines are, in a multi-storm run of an input whose
+  // storm list gives it; null otherwise.
+  const StormExtent* extent = nullptr;
 };
 
 using ReaderFunction = void (*)(ReaderRun& run);
 
+// The storms of a multi-storm file, read from its top; `input_name` is the
+// matched name, for messages. A list that had to leave something out says so
+// in a WARNING and sets the store's `input_warning`.
+using StormListFunction = std::vector<StormExtent> (*)(LineReader& lines,
+                                                       std::string_view input_name,
+                                                       HydrographStore& store);
+// Tells the console what was found of each storm, once the events are named.
+using StormReportFunction = void (*)(const std::vector<StormExtent>& storms);
+
+// Every fatal error about the content of an input ends the run here: the
+// message as given, the line saying where (error_place.h), and the run ends
+// with status 1. `lines` is the input read, `line_number` the line the error
+// is about (default: the line read last; 0: the file as a whole); a binary
+// input is named by `file` alone.
+[[noreturn]] void input_error(std::string_view message, const LineReader& lines);
+[[noreturn]] void input_error(std::string_view message, const LineReader& lines, long line_number);
+[[noreturn]] void input_error(std::string_view message, std::string_view file);
+
 // "ERROR - Reading input file at line" and the number of the line read last.
 [[noreturn]] void read_error(const LineReader& lines);
 // The same message for a line other than the one read last.
-[[noreturn]] void read_error(long line_number);
+[[noreturn]] void read_error(const LineReader& lines, long line_number);
 
 // The file ended (or a block was empty) where `what` had to follow line
 // `line_number`.
-[[noreturn]] void expected_after_line(long line_number, std::string_view what);
+[[noreturn]] void expected_after_line(const LineReader& lines, long line_number,
+                                      std::string_view what);
+
+// n numbers from the lines that follow, `per_line` fields of `width`
+// characters to a line; a line is taken whatever it holds. A field that is
+// no number ends the run at its own line, so the user can go straight to
+// it. False when the file ends first.
+bool read_fixed_fields(LineReader& lines, float* values, std::int32_t n, std::int32_t per_line,
+                       std::size_t width);
 
 // Time j (1-based) of the scratch axis, in minutes; the axis grows as needed.
 void set_step_time(HydrographStore& store, std::int32_t j, float minutes);
@@ -43,5 +96,9 @@ void set_step_time(HydrographStore& store, std::int32_t j, float minutes);
 void enter_series_peak(HydrographStore& store, const Series& series, const LimitTexts& limits);
 // The same for every series of the store.
 void enter_series_peaks(HydrographStore& store, const LimitTexts& limits);
+// Offers one value as the peak of location k (find_or_add_peak): in the
+// current peak column and, where the run keeps them, the file's own peaks.
+// A fresh cell takes the first value offered.
+void offer_location_peak(HydrographStore& store, std::int32_t k, float value);
 
 }  // namespace flowpack

@@ -8,7 +8,6 @@
 #include "support/console.h"
 #include "support/free_format.h"
 #include "support/text.h"
-#include "support/units.h"
 
 namespace flowpack {
 
@@ -20,12 +19,7 @@ constexpr std::size_t k_name_width = 10;
 
 // A row of the table starts like a number once its leading blanks are gone.
 bool is_data_line(std::string_view line) {
-  std::string_view text = trimf(line);
-  if (text.empty()) {
-    return false;
-  }
-  char c = text.front();
-  return (c >= '0' && c <= '9') || c == '-' || c == '.';
+  return starts_like_number(line);
 }
 
 // The k names of a block. Current RORB output puts 15 characters in front of
@@ -68,7 +62,7 @@ std::vector<std::string> header_names(std::string_view header, int k) {
 // of the file ended its data lines (that line is then the current line);
 // false when the file ended.
 bool read_block(ReaderRun& run, std::string_view header_line) {
-  LineReader& lines = run.lines;
+  LineReader& lines = *run.lines;
   HydrographStore& store = run.store;
   const std::string header(header_line);
   const long header_number = lines.line_number();
@@ -77,13 +71,13 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
 
   std::string_view line;
   if (!lines.next(line)) {
-    expected_after_line(header_number, what_follows);
+    expected_after_line(lines, header_number, what_follows);
   }
   // A line that is not a table row would give no hydrographs, or fewer than
   // none; it is refused rather than read as an empty block.
   int k = numberofnumbers(line) - 2;
   if (k <= 0) {
-    expected_after_line(header_number, what_follows);
+    expected_after_line(lines, header_number, what_follows);
   }
   std::int32_t c = store.nseries;
   if (c + k > k_max_series) {
@@ -118,24 +112,19 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
     if (read_list(line, targets) != ListStatus::ok) {
       read_error(lines);
     }
-    if (j > k_max_values) {
-      limit_exceeded(k_max_values, k_limits.values);
+    for (int q = 1; q <= k; ++q) {
+      append_value(store, store.at(c + q), row[static_cast<std::size_t>(q)], k_limits);
     }
     set_step_time(store, j, 60.0f * row[0]);
-    // The row count is checked above, once for the whole row.
-    for (int q = 1; q <= k; ++q) {
-      store.at(c + q).set_value(j, row[static_cast<std::size_t>(q)]);
-    }
     if (!lines.next(line)) {
       more = false;
       break;
     }
   }
   if (j == 0) {
-    expected_after_line(header_number, what_follows);
+    expected_after_line(lines, header_number, what_follows);
   }
   for (int q = 1; q <= k; ++q) {
-    store.at(c + q).nval = j;
     close_series(store, store.at(c + q));
   }
   return more;
@@ -144,23 +133,23 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
 }  // namespace
 
 void read_rorb(ReaderRun& run) {
-  LineReader& lines = run.lines;
+  LineReader& lines = *run.lines;
   std::string_view line;
 
   // Without the summary table nothing would be converted; an empty output
   // must not pass for a converted file.
   if (!lines.find([](std::string_view l) { return flagexists(l, "Hydrograph summary"); },
                   line)) {
-    console_write("\nERROR - Could not find \"Hydrograph summary\" line in RORB .out file\n");
-    exits(1);
+    input_error("\nERROR - Could not find \"Hydrograph summary\" line in RORB .out file\n", lines,
+                0);
   }
   if (!lines.find(
           [](std::string_view l) { return flagexists(l, "Hyd001") || flagexists(l, "Hyd0001"); },
           line)) {
-    console_write(
+    input_error(
         "\nERROR - Could not find a \"Hyd001\" or \"Hyd0001\" header line after the hydrograph "
-        "summary in RORB .out file\n");
-    exits(1);
+        "summary in RORB .out file\n",
+        lines, 0);
   }
 
   // The line that ends a block's data is looked at as the next header, so a

@@ -22,18 +22,13 @@ constexpr std::size_t k_title_width = 100;
 // tab-free line; counting the line as read makes the rows loop below take
 // every first row, so the search never sees the same line twice.
 bool is_first_row(std::string_view tab_free, std::string_view line) {
-  const std::string_view text = trimf(tab_free);
-  if (text.empty()) {
-    return false;
-  }
-  const char c = text.front();
-  return ((c >= '0' && c <= '9') || c == '-' || c == '.') && numberofnumbers(line) >= 1;
+  return starts_like_number(tab_free) && numberofnumbers(line) >= 1;
 }
 
 // Reads the rows of the block whose first row is `row`, the line read last.
 // False when the file ended.
 bool read_block(ReaderRun& run, Series& series, std::string_view row) {
-  LineReader& lines = run.lines;
+  LineReader& lines = *run.lines;
   for (;;) {
     const int k = numberofnumbers(row);
     if (k < 1) {
@@ -41,16 +36,11 @@ bool read_block(ReaderRun& run, Series& series, std::string_view row) {
       lines.step_back();
       return true;
     }
-    if (series.nval > k_max_values - k) {
-      limit_exceeded(k_max_values, k_limits.values);
-    }
     // An empty field between commas leaves its slot at 0.
-    const auto start = static_cast<std::size_t>(series.nval);
-    series.s.resize(start + static_cast<std::size_t>(k), 0.0f);
-    if (read_reals(row, series.s.data() + start, k) != ListStatus::ok) {
+    float* values = append_values(series, k, false, k_limits).values.data();
+    if (read_reals(row, values, k) != ListStatus::ok) {
       read_error(lines);
     }
-    series.nval += k;
     if (!lines.next(row)) {
       return false;
     }
@@ -60,7 +50,7 @@ bool read_block(ReaderRun& run, Series& series, std::string_view row) {
 }  // namespace
 
 void read_rows(ReaderRun& run) {
-  LineReader& lines = run.lines;
+  LineReader& lines = *run.lines;
   std::string_view line;
   std::string tab_free;
   std::string title;
@@ -92,8 +82,7 @@ void read_rows(ReaderRun& run) {
         start_series(run.store, shown.empty() ? filename(run.input_name) : title, k_limits);
     console_write("Extracting row data for " + std::string(shown) + "\n");
     const bool more = read_block(run, series, line);
-    series.ts = 1.0f;
-    series.te = static_cast<float>(series.nval);
+    close_numbered_series(series);
     if (!more) {
       return;
     }

@@ -9,7 +9,6 @@
 #include "support/console.h"
 #include "support/free_format.h"
 #include "support/text.h"
-#include "support/units.h"
 
 namespace flowpack {
 
@@ -38,12 +37,6 @@ std::vector<std::string> fields(std::string_view line, std::size_t start, std::i
         trimf(columns(line, start + static_cast<std::size_t>(i) * k_name_width, k_name_width)));
   }
   return result;
-}
-
-bool starts_like_number(std::string_view text) {
-  std::string_view t = trimf(text);
-  return !t.empty() && ((t.front() >= '0' && t.front() <= '9') || t.front() == '-' ||
-                        t.front() == '.');
 }
 
 std::int32_t occurrences(std::string_view text, std::string_view word) {
@@ -95,20 +88,25 @@ void read_count(std::string_view line, std::string_view spaced, std::string_view
   }
 }
 
-[[noreturn]] void fail(std::string_view message) {
-  console_write(message);
-  exits(1);
+// The date is read from the line `lines` read last; without a reader (a date
+// given on its own) the message stands alone.
+[[noreturn]] void date_error(std::string_view message, const LineReader* lines) {
+  if (lines != nullptr) {
+    input_error(message, *lines);
+  }
+  input_error(message, std::string_view{});
 }
 
 // A number of the date text; an empty field, or one left empty by a comma,
 // cannot be read.
-std::int32_t date_number(std::string_view datestr, std::size_t column, std::size_t width) {
+std::int32_t date_number(std::string_view datestr, std::size_t column, std::size_t width,
+                         const LineReader* lines) {
   constexpr std::int32_t unread = std::numeric_limits<std::int32_t>::min();
   std::int32_t value = unread;
   const ListTarget target = int4_target(value);
   if (read_list(columns(datestr, column - 1, width), {&target, 1}) != ListStatus::ok ||
       value == unread) {
-    fail("ERROR - Reading argument value: " + std::string(rtrim(datestr)) + "\n");
+    date_error("ERROR - Reading argument value: " + std::string(rtrim(datestr)) + "\n", lines);
   }
   return value;
 }
@@ -122,12 +120,13 @@ UrbsParameters urbs_parameters(std::string_view line) {
   return p;
 }
 
-double datestrhours(std::string_view datestr) {
+double datestrhours(std::string_view datestr, const LineReader* lines) {
   DateParts date;
-  date.year = date_number(datestr, 12, 4);
+  date.year = date_number(datestr, 12, 4, lines);
   if (date.year < 1900) {
-    fail("ERROR - Date outside expected range, earlier than 1900. Contact " +
-         std::string(k_support_email) + "\n");
+    date_error("ERROR - Date outside expected range, earlier than 1900. Contact " +
+                   std::string(k_support_email) + "\n",
+               lines);
   }
   static constexpr std::array<std::string_view, 12> k_months = {
       "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -135,32 +134,34 @@ double datestrhours(std::string_view datestr) {
   auto found = std::find_if(k_months.begin(), k_months.end(),
                             [&](std::string_view name) { return asame(month, name); });
   if (found == k_months.end()) {
-    fail("ERROR - Unable to extract month from URBS date:" + std::string(rtrim(datestr)) + "\n");
+    date_error(
+        "ERROR - Unable to extract month from URBS date:" + std::string(rtrim(datestr)) + "\n",
+        lines);
   }
   date.month = static_cast<std::int32_t>(found - k_months.begin()) + 1;
-  date.day = date_number(datestr, 9, 2);
-  date.hour = date_number(datestr, 17, 2);
-  date.minute = date_number(datestr, 20, 2);
+  date.day = date_number(datestr, 9, 2, lines);
+  date.hour = date_number(datestr, 17, 2, lines);
+  date.minute = date_number(datestr, 20, 2, lines);
   return hourssince1900(date);
 }
 
-void read_urbs(ReaderRun& run) {
-  LineReader& lines = run.lines;
-  HydrographStore& store = run.store;
-  const bool date = run.options.date;
-  std::string_view line;
+namespace {
 
+// The counts of the "DATA PARAMETERS :" line, within the store's limits.
+UrbsParameters read_table_size(LineReader& lines) {
+  std::string_view line;
   if (!lines.find(
           [](std::string_view l) { return asame(l.substr(0, k_parameters.size()), k_parameters); },
           line)) {
-    fail("\nERROR - Could not find \"DATA PARAMETERS :\" line\n");
+    input_error("\nERROR - Could not find \"DATA PARAMETERS :\" line\n", lines, 0);
   }
   const UrbsParameters counts = urbs_parameters(line);
   if (!counts.readable) {
-    fail("ERROR - Reading number of locations and/or values from URBS .q file.\n");
+    input_error("ERROR - Reading number of locations and/or values from URBS .q file.\n", lines);
   }
   if (counts.locations < 1 || counts.values < 1) {
-    fail("ERROR - Could not read number of locations and/or values from URBS .q file.\n");
+    input_error("ERROR - Could not read number of locations and/or values from URBS .q file.\n",
+                lines);
   }
   console_write("\nNumber of Hydrographs: " + ainteger(counts.locations) + "\n");
   console_write("Number of Values:      " + ainteger(counts.values) + "\n");
@@ -170,60 +171,62 @@ void read_urbs(ReaderRun& run) {
   if (counts.values > k_max_values) {
     limit_exceeded(k_max_values, k_limits.values);
   }
-  std::int32_t nseries = counts.locations;
-  const std::int32_t n = counts.values;
+  return counts;
+}
 
+// The hydrograph names under the rule line: `locations` of them, or as many
+// as the type line below them counts, each named with its type unless
+// calculated.
+std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t locations) {
+  std::string_view line;
   if (!lines.find([](std::string_view l) { return flagexists(l, "------------"); }, line)) {
-    fail("\nERROR - Could not find \"---------------\" line above hydrograph locations\n");
+    input_error("\nERROR - Could not find \"---------------\" line above hydrograph locations\n",
+                lines, 0);
   }
-
   if (!lines.next(line)) {
-    expected_after_line(lines.line_number(), "The line of URBS hydrograph names");
+    expected_after_line(lines, lines.line_number(), "The line of URBS hydrograph names");
   }
   const std::string name_line(line);
   std::vector<std::string> names =
-      date ? fields(name_line, k_date_fields, nseries) : fields(trimf(name_line), 0, nseries);
+      date ? fields(name_line, k_date_fields, locations) : fields(trimf(name_line), 0, locations);
 
   if (!lines.next(line)) {
-    expected_after_line(lines.line_number(), "The line of URBS hydrograph types");
+    expected_after_line(lines, lines.line_number(), "The line of URBS hydrograph types");
   }
-  if (flagexists(line, "Calc") || flagexists(line, "Recd")) {
-    const std::int32_t calc = occurrences(line, "Calc");
-    const std::int32_t recd = occurrences(line, "Recd");
-    // A type line whose types are all written in capitals counts none; its
-    // locations are then kept as if the file had no type line.
-    if (calc + recd != nseries && calc + recd > 0) {
-      console_write(
-          "\nWARNING - Number of timeseries not equal to not find \"Locations\", trying again.\n");
-      nseries = calc + recd;
-      console_write("\nnCalc hydrographs = " + ainteger(calc) + "\n");
-      console_write("\nnRecd hydrographs = " + ainteger(recd) + "\n");
-      if (nseries > k_max_series) {
-        limit_exceeded(k_max_series, k_limits.series);
-      }
-      const std::size_t start = date ? k_date_fields : k_time_fields;
-      const std::vector<std::string> types = fields(line, start, nseries);
-      names = fields(name_line, start, nseries);
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!asame(types[i], "Calc")) {
-          names[i] += " - " + types[i];
-        }
-      }
-      // The search for the first row starts again at the type line.
-      lines.step_back();
+  if (!flagexists(line, "Calc") && !flagexists(line, "Recd")) {
+    return names;
+  }
+  const std::int32_t calc = occurrences(line, "Calc");
+  const std::int32_t recd = occurrences(line, "Recd");
+  // A type line whose types are all written in capitals counts none; its
+  // locations are then kept as if the file had no type line.
+  if (calc + recd == locations || calc + recd <= 0) {
+    return names;
+  }
+  console_write(
+      "\nWARNING - Number of timeseries not equal to not find \"Locations\", trying again.\n");
+  const std::int32_t nseries = calc + recd;
+  console_write("\nnCalc hydrographs = " + ainteger(calc) + "\n");
+  console_write("\nnRecd hydrographs = " + ainteger(recd) + "\n");
+  if (nseries > k_max_series) {
+    limit_exceeded(k_max_series, k_limits.series);
+  }
+  const std::size_t start = date ? k_date_fields : k_time_fields;
+  const std::vector<std::string> types = fields(line, start, nseries);
+  names = fields(name_line, start, nseries);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!asame(types[i], "Calc")) {
+      names[i] += " - " + types[i];
     }
   }
-
-  if (!lines.find([&](std::string_view l) { return is_first_row(l, date); }, line)) {
-    fail("ERROR - Failed to find any hydrograph data in URBS .q file\n");
-  }
-  console_write("\nReading URBS hydrographs...\n");
+  // The search for the first row starts again at the type line.
   lines.step_back();
-  console_write("\nRnVal = " + ainteger(n) + "\n");
+  return names;
+}
 
-  for (const std::string& name : names) {
-    start_series(store, name, k_limits);
-  }
+// The n rows of the table into series 1 .. nseries, and the step times.
+void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::int32_t nseries,
+                     std::int32_t n) {
   // One row: the time (without dates) and the flows. A field left empty
   // between commas keeps what the slot held: the time of the step from
   // before, or the 0 of a flow slot cleared for this file.
@@ -233,6 +236,7 @@ void read_urbs(ReaderRun& run) {
   for (float& v : row) {
     targets.push_back(real4_target(v));
   }
+  std::string_view line;
   std::string datestr;
   std::string message;
   double first_hours = 0.0;
@@ -256,7 +260,7 @@ void read_urbs(ReaderRun& run) {
       if (read_list(flows, flow_targets) != ListStatus::ok) {
         read_error(lines);
       }
-      double hours = datestrhours(datestr);
+      double hours = datestrhours(datestr, &lines);
       message.assign("j = ");
       message += ainteger(j);
       message += " datestr = ";
@@ -268,16 +272,37 @@ void read_urbs(ReaderRun& run) {
       }
       set_step_time(store, j, static_cast<float>(60.0 * (hours - first_hours)));
     }
-    // The row count was checked against the table's limit up front.
     for (std::int32_t i = 1; i <= nseries; ++i) {
-      store.at(i).set_value(j, row[static_cast<std::size_t>(i)]);
+      append_value(store, store.at(i), row[static_cast<std::size_t>(i)], k_limits);
     }
   }
+}
+
+}  // namespace
+
+void read_urbs(ReaderRun& run) {
+  LineReader& lines = *run.lines;
+  HydrographStore& store = run.store;
+  const bool date = run.options.date;
+  const UrbsParameters counts = read_table_size(lines);
+  const std::vector<std::string> names = read_names(lines, date, counts.locations);
+  const auto nseries = static_cast<std::int32_t>(names.size());
+
+  std::string_view line;
+  if (!lines.find([&](std::string_view l) { return is_first_row(l, date); }, line)) {
+    input_error("ERROR - Failed to find any hydrograph data in URBS .q file\n", lines, 0);
+  }
+  console_write("\nReading URBS hydrographs...\n");
+  lines.step_back();
+  console_write("\nRnVal = " + ainteger(counts.values) + "\n");
+
+  for (const std::string& name : names) {
+    start_series(store, name, k_limits);
+  }
+  read_value_rows(lines, store, date, nseries, counts.values);
   for (std::int32_t i = 1; i <= nseries; ++i) {
-    store.at(i).nval = n;
     close_series(store, store.at(i));
   }
-
   enter_series_peaks(store, k_limits);
   console_write("...Finished Extracting Data\n");
 }

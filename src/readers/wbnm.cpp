@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "readers/wbnm_layout.h"
+#include "readers/wbnm_simulations.h"
 #include "support/console.h"
 #include "support/free_format.h"
 #include "support/text.h"
@@ -13,7 +15,6 @@ namespace {
 constexpr LimitTexts k_limits{" WBNM time-series allowed.", " points in a WBNM time-series.",
                               " WBNM maximum/minimum records allowed."};
 constexpr std::string_view k_hydrographs = "#####START_HYDROGRAPHS_";
-constexpr std::string_view k_peak_summary = "#####START_PEAK_SUMMARY";
 constexpr std::string_view k_storm = "#####START_STORM#";
 constexpr std::string_view k_results = "#####START_RESULTS_STORM_";
 
@@ -43,19 +44,34 @@ struct StormMarkers {
   }
 };
 
+// What one run has met, for the checks at its end.
+struct RunState {
+  // A block was closed by "#####END_HYDROGRAPHS_": the model writes every
+  // block whole, so one that the end of the file cuts off was cut short.
+  bool closes_blocks = false;
+  bool peak_table = false;
+  // Simulation markers met in a run over a storm, and the first one's tag.
+  std::int32_t simulations = 0;
+  std::string first_tag;
+  long first_line = 0;
+};
+
 // Reads one hydrograph block whose marker line is the current line. True when
 // a marker line ended it (that line is then the reader's current line).
-bool read_hydrograph_block(ReaderRun& run, std::string_view marker) {
-  LineReader& lines = run.lines;
+bool read_hydrograph_block(ReaderRun& run, std::string_view marker, RunState& state) {
+  LineReader& lines = *run.lines;
+  const long first_line = lines.line_number();
+  const bool tagged = !tag_of(marker).empty();
   std::string_view name = marker.size() > k_hydrographs.size() ? marker.substr(k_hydrographs.size())
                                                                : std::string_view{};
-  Series& series = start_series(run.store, rtrim(name), k_limits);
+  Series& series = start_series(run.store, name_before_tag(name), k_limits);
   console_write("...Reading WBNM Hydrograph: " + std::string(rtrim(series.id)) + "\n");
 
   std::string_view line;
   if (!lines.next(line)) {
-    expected_after_line(lines.line_number(),
-                        "The column header line of WBNM hydrograph " + std::string(rtrim(series.id)));
+    expected_after_line(
+        lines, lines.line_number(),
+        "The column header line of WBNM hydrograph " + std::string(rtrim(series.id)));
   }
   bool ended = false;
   float numbers[9] = {};
@@ -73,11 +89,16 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker) {
     if (read_reals(line, numbers, 9) != ListStatus::ok) {
       read_error(lines);
     }
-    append_value_local(run.store, series, numbers[8], numbers[5] + numbers[6], numbers[0],
-                       k_limits);
+    append_value(run.store, series, numbers[8], numbers[5] + numbers[6], numbers[0], k_limits);
+  }
+  if (ended && is_hydrograph_end_marker(line)) {
+    state.closes_blocks = true;
+  }
+  if (!ended && (state.closes_blocks || tagged)) {
+    wbnm_block_cut_off(lines, "WBNM hydrograph " + std::string(rtrim(series.id)), first_line);
   }
   if (series.nval == 0) {
-    expected_after_line(lines.line_number() - (ended ? 1 : 0),
+    expected_after_line(lines, lines.line_number() - (ended ? 1 : 0),
                         "A data line of WBNM hydrograph " + std::string(rtrim(series.id)));
   }
   close_series(run.store, series);
@@ -85,46 +106,48 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker) {
 }
 
 // Reads the storm's peak summary block. True when a marker line ended it.
-bool read_peak_summary(ReaderRun& run) {
-  LineReader& lines = run.lines;
+bool read_peak_summary(ReaderRun& run, RunState& state) {
+  LineReader& lines = *run.lines;
+  const long first_line = lines.line_number();
+  const bool tagged = !tag_of(lines.current()).empty();
+  state.peak_table = true;
   std::string_view line;
   for (int skip = 0; skip < 6; ++skip) {
     if (!lines.next(line)) {
-      expected_after_line(lines.line_number(), "A header line of the WBNM peak summary");
+      expected_after_line(lines, lines.line_number(), "A header line of the WBNM peak summary");
+    }
+    // The header states the units: "(Discharges in m3/s)".
+    constexpr std::string_view k_units = "Discharges in ";
+    if (std::size_t at = line.find(k_units); at != std::string_view::npos) {
+      std::string_view units = line.substr(at + k_units.size());
+      note_flow_units(run.store, rtrim(units.substr(0, units.find(')'))));
     }
   }
   while (lines.next(line)) {
     if (is_marker(line)) {
       return true;
     }
-    std::string_view name = trimf(line.substr(0, 12));
+    std::string_view name = trimf(name_before_tag(line.substr(0, 12)));
     std::int32_t k = find_or_add_peak(run.store, name, asame_key(name), k_limits);
     float numbers[8] = {};
     std::string_view rest = line.size() > 12 ? line.substr(12) : std::string_view{};
     if (read_reals(rest, numbers, 8) != ListStatus::ok) {
       read_error(lines);
     }
-    offer_peak(peak_cell(run.store, k), numbers[7], run.store.nfile);
-    if (PeakCell* own = file_peak_cell(run.store, k)) {
-      offer_peak(*own, numbers[7], run.store.nfile);
-    }
+    offer_location_peak(run.store, k, numbers[7]);
+  }
+  if (state.closes_blocks || tagged) {
+    wbnm_block_cut_off(lines, "WBNM peak summary", first_line);
   }
   return false;
 }
 
-}  // namespace
-
-void read_wbnm(ReaderRun& run) {
-  LineReader& lines = run.lines;
-  const StormMarkers this_storm(run.storm);
-  const StormMarkers next_storm(run.storm + 1);
+// Reads the blocks from the current line on, up to the marker line where
+// `ends` holds (left to be read again by the next run) or the end of the file.
+template <typename Ends>
+void read_blocks(ReaderRun& run, RunState& state, Ends ends) {
+  LineReader& lines = *run.lines;
   std::string_view line;
-  if (!lines.find([&](std::string_view l) { return this_storm.start(l); }, line) ||
-      !find_marker(lines, k_hydrographs)) {
-    return;
-  }
-  lines.step_back();
-
   while (lines.next(line)) {
     if (!is_marker(line)) {
       continue;
@@ -133,9 +156,9 @@ void read_wbnm(ReaderRun& run) {
     for (;;) {
       bool ended = false;
       if (flagexists(line, k_hydrographs)) {
-        ended = read_hydrograph_block(run, line);
-      } else if (flagexists(line, k_peak_summary)) {
-        ended = read_peak_summary(run);
+        ended = read_hydrograph_block(run, line, state);
+      } else if (is_peak_summary_marker(line)) {
+        ended = read_peak_summary(run, state);
       } else {
         break;
       }
@@ -144,25 +167,125 @@ void read_wbnm(ReaderRun& run) {
       }
       line = lines.current();
     }
-    if (next_storm.start(line)) {
+    if (ends(line)) {
       lines.step_back();
       return;
     }
   }
 }
 
-std::int32_t wnbncount(LineReader& lines) {
-  if (!find_marker(lines, "#####START_STORM_BLOCK")) {
-    console_write(
-        "\nERROR - #####START_STORM_BLOCK not found, possible format error within wbnm out file \n");
-    return -1;
+// A storm or simulation whose hydrographs came whole but whose peak table
+// never came: its locations would be missing from the summary unnoticed.
+void check_peak_table(ReaderRun& run, const RunState& state, const std::string& what) {
+  if (state.closes_blocks && !state.peak_table && run.store.nseries > 0) {
+    console_write("\nWARNING - No peak summary for " + what + " of " + std::string(run.input_name) +
+                  ": its peaks are missing from the summary.\n");
+    run.store.input_warning = true;
   }
-  std::int32_t count = 0;
+}
+
+// Notes a simulation marker met while looking for a storm's first
+// hydrograph; one met after another means the earlier held no hydrographs.
+void note_simulation(ReaderRun& run, RunState& state, std::string_view marker) {
+  if (state.simulations > 0) {
+    console_write("\nWARNING - Simulation ::" + state.first_tag + " (storm " + ainteger(run.storm) +
+                  ", line " + ainteger(static_cast<std::int32_t>(state.first_line)) + ") of " +
+                  std::string(run.input_name) + " holds no hydrographs.\n");
+    run.store.input_warning = true;
+  }
+  ++state.simulations;
+  state.first_tag = std::string(tag_of(marker));
+  state.first_line = run.lines->line_number();
+}
+
+// Event e of a multi-storm run whose events are simulations: from its marker
+// line, found by the storm list, to the next simulation or storm.
+void read_simulation(ReaderRun& run, long first_line) {
+  LineReader& lines = *run.lines;
   std::string_view line;
-  if (!lines.next(line) || !checkint4(line, count)) {
-    return -1;
+  if (!lines.find([&](std::string_view) { return lines.line_number() >= first_line; }, line) ||
+      lines.line_number() != first_line) {
+    return;
   }
-  return count;
+  const std::string tag(tag_of(line));
+  RunState state;
+  read_blocks(run, state, [](std::string_view l) {
+    return is_simulation_marker(l) || flagexists(l, k_storm) || flagexists(l, k_results);
+  });
+  check_peak_table(run, state, "simulation ::" + tag);
+}
+
+// Storms that hold simulations give an event per simulation, named from its
+// tag; empty when the file's storms hold none.
+std::vector<StormExtent> list_simulations(LineReader& lines, HydrographStore& store) {
+  WbnmLayout layout = scan_wbnm_layout(lines);
+  std::vector<StormExtent> storms;
+  if (layout.simulations.empty()) {
+    return storms;
+  }
+  std::vector<std::string> names;
+  std::vector<long> starts;
+  if (!wbnm_simulation_events(layout, lines, names, starts)) {
+    store.input_warning = true;
+  }
+  console_write("\nA total of " + ainteger(static_cast<std::int32_t>(names.size())) +
+                " simulations were identified as events.\n");
+  storms.reserve(names.size());
+  for (std::size_t e = 0; e < names.size(); ++e) {
+    console_write("\nEvent " + names[e] + " was identified.\n");
+    StormExtent storm;
+    storm.event = std::move(names[e]);
+    storm.first_line = starts[e];
+    storm.event_carries_unit = true;
+    storms.push_back(std::move(storm));
+  }
+  return storms;
+}
+
+}  // namespace
+
+void read_wbnm(ReaderRun& run) {
+  if (run.extent != nullptr && run.extent->first_line > 0) {
+    read_simulation(run, static_cast<long>(run.extent->first_line));
+    return;
+  }
+  LineReader& lines = *run.lines;
+  const StormMarkers this_storm(run.storm);
+  const StormMarkers next_storm(run.storm + 1);
+  RunState state;
+  std::string_view line;
+  if (!lines.find([&](std::string_view l) { return this_storm.start(l); }, line) ||
+      !lines.find(
+          [&](std::string_view l) {
+            if (is_marker(l) && is_simulation_marker(l)) {
+              note_simulation(run, state, l);
+            }
+            return is_marker(l) && flagexists(l, k_hydrographs);
+          },
+          line)) {
+    return;
+  }
+  lines.step_back();
+
+  // A storm of simulations gives its first one: the next simulation marker
+  // ends the run like the next storm's.
+  read_blocks(run, state, [&](std::string_view l) {
+    return next_storm.start(l) || (state.simulations > 0 && is_simulation_marker(l));
+  });
+  if (state.simulations == 0) {
+    check_peak_table(run, state, "storm " + ainteger(run.storm));
+    return;
+  }
+  check_peak_table(run, state, "simulation ::" + state.first_tag);
+  if (!run.options.multi_event) {
+    std::int32_t total = state.simulations + count_simulations_to_end(lines);
+    if (total > 1) {
+      console_write("\nWARNING - " + std::string(run.input_name) + " holds " + ainteger(total) +
+                    " simulations; only the first, ::" + state.first_tag +
+                    ", was converted. Use -mw to convert each to an output of its own.\n");
+      run.store.input_warning = true;
+    }
+  }
 }
 
 bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::string>& events) {
@@ -188,6 +311,54 @@ bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::stri
     }
   }
   return true;
+}
+
+}  // namespace flowpack
+
+namespace flowpack {
+
+std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view input_name,
+                                          HydrographStore& store) {
+  const std::string storm_block_issue =
+      "\nIssue with Storm Block in file: " + std::string(input_name) + " .\n";
+  if (!find_marker(lines, "#####START_STORM_BLOCK")) {
+    input_error(
+        "\nERROR - #####START_STORM_BLOCK not found, possible format error within wbnm out file "
+        "\n" +
+            storm_block_issue,
+        lines, 0);
+  }
+  // The number of storms is the line after the marker.
+  std::int32_t count = 0;
+  std::string_view line;
+  if (!lines.next(line) || !checkint4(line, count) || count < 0) {
+    input_error(storm_block_issue, lines);
+  }
+  console_write("\nA total of " + ainteger(count) +
+                " storms were identified in the storm block.\n");
+  if (std::vector<StormExtent> simulations = list_simulations(lines, store);
+      !simulations.empty()) {
+    return simulations;
+  }
+  lines.rewind();
+  std::vector<std::string> events;
+  if (!wbnmeventnames(lines, count, events)) {
+    input_error("\nIssue with populating event names within: " + std::string(input_name) + " .\n",
+                lines, 0);
+  }
+  // The established wording, misspelling included: scripts match on it.
+  console_write(" Multiple WBMN Event Names Sucessfully Read:\n");
+  std::vector<StormExtent> storms;
+  storms.reserve(events.size());
+  for (const std::string& event : events) {
+    // A storm line right-aligns its duration ("ARI   60 Mins"): the blanks
+    // must not end up in file names or summary headers.
+    StormExtent storm;
+    storm.event = std::string(trimf(event));
+    console_write("\nDuration " + storm.event + " mins was identified.\n");
+    storms.push_back(std::move(storm));
+  }
+  return storms;
 }
 
 }  // namespace flowpack

@@ -16,6 +16,12 @@
 // peak as the eighth number after them. Storm k's part ends where storm k+1's
 // begins: at its "#####START_STORM#k+1" or "#####START_RESULTS_STORM_k+1"
 // marker line.
+//
+// Current model versions add simulations inside a storm and tags to the
+// markers (wbnm_layout.h): a name ends where its "::" tag begins, a storm of
+// simulations gives its first one (with a WARNING when there are more), and
+// in a multi-storm run whose events are simulations (store
+// wbnm_simulation_lines) event e is the simulation starting at line e.
 
 #include <cstdint>
 #include <string>
@@ -27,11 +33,14 @@ namespace flowpack {
 
 void read_wbnm(ReaderRun& run);
 
-// The number of storms given in the storm block, or -1 when there is none.
-std::int32_t wnbncount(LineReader& lines);
-
 // Each storm's event name: the text between "ARI" and "Mins" of the line
 // after its "#####START_STORM#k" marker. False when a storm is missing.
 bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::string>& events);
+
+// The storm list of a multi-storm run: the number of storms given by the
+// line after the storm block marker, each storm with its event name,
+// reported on the console. Ends the run when the file does not give them.
+std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view input_name,
+                                          HydrographStore& store);
 
 }  // namespace flowpack

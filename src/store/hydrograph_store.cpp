@@ -1,5 +1,7 @@
 #include "store/hydrograph_store.h"
 
+#include <algorithm>
+
 #include "support/console.h"
 #include "support/text.h"
 #include "support/units.h"
@@ -51,8 +53,8 @@ void append_value(HydrographStore& store, Series& series, float value, const Lim
   series.set_value(series.nval, value);
 }
 
-void append_value_local(HydrographStore& store, Series& series, float value, float local,
-                        float time, const LimitTexts& limits) {
+void append_value(HydrographStore& store, Series& series, float value, float local, float time,
+                  const LimitTexts& limits) {
   if (series.nval >= k_max_values) {
     limit_exceeded(k_max_values, limits.values);
   }
@@ -72,12 +74,39 @@ void append_value_local(HydrographStore& store, Series& series, float value, flo
   }
 }
 
+ValueSlots append_values(Series& series, std::int32_t count, bool timed, const LimitTexts& limits) {
+  if (series.nval > k_max_values - count) {
+    limit_exceeded(k_max_values, limits.values);
+  }
+  const auto start = static_cast<std::size_t>(series.nval);
+  const auto end = start + static_cast<std::size_t>(count);
+  series.nval += count;
+  // Slots beyond these keep what an earlier storm of the file left there.
+  if (series.s.size() < end) {
+    series.s.resize(end);
+  }
+  std::fill(series.s.begin() + static_cast<std::ptrdiff_t>(start),
+            series.s.begin() + static_cast<std::ptrdiff_t>(end), 0.0f);
+  ValueSlots slots{{series.s.data() + start, static_cast<std::size_t>(count)}, {}};
+  if (timed) {
+    series.tts.resize(end);
+    std::fill(series.tts.begin() + static_cast<std::ptrdiff_t>(start), series.tts.end(), 0.0f);
+    slots.hours = {series.tts.data() + start, static_cast<std::size_t>(count)};
+  }
+  return slots;
+}
+
 void close_series(HydrographStore& store, Series& series) {
   if (series.nval < 1) {
     return;
   }
   series.ts = store.t[0];
   series.te = store.t[static_cast<std::size_t>(series.nval - 1)];
+}
+
+void close_numbered_series(Series& series) {
+  series.ts = 1.0f;
+  series.te = static_cast<float>(series.nval);
 }
 
 std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std::string key,
@@ -121,6 +150,15 @@ void offer_peak(PeakCell& cell, float value, std::int32_t file) {
   if (cell.file == 0 || value > cell.q) {
     cell.q = value;
     cell.file = file;
+  }
+}
+
+void note_flow_units(HydrographStore& store, std::string_view units) {
+  if (store.flow_units.empty() && !store.flow_units_differ) {
+    store.flow_units = std::string(units);
+  } else if (units != store.flow_units) {
+    store.flow_units.clear();
+    store.flow_units_differ = true;
   }
 }
 

@@ -6,6 +6,7 @@
 // grows only with what is actually read.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -65,14 +66,6 @@ struct Series {
   }
 };
 
-// One storm of a multi-storm RAFTS file, as its header gives it.
-struct RaftsStorm {
-  std::int32_t catchments = 0;  // RFT_CATCH
-  std::int32_t increments = 0;  // RFT_NUM_INCR
-  float increment = 0.0f;       // RFT_INCR
-  std::int64_t last_line = 0;   // RFT_LINE: number of the storm's last line in the file
-};
-
 struct PeakCell {
   float q = k_no_data;
   std::int32_t file = 0;  // number of the converted file that gave q; 0: no record yet
@@ -116,9 +109,15 @@ struct HydrographStore {
   bool keep_file_peaks = false;
   std::vector<PeakCell> file_peaks;
 
-  // The storms of the multi-storm RAFTS file being converted (storm k at
-  // k-1); empty otherwise.
-  std::vector<RaftsStorm> rafts_storms;
+  // The flow units the inputs state ("m3/s" from WBNM's "Discharges in
+  // m3/s"), empty when none does; `flow_units_differ` when two inputs state
+  // different ones, so that no page labels them with one.
+  std::string flow_units;
+  bool flow_units_differ = false;
+
+  // Set where a file was converted only in part, or with a part missing, and
+  // a WARNING said so: the run then ends with status 1.
+  bool input_warning = false;
 
   Series& at(std::int32_t i) { return series[static_cast<std::size_t>(i - 1)]; }
   const Series& at(std::int32_t i) const { return series[static_cast<std::size_t>(i - 1)]; }
@@ -131,13 +130,25 @@ void clear_series_values(HydrographStore& store);
 // Adds series nseries + 1 named `name` with no values yet.
 Series& start_series(HydrographStore& store, std::string_view name, const LimitTexts& limits);
 
-// Appends value j = nval + 1 (and its local value and time, where given).
+// Values reach a series only through these, which hold the one check of
+// the limit of values in a series.
+// Appends value j = nval + 1.
 void append_value(HydrographStore& store, Series& series, float value, const LimitTexts& limits);
-void append_value_local(HydrographStore& store, Series& series, float value, float local,
-                        float time, const LimitTexts& limits);
+// The same with its local value, and its time in minutes on the scratch axis.
+void append_value(HydrographStore& store, Series& series, float value, float local, float time,
+                  const LimitTexts& limits);
+// Appends `count` values at once, to be read straight into the slots
+// returned (0 until read); with `timed` also their own times in hours.
+struct ValueSlots {
+  std::span<float> values;
+  std::span<float> hours;  // empty unless timed
+};
+ValueSlots append_values(Series& series, std::int32_t count, bool timed, const LimitTexts& limits);
 
 // TS and TE from the scratch axis.
 void close_series(HydrographStore& store, Series& series);
+// TS and TE of a series without times: its values are numbered 1 .. nval.
+void close_numbered_series(Series& series);
 
 // The location k (1-based) whose key matches, adding it when new.
 std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std::string key,
@@ -153,6 +164,9 @@ PeakCell* file_peak_cell(HydrographStore& store, std::int32_t k);
 // Keeps the larger peak: a later file replaces a record only with a strictly
 // larger value (a comparison with not-a-number never replaces).
 void offer_peak(PeakCell& cell, float value, std::int32_t file);
+
+// Notes the flow units an input states.
+void note_flow_units(HydrographStore& store, std::string_view units);
 
 // Prints the limit message and ends the run.
 [[noreturn]] void limit_exceeded(std::int32_t limit, std::string_view what);

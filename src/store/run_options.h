@@ -13,7 +13,9 @@ enum class InputFormat { kolva, rafts, rorb, rows, urbs, wbnm, xp, swmm };
 enum class SwmmObjects { nodes, links, subcatchments };
 enum class OutputFormat { csv, ts1, ts2 };
 
-inline constexpr const char* k_build_label = "Build 2018-05-AA";
+// Names the program in the banner, in --version and in every .ts1 file, so
+// that a file tells which release wrote it.
+inline constexpr const char* k_program_version = "flowpack " FLOWPACK_VERSION;
 
 struct RunOptions {
   InputFormat informat = InputFormat::wbnm;
@@ -34,7 +36,6 @@ struct RunOptions {
   // and a page beside its peak summary.
   bool crit = false;
   SwmmObjects swmm_objects = SwmmObjects::nodes;
-  std::string program_path;
   // The last command-line argument, which the message for an unreadable
   // event name quotes.
   std::string last_argument;

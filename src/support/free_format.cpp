@@ -93,50 +93,16 @@ std::size_t normalise_real(std::string_view field, char* out, std::size_t cap) {
   return n <= cap ? n : 0;
 }
 
-// Plain decimals of up to seven digits ("1455.0", "-0.057"), the bulk of
-// every model's output: the digits and the power of ten are exact floats, so
-// one float division is the correctly rounded value.
-bool parse_plain_float(std::string_view field, float& value) {
-  static constexpr float k_pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < field.size() && field[i] == '-') {
-    negative = true;
-    ++i;
-  }
-  std::uint32_t mantissa = 0;
-  int digits = 0;
-  int decimals = 0;
-  bool point = false;
-  for (; i < field.size(); ++i) {
-    char c = field[i];
-    if (is_digit(c)) {
-      if (++digits > 7) {
-        return false;
-      }
-      mantissa = mantissa * 10 + static_cast<std::uint32_t>(c - '0');
-      decimals += point ? 1 : 0;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  if (digits == 0) {
-    return false;
-  }
-  float v = static_cast<float>(mantissa) / k_pow10[decimals];
-  value = negative ? -v : v;
-  return true;
-}
-
-// The plain decimal that starts at text[pos] and ends at a blank or the end
-// of the text, read in the same pass that finds its end; pos moves past it.
-// False, with pos unchanged, for any other field.
+// A plain decimal of up to seven digits ("1455.0", "-0.057"), the bulk of
+// every model's output, starting at text[pos] and ending at a blank or the
+// end of the text: the digits and the power of ten are exact floats, so one
+// float division is the correctly rounded value. Read in the same pass that
+// finds the field's end; pos moves past it. False, with pos unchanged, for
+// any other field.
 bool scan_plain_float(std::string_view text, std::size_t& pos, float& value) {
   static constexpr float k_pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
   std::size_t i = pos;
-  const bool negative = text[i] == '-';
+  const bool negative = i < text.size() && text[i] == '-';
   i += negative ? 1 : 0;
   std::uint32_t mantissa = 0;
   int digits = 0;
@@ -144,8 +110,10 @@ bool scan_plain_float(std::string_view text, std::size_t& pos, float& value) {
   for (; i < text.size(); ++i) {
     char c = text[i];
     if (is_digit(c)) {
+      if (++digits > 7) {
+        return false;
+      }
       mantissa = mantissa * 10 + static_cast<std::uint32_t>(c - '0');
-      ++digits;
       decimals += decimals >= 0 ? 1 : 0;
     } else if (c == '.' && decimals < 0) {
       decimals = 0;
@@ -155,13 +123,75 @@ bool scan_plain_float(std::string_view text, std::size_t& pos, float& value) {
       return false;
     }
   }
-  if (digits == 0 || digits > 7) {
+  if (digits == 0) {
     return false;
   }
   float v = static_cast<float>(mantissa) / k_pow10[decimals > 0 ? decimals : 0];
   value = negative ? -v : v;
   pos = i;
   return true;
+}
+
+// The whole field is a plain decimal.
+bool parse_plain_float(std::string_view field, float& value) {
+  std::size_t pos = 0;
+  float v = 0;
+  if (!scan_plain_float(field, pos, v) || pos != field.size()) {
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+enum class Conversion { done, out_of_range, failed };
+
+// The whole text as a real in the form from_chars takes.
+template <typename Real>
+Conversion convert(std::string_view text, Real& value) {
+  const char* last = text.data() + text.size();
+  Real v{};
+  auto [ptr, ec] = std::from_chars(text.data(), last, v, std::chars_format::general);
+  if (ptr != last) {
+    return Conversion::failed;
+  }
+  if (ec == std::errc{}) {
+    value = v;
+    return Conversion::done;
+  }
+  return ec == std::errc::result_out_of_range ? Conversion::out_of_range : Conversion::failed;
+}
+
+// A well-formed real beyond the target's range: too large becomes an
+// infinity, too small a zero of the right sign. A long double read tells which.
+template <typename Real>
+void saturate(std::string_view text, Real& value) {
+  long double wide = 0;
+  auto [ptr, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), wide, std::chars_format::general);
+  (void)ptr;
+  const bool negative = text.front() == '-';
+  const Real zero = negative ? -Real(0) : Real(0);
+  const Real infinity =
+      negative ? -std::numeric_limits<Real>::infinity() : std::numeric_limits<Real>::infinity();
+  if (ec == std::errc{} && std::fabs(wide) < 1) {
+    value = zero;
+  } else if (ec == std::errc{} && std::fabs(wide) <= std::numeric_limits<Real>::max()) {
+    value = static_cast<Real>(wide);
+  } else {
+    // Exponent beyond even the wide type: decide by the exponent's sign.
+    auto e = text.find_first_of("eE");
+    bool tiny = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-';
+    value = tiny ? zero : infinity;
+  }
+}
+
+// A conversion that either holds the value, ends in range handling, or fails.
+template <typename Real>
+bool finish(Conversion result, std::string_view text, Real& value) {
+  if (result == Conversion::out_of_range) {
+    saturate(text, value);
+  }
+  return result != Conversion::failed;
 }
 
 template <typename Real>
@@ -174,69 +204,21 @@ bool parse_real(std::string_view field, Real& value) {
       return true;
     }
   }
-  const char* first = field.data();
-  const char* last = first + field.size();
+  // A field from_chars may take as it is; a leading '+' or a word such as
+  // Infinity needs the plain form first.
+  if (is_digit(field[0]) || field[0] == '-' || field[0] == '.') {
+    Conversion direct = convert(field, value);
+    if (direct != Conversion::failed) {
+      return finish(direct, field, value);
+    }
+  }
   char buf[128];
-  if (field[0] == '+' || !(is_digit(field[0]) || field[0] == '-' || field[0] == '.')) {
-    // Leading '+', or a word such as Infinity: from_chars needs the plain form.
-  } else {
-    Real v{};
-    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    if (ptr == last) {
-      if (ec == std::errc{}) {
-        value = v;
-        return true;
-      }
-      if (ec == std::errc::result_out_of_range) {
-        goto out_of_range;
-      }
-    }
+  std::size_t n = normalise_real(field, buf, sizeof buf);
+  if (n == 0) {
+    return false;
   }
-  {
-    std::size_t n = normalise_real(field, buf, sizeof buf);
-    if (n == 0) {
-      return false;
-    }
-    first = buf;
-    last = buf + n;
-    Real v{};
-    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    if (ptr != last) {
-      return false;
-    }
-    if (ec == std::errc{}) {
-      value = v;
-      return true;
-    }
-    if (ec != std::errc::result_out_of_range) {
-      return false;
-    }
-  }
-out_of_range : {
-  // Too large becomes an infinity, too small a zero of the right sign. A long
-  // double read tells which; the text is well formed at this point.
-  long double wide = 0;
-  auto [ptr, ec] = std::from_chars(first, last, wide, std::chars_format::general);
-  (void)ptr;
-  bool negative = *first == '-';
-  if (ec == std::errc{} && std::fabs(wide) < 1) {
-    value = negative ? -Real(0) : Real(0);
-  } else if (ec == std::errc{} && std::fabs(wide) <= std::numeric_limits<Real>::max()) {
-    value = static_cast<Real>(wide);
-  } else {
-    // Exponent beyond even the wide type: decide by the exponent's sign.
-    std::string_view text(first, static_cast<std::size_t>(last - first));
-    auto e = text.find_first_of("eE");
-    bool tiny = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-';
-    if (tiny) {
-      value = negative ? -Real(0) : Real(0);
-    } else {
-      value = negative ? -std::numeric_limits<Real>::infinity()
-                       : std::numeric_limits<Real>::infinity();
-    }
-  }
-  return true;
-}
+  std::string_view plain(buf, n);
+  return finish(convert(plain, value), plain, value);
 }
 
 // One item of a list: a value (possibly repeated), a null, or the end of the

@@ -8,6 +8,7 @@
 // look-back: step_back() makes the next call return the same line again.
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,10 @@ class LineReader final : public LineSource {
   long line_number() const { return line_number_; }
   // The line read last, for messages.
   std::string_view current() const { return current_; }
+  // The name of the file read, as the user gave or matched it with its
+  // folder, for messages.
+  void set_name(std::string_view name) { name_ = name; }
+  const std::string& name() const { return name_; }
 
  private:
   bool fill();
@@ -63,6 +68,7 @@ class LineReader final : public LineSource {
   bool stepped_back_ = false;
   long line_number_ = 0;
   std::string_view current_;
+  std::string name_;
 };
 
 }  // namespace flowpack

@@ -4,15 +4,20 @@
 
 namespace flowpack {
 
-void OutputFile::quoted(std::string_view s) {
-  std::string cell = "\"";
+void append_quoted(std::string& out, std::string_view s) {
+  out.push_back('"');
   for (char c : s) {
-    cell.push_back(c);
+    out.push_back(c);
     if (c == '"') {
-      cell.push_back('"');
+      out.push_back('"');
     }
   }
-  cell.push_back('"');
+  out.push_back('"');
+}
+
+void OutputFile::quoted(std::string_view s) {
+  std::string cell;
+  append_quoted(cell, s);
   text(cell);
 }
 

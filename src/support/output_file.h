@@ -8,12 +8,18 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "support/number_format.h"
 #include "support/units.h"
 
 namespace flowpack {
+
+// A text cell between double quotes, a quote inside doubled, so the file
+// stays valid comma-separated text whatever a name holds; appended to `out`
+// for tables built as text first.
+void append_quoted(std::string& out, std::string_view s);
 
 class OutputFile {
  public:
@@ -79,8 +85,7 @@ class OutputFile {
     return pos_;
   }
   void release(char* end) { pos_ = end; }
-  // A text cell between double quotes, a quote inside doubled, so the file
-  // stays valid comma-separated text whatever a name holds.
+  // A text cell as append_quoted writes it.
   void quoted(std::string_view s);
 
   void flush() {

@@ -101,13 +101,14 @@ bool blank(std::string& line) {
   return line.empty();
 }
 
+bool starts_like_number(std::string_view text) {
+  const std::string_view t = trimf(text);
+  return !t.empty() && (is_digit(t.front()) || t.front() == '-' || t.front() == '.');
+}
+
 bool numberline(std::string& line) {
   line = std::string(trimf(line));
-  if (line.empty()) {
-    return true;
-  }
-  const char first = line.front();
-  return is_digit(first) || first == '-' || first == '.';
+  return line.empty() || starts_like_number(line);
 }
 
 int numberofnumbers(std::string_view line) {
@@ -224,7 +225,25 @@ std::string areal(float x) {
 }
 
 bool isleapyear(std::int32_t year) {
-  return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
+  return year < 1 || year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
+}
+
+namespace {
+
+// Leap years counted from year 0: those in [0, y) for y >= 0, and minus
+// those in [y, 0) for y < 0.
+std::int64_t leap_years_below(std::int64_t y) {
+  if (y <= 0) {
+    return y;
+  }
+  std::int64_t m = y - 1;
+  return 1 + m / 4 - m / 100 + m / 400;
+}
+
+}  // namespace
+
+std::int64_t days_between_years(std::int64_t y1, std::int64_t y2) {
+  return 365 * (y2 - y1) + leap_years_below(y2) - leap_years_below(y1);
 }
 
 std::int32_t daysinmonth(std::int32_t month, std::int32_t year) {
@@ -245,8 +264,8 @@ std::int32_t daysinyear(std::int32_t year) {
 
 double hourssince1900(const DateParts& date) {
   double hours = 0.0;
-  for (std::int32_t year = 1900; year < date.year; ++year) {
-    hours += daysinyear(year) * 24;
+  if (date.year > 1900) {
+    hours += static_cast<double>(days_between_years(1900, date.year) * 24);
   }
   for (std::int32_t month = 1; month < date.month; ++month) {
     hours += daysinmonth(month, date.year) * 24;

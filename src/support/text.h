@@ -32,7 +32,10 @@ bool flagexists(std::string_view text, std::string_view flag);
 
 // Nothing but blanks once tabs are deleted. Replaces the line by its tab-free form.
 bool blank(std::string& line);
-// Empty, or starts with a digit, '-' or '.'. Replaces the line by its trimmed form.
+// Starts, after its leading blanks, with a digit, '-' or '.': the one test of
+// "this line holds values" (a leading tab or '+' does not count).
+bool starts_like_number(std::string_view text);
+// Empty, or starts like a number. Replaces the line by its trimmed form.
 bool numberline(std::string& line);
 // Signed count of numeric fields (see the routine for the exact rules).
 int numberofnumbers(std::string_view line);
@@ -53,9 +56,15 @@ struct DateParts {
   std::int32_t minute = 0;
   std::int32_t second = 0;
 };
+// Gregorian from year 1 on; every year before 1 counts as a leap year (such
+// dates only come from damaged files, and the rule keeps day counts simple).
 bool isleapyear(std::int32_t year);
 std::int32_t daysinmonth(std::int32_t month, std::int32_t year);
 std::int32_t daysinyear(std::int32_t year);
+// Days from the first day of year y1 to the first day of year y2, negative
+// when y2 comes first: the year-by-year sum in closed form, so that a far-off
+// date read from a damaged file costs no more than a near one.
+std::int64_t days_between_years(std::int64_t y1, std::int64_t y2);
 double hourssince1900(const DateParts& date);
 
 }  // namespace flowpack

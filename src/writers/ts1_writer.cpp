@@ -32,9 +32,7 @@ void write_ts1(const WriteContext& context) {
   main.text("! File created from: ");
   main.text(input);
   main.text(" using ");
-  main.text(rtrim(options.program_path));
-  main.text(" ");
-  main.text(k_build_label);
+  main.text(k_program_version);
   main.end_record();
   if (options.zero_start) {
     both([](OutputFile& f) {

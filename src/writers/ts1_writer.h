@@ -2,7 +2,7 @@
 // .ts1 output: a comma-separated table with "!" comment lines, a line of
 // counts and two index rows telling where each column's data begin and end.
 //
-//   ! File created from: Q100_Meta.out using flowpack Build 2018-05-AA
+//   ! File created from: Q100_Meta.out using flowpack 1.0.0
 //            2,        13
 //   Start_Index ,           1,           1
 //   End_Index   ,          13,          13

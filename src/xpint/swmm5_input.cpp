@@ -1,9 +1,12 @@
 #include "xpint/swmm5_input.h"
 
-#include "readers/reader.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "support/console.h"
 #include "support/text.h"
-#include "support/units.h"
+#include "xpint/swmm5_out.h"
 
 namespace flowpack {
 
@@ -28,19 +31,29 @@ constexpr KindText k_kinds[] = {
     {0, "links", "flow"},
 };
 
-[[noreturn]] void file_error(const std::string& what, const std::string& path) {
-  console_write("\nERROR - " + what + path + "\n");
-  exits(1);
+SwmmKind swmm_kind(SwmmObjects objects) {
+  switch (objects) {
+    case SwmmObjects::links:
+      return SwmmKind::link;
+    case SwmmObjects::subcatchments:
+      return SwmmKind::subcatchment;
+    case SwmmObjects::nodes:
+      break;
+  }
+  return SwmmKind::node;
 }
 
 }  // namespace
 
-bool read_swmm_input(const std::string& path, SwmmKind kind, HydrographStore& store) {
+void read_swmm(ReaderRun& run) {
+  HydrographStore& store = run.store;
+  const std::string_view path = run.path;
+  const SwmmKind kind = swmm_kind(run.options.swmm_objects);
   const KindText& text = k_kinds[static_cast<int>(kind)];
   console_write("...Reading SWMM 5 results\n");
   SwmmBytes in;
-  if (!in.open(path)) {
-    file_error("Cannot read SWMM 5 results file: ", path);
+  if (!in.open(std::string(path))) {
+    input_error("\nERROR - Cannot read SWMM 5 results file.\n", path);
   }
   SwmmLayout layout;
   std::vector<std::string> names;
@@ -48,29 +61,28 @@ bool read_swmm_input(const std::string& path, SwmmKind kind, HydrographStore& st
     case SwmmFault::none:
       break;
     case SwmmFault::not_results:
-      file_error("Not a SWMM 5 results file: ", path);
+      input_error("\nERROR - Not a SWMM 5 results file.\n", path);
     case SwmmFault::damaged:
-      file_error("SWMM 5 results file damaged (counts or name lengths do not fit in it): ", path);
+      input_error(
+          "\nERROR - SWMM 5 results file damaged (counts or name lengths do not fit in it).\n",
+          path);
     case SwmmFault::run_failed:
-      file_error("SWMM 5 run failed with error code " + ainteger(layout.error_code) +
-                     ", results not converted: ",
-                 path);
+      input_error("\nERROR - SWMM 5 run failed with error code " + ainteger(layout.error_code) +
+                      ", results not converted.\n",
+                  path);
   }
   const std::int32_t count = layout.count[static_cast<int>(kind)];
   if (count > k_max_series) {
     limit_exceeded(k_max_series, k_limits.series);
   }
   if (count == 0) {
-    file_error(std::string("No ") + text.objects + " in SWMM 5 results file: ", path);
+    input_error(std::string("\nERROR - No ") + text.objects + " in SWMM 5 results file.\n", path);
   }
   const std::int32_t index = swmm_variable_index(layout, kind, text.code);
   if (index < 0) {
-    file_error(
-        std::string("No ") + text.variable + " of " + text.objects + " in SWMM 5 results file: ",
-        path);
-  }
-  if (layout.periods > k_max_values) {
-    limit_exceeded(k_max_values, k_limits.values);
+    input_error(std::string("\nERROR - No ") + text.variable + " of " + text.objects +
+                    " in SWMM 5 results file.\n",
+                path);
   }
   std::string_view units = swmm_flow_units(layout.flow_units);
   console_write(
@@ -79,24 +91,25 @@ bool read_swmm_input(const std::string& path, SwmmKind kind, HydrographStore& st
   if (units != "CMS") {
     console_write("\nWARNING - Flow units " +
                   (units.empty() ? "code " + ainteger(layout.flow_units) : std::string(units)) +
-                  " (not CMS, m3/s) in " + path + ": values are written as stored.\n");
+                  " (not CMS, m3/s) in " + std::string(path) + ": values are written as stored.\n");
   }
 
   if (swmm_period_gap(layout, kind) > k_seek_gap) {
     in.set_read_ahead(0);
   }
+  // Room for what the file holds, up to the store's limit, which a file of
+  // more periods meets in append_value like every other reader.
   const auto periods = static_cast<std::size_t>(layout.periods);
+  const auto room = std::min(periods, static_cast<std::size_t>(k_max_values));
   // Series are told by number: starting one may move the others.
   const std::int32_t first = store.nseries + 1;
   for (const std::string& name : names) {
-    Series& one = start_series(store, name, k_limits);
-    one.s.clear();
-    one.s.reserve(periods);
+    start_series(store, name, k_limits).s.reserve(room);
   }
   std::vector<float> values(static_cast<std::size_t>(count));
   std::vector<unsigned char> scratch;
   store.t.clear();
-  store.t.reserve(periods);
+  store.t.reserve(room);
   double first_date = 0.0;
   for (std::size_t p = 0; p < periods; ++p) {
     double date = 0.0;
@@ -111,25 +124,23 @@ bool read_swmm_input(const std::string& path, SwmmKind kind, HydrographStore& st
     }
     store.t.push_back(swmm_minutes(date, first_date));
     for (std::int32_t i = 0; i < count; ++i) {
-      store.at(first + i).s.push_back(values[static_cast<std::size_t>(i)]);
+      append_value(store, store.at(first + i), values[static_cast<std::size_t>(i)], k_limits);
     }
   }
   const auto read = static_cast<std::int32_t>(store.t.size());
   console_write("...Finished Extracting Data\n");
   if (read == 0) {
-    file_error("No complete reporting period in SWMM 5 results file: ", path);
+    input_error("\nERROR - No complete reporting period in SWMM 5 results file.\n", path);
   }
   for (std::int32_t i = first; i <= store.nseries; ++i) {
-    store.at(i).nval = read;
     close_series(store, store.at(i));
   }
   enter_series_peaks(store, k_limits);
   if (!layout.closed) {
     console_write("\nWARNING - SWMM 5 run did not finish: " + ainteger(read) +
-                  " complete periods read from " + path + "\n");
-    return false;
+                  " complete periods read from " + std::string(path) + "\n");
+    store.input_warning = true;
   }
-  return true;
 }
 
 }  // namespace flowpack

@@ -6,17 +6,15 @@
 // current input argument. Values are written as stored, in the run's flow
 // units. Like the XP reader, it opens, reads and closes its file itself.
 
-#include <string>
-
-#include "store/hydrograph_store.h"
-#include "xpint/swmm5_out.h"
+#include "readers/reader.h"
 
 namespace flowpack {
 
-// Ends the run with an ERROR naming the file when it is not a results file,
-// its run failed, it is damaged, or it holds nothing to convert. Returns
-// false when the run that wrote it did not finish: its complete periods
-// were converted and a WARNING said how many.
-bool read_swmm_input(const std::string& path, SwmmKind kind, HydrographStore& store);
+// The reader of the -swmm input kind: the file is run.path, what it gives
+// is run.options.swmm_objects. Ends the run with an ERROR naming the file
+// when it is not a results file, its run failed, it is damaged, or it holds
+// nothing to convert. A run that did not finish has its complete periods
+// converted; a WARNING says how many and sets the store's input_warning.
+void read_swmm(ReaderRun& run);
 
 }  // namespace flowpack

@@ -1,5 +1,7 @@
 #include "xpint/xp_input.h"
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -23,18 +25,32 @@ std::string_view node_id(std::string_view name) {
   return last == std::string_view::npos ? std::string_view{} : name.substr(0, last + 1);
 }
 
+// A file larger than the store holds is told, with a pause, before the
+// reading ends; the run then ends at the limit or the reading error below.
+void capacity_error(XpCapacity capacity) {
+  console_write(std::string(capacity == XpCapacity::too_many_steps
+                                ? "ERROR 0130 - Exceeded number of allowable XP interface "
+                                  "timesteps - contact "
+                                : "ERROR 0131 - Exceeded number of allowable XP interface nodes "
+                                  "- contact ") +
+                std::string(k_support_email) + "\n");
+  PAUSECONTINUE();
+}
+
 }  // namespace
 
-void read_xp_input(const std::string& path, HydrographStore& store) {
+void read_xp_input(const std::string& path, HydrographStore& store, std::string_view name) {
   console_write("...Reading XP Interface Hydrographs\n");
   XpSeriesRead read = xpreadswmmintfile(path, k_max_values, k_max_series);
+  if (read.capacity != XpCapacity::fits) {
+    capacity_error(read.capacity);
+  }
   console_write("...Finished Extracting Data\n");
   if (read.nseries > k_max_series) {
     limit_exceeded(k_max_series, k_limits.series);
   }
   if (read.ntime < 1) {
-    console_write("\nERROR - Reading XP interface file.\n");
-    exits(1);
+    input_error("\nERROR - Reading XP interface file.\n", name);
   }
   store.t.resize(read.hours.size());
   for (std::size_t t = 0; t < read.hours.size(); ++t) {
@@ -45,12 +61,16 @@ void read_xp_input(const std::string& path, HydrographStore& store) {
     // Each node's flows are released as they are copied, so the data is
     // held about once.
     std::vector<float>& flows = read.flows[static_cast<std::size_t>(n)];
-    series.s.assign(flows.begin(), flows.end());
+    const std::span<float> values = append_values(series, read.ntime, false, k_limits).values;
+    std::copy_n(flows.begin(), std::min(flows.size(), values.size()), values.begin());
     std::vector<float>().swap(flows);
-    series.nval = read.ntime;
     close_series(store, series);
   }
   enter_series_peaks(store, k_limits);
+}
+
+void read_xp(ReaderRun& run) {
+  read_xp_input(std::string(run.path), run.store, run.path);
 }
 
 }  // namespace flowpack

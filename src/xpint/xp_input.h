@@ -7,13 +7,19 @@
 // opened on a unit.
 
 #include <string>
+#include <string_view>
 
+#include "readers/reader.h"
 #include "store/hydrograph_store.h"
 
 namespace flowpack {
 
 // Ends the run with an ERROR when the file gives no time step or has more
-// nodes or steps than the store holds.
-void read_xp_input(const std::string& path, HydrographStore& store);
+// nodes or steps than the store holds; `name` is the file as given (with its
+// folder), for the message.
+void read_xp_input(const std::string& path, HydrographStore& store, std::string_view name = {});
+
+// The same as the reader of the -xp input kind: the file is run.path.
+void read_xp(ReaderRun& run);
 
 }  // namespace flowpack

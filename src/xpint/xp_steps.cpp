@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "support/console.h"
-#include "support/units.h"
+#include "support/text.h"
 
 namespace flowpack {
 
@@ -14,23 +13,6 @@ struct XpStep {
   double timesec = 0.0;
   double deltasec = 0.0;
 };
-
-// Leap years counted from year 0: those in [0, y) for y ≥ 0, and minus
-// those in [y, 0) for y < 0 (every year below 1 is a leap year).
-std::int64_t leap_years_below(std::int64_t y) {
-  if (y <= 0) {
-    return y;
-  }
-  std::int64_t m = y - 1;
-  return 1 + m / 4 - m / 100 + m / 400;
-}
-
-// The days of the years from y1 up to y2 (not included); negative when y2
-// comes first. The year-by-year sum in closed form, so that a far-off date
-// read from a damaged file costs no more than a near one.
-std::int64_t days_of_years(std::int64_t y1, std::int64_t y2) {
-  return 365 * (y2 - y1) + leap_years_below(y2) - leap_years_below(y1);
-}
 
 bool turns_to_per_value(std::int32_t julianday) {
   return julianday >= 100000000 || julianday <= -100000000;
@@ -128,11 +110,6 @@ void readxpsteps(XpFile& file, std::int32_t nsteps, XpSeriesRead& result) {
   result.ntime = static_cast<std::int32_t>(result.hours.size());
 }
 
-void capacity_error(std::string_view what) {
-  console_write(std::string(what) + std::string(k_support_email) + "\n");
-  PAUSECONTINUE();
-}
-
 }  // namespace
 
 StepLayout xpsteplayout(const XpHeader& header, bool raftsswitch) {
@@ -143,16 +120,13 @@ StepLayout xpsteplayout(const XpHeader& header, bool raftsswitch) {
 }
 
 bool xpisleap(std::int32_t year) {
-  if (year % 4 > 0) {
-    return false;
-  }
-  return !(year >= 100 && year % 100 == 0 && year % 400 != 0);
+  return isleapyear(year);
 }
 
 std::int64_t xpdaynumber(std::int32_t julianday) {
   std::int32_t year = julianday / 1000;
   std::int64_t day = julianday - 1000 * static_cast<std::int64_t>(year);
-  return day + (year > 1 ? days_of_years(1, year) : 0);
+  return day + (year > 1 ? days_between_years(1, year) : 0);
 }
 
 float xpseconds(std::int32_t julianday1, double seconds1, std::int32_t julianday2,
@@ -161,7 +135,7 @@ float xpseconds(std::int32_t julianday1, double seconds1, std::int32_t julianday
   std::int32_t y2 = julianday2 / 1000;
   std::int64_t d1 = julianday1 - 1000 * static_cast<std::int64_t>(y1);
   std::int64_t d2 = julianday2 - 1000 * static_cast<std::int64_t>(y2);
-  std::int64_t days = days_of_years(y1, y2) + d2 - d1;
+  std::int64_t days = days_between_years(y1, y2) + d2 - d1;
   return (narrow(seconds2) - narrow(seconds1)) + 86400.0f * static_cast<float>(days);
 }
 
@@ -206,14 +180,9 @@ XpSeriesRead xpreadswmmintfile(const std::string& path, std::int32_t maxtimes,
   if (result.header.nnode == 0) {
     return result;
   }
-  if (nsteps > maxtimes) {
-    capacity_error("ERROR 0130 - Exceeded number of allowable XP interface timesteps - contact ");
-    result.ntime = -1;
-    return result;
-  }
-  if (result.header.nnode > maxnames) {
-    capacity_error("ERROR 0131 - Exceeded number of allowable XP interface nodes - contact ");
-    result.ntime = -1;
+  if (nsteps > maxtimes || result.header.nnode > maxnames) {
+    result.capacity = nsteps > maxtimes ? XpCapacity::too_many_steps : XpCapacity::too_many_nodes;
+    result.ntime = 0;
     return result;
   }
   readxpsteps(file, nsteps, result);

@@ -55,8 +55,12 @@ float xpseconds(std::int32_t julianday1, double seconds1, std::int32_t julianday
 // stops once it passes `limit`.
 std::int32_t countxpsteps(XpFile& file, XpHeader& header, std::int32_t limit);
 
+// Whether a file's steps and nodes fit what the caller holds.
+enum class XpCapacity { fits, too_many_steps, too_many_nodes };
+
 struct XpSeriesRead {
-  std::int32_t ntime = 0;    // steps handed out; -1 after a capacity error
+  XpCapacity capacity = XpCapacity::fits;
+  std::int32_t ntime = 0;    // steps handed out; 0 when they do not fit
   std::int32_t nseries = 0;  // the file's node count
   XpHeader header;           // with the node names
   // Time of each step in hours from midnight of the first step's day.
@@ -66,9 +70,9 @@ struct XpSeriesRead {
 
 // Reads every node's flow series from the file. A file that cannot be
 // opened or whose header fits no layout gives no steps and no series. More
-// steps than `maxtimes` or more nodes than `maxnames` are told on the
-// console with a pause and give ntime -1 (nseries is the node count all the
-// same). The file is opened and closed here.
+// steps than `maxtimes` or more nodes than `maxnames` give no steps and say
+// which did not fit (nseries is the node count all the same); the caller
+// reports it. The file is opened and closed here.
 XpSeriesRead xpreadswmmintfile(const std::string& path, std::int32_t maxtimes,
                                std::int32_t maxnames);
 

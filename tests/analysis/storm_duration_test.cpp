@@ -37,6 +37,10 @@ TEST(StormDuration, DurationsInNames) {
       {"60", Found::none, 0},              // a plain number only counts for WBNM storms
       {"1234567890123m", Found::none, 0},  // too many digits to be a duration
       {"60m_2h", Found::several, 60},
+      {"Q1p_.5h_TP01", Found::one, 30},  // a lone point starts a fraction
+      {"1.2.5h", Found::none, 0},        // a second point: no number to trust
+      {"du6hourtp3", Found::one, 360},   // a pattern may follow the unit
+      {"6htpx", Found::none, 0},         // but only a pattern with its number
   };
   for (const Case& c : cases) {
     StormDuration d = duration_in_name(c.name, false);

@@ -50,6 +50,8 @@ TEST_F(CommandLineTest, UnknownSwitchesAreNamedOnceEachAndIgnored) {
   EXPECT_EQ(cl.options.outformat, OutputFormat::csv);
   EXPECT_EQ(cl.inputs, (std::vector<std::string>{"x.out"}));
   EXPECT_FALSE(cl.show_usage);
+  EXPECT_TRUE(cl.unknown_switch);
+  EXPECT_FALSE(parse_command_line({"-csv", "-rowdata", "/b", "x.out"}).unknown_switch);
 }
 
 TEST_F(CommandLineTest, HelpWordsShowTheUsageAsNoError) {
@@ -184,9 +186,26 @@ TEST_F(CommandLineTest, SwmmSwitchesAndTheirNeighbours) {
     CommandLine cl = parse_command_line(args);
     EXPECT_EQ(cl.options.informat, c.in) << c.args[0];
     EXPECT_EQ(cl.options.swmm_objects, c.objects) << c.args[0];
-    EXPECT_EQ(!console.empty(), c.warned) << c.args[0] << ": " << console;
+    EXPECT_EQ(cl.unknown_switch, c.warned) << c.args[0] << ": " << console;
   }
   EXPECT_TRUE(parse_command_line({"-s0", "-swmm", "x.out"}).options.zero_start);
+}
+
+// The usage text is built from the table rows; a long help line or a row
+// left out would only show on a console.
+TEST_F(CommandLineTest, UsageListsEverySwitchWithinAConsoleLine) {
+  const std::string usage = usage_text();
+  for (const char* shown :
+       {"    -kolva  ", "or  -rows   ", "or  -xp     ", "or  -swmm   ", "    -links  ",
+        "    -runoff ", "or  -ts2    ", "    -dt<dt> ", "    -mr <file>  ", "    -col<ncol>  ",
+        "    -date   ", "    -crit   ", "    -dss    ", "    --help  ", "    --version  "}) {
+    EXPECT_NE(usage.find(std::string("\n") + shown), std::string::npos) << shown;
+  }
+  std::size_t start = 0;
+  for (std::size_t end = usage.find('\n'); end != std::string::npos;
+       start = end + 1, end = usage.find('\n', start)) {
+    EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+  }
 }
 
 }  // namespace

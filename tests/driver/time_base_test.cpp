@@ -16,9 +16,9 @@ class TimeBase : public flowpack_test::ConsoleTest {
   void add_series(const char* name, float t0, float t1, int n) {
     Series& s = start_series(store, name, {" t.", " v.", " p."});
     for (int j = 1; j <= n; ++j) {
-      append_value_local(store, s, static_cast<float>(j), 0.5f,
-                         t0 + (t1 - t0) * static_cast<float>(j - 1) / static_cast<float>(n - 1),
-                         {" t.", " v.", " p."});
+      append_value(store, s, static_cast<float>(j), 0.5f,
+                   t0 + (t1 - t0) * static_cast<float>(j - 1) / static_cast<float>(n - 1),
+                   {" t.", " v.", " p."});
     }
     close_series(store, s);
   }

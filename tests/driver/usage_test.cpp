@@ -9,8 +9,8 @@
 namespace {
 
 const std::string k_usage_head =
-    "\nflowpack:  \nBuild 2018-05-AA\n\n"
-    "Converts output files from hydrologic models to .ts1 or .csv format.\n";
+    "\nflowpack " FLOWPACK_VERSION "\n\n"
+    "Converts output files from hydrologic models to .ts1, .csv or .ts2 format.\n";
 const std::string k_usage_tail =
     "  will create a .ts1 for every event within the tot file named via event.txt\n"
     "\n\nPress Enter to Continue\n";
@@ -44,7 +44,7 @@ TEST(Usage, SwitchesWithoutAnInputAreAWrongCommandLine) {
   auto result = flowpack_test::run_flowpack(work.path(), {"-b", "-csv"}, 20);
   ASSERT_FALSE(result.timed_out);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.console.rfind("\nflowpack:  \nBuild 2018-05-AA\n\n"
+  EXPECT_EQ(result.console.rfind("\nflowpack " FLOWPACK_VERSION "\n\n"
                                  "ERROR - No input file given, nothing to convert\n \n"
                                  "Converts output files from hydrologic models",
                                  0),

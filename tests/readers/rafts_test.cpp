@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../console_fixture.h"
 #include "support/console.h"
 #include "support/units.h"
 
@@ -33,11 +34,8 @@ std::string with_file(const std::string& text, Scan&& scan) {
   console_script_input("");
   {
     LineReader lines(text);
-    try {
-      scan(lines);
-    } catch (const ProgramExit& end) {
-      console += "[exit " + std::to_string(end.status) + "]";
-    }
+    const int status = flowpack_test::run_to_end([&] { scan(lines); });
+    console += flowpack_test::exit_mark(status);
   }
   console_capture(nullptr);
   console_use_stdin();
@@ -72,7 +70,7 @@ TEST(Rafts, StormsAreFoundFromTheirHeadersAlone) {
       {storm(1, 1, 5) + "  2  4  5  5.0\nSUB     1 A\n", {3, 12}},
   };
   for (const auto& c : cases) {
-    std::vector<RaftsStorm> storms;
+    std::vector<StormExtent> storms;
     std::string console =
         with_file(c.file, [&](LineReader& lines) { storms = raftsstorminfo(lines); });
     EXPECT_EQ(console, "") << c.file;
@@ -81,12 +79,12 @@ TEST(Rafts, StormsAreFoundFromTheirHeadersAlone) {
       EXPECT_EQ(storms[k].last_line, c.last_lines[k]) << c.file << " storm " << k + 1;
     }
   }
-  std::vector<RaftsStorm> storms;
+  std::vector<StormExtent> storms;
   with_file(storm(1, 4, 12, "2.5"), [&](LineReader& lines) { storms = raftsstorminfo(lines); });
   ASSERT_EQ(storms.size(), 1u);
-  EXPECT_EQ(storms[0].catchments, 4);
-  EXPECT_EQ(storms[0].increments, 12);
-  EXPECT_EQ(storms[0].increment, 2.5f);
+  EXPECT_EQ(storms[0].series, 4);
+  EXPECT_EQ(storms[0].steps, 12);
+  EXPECT_EQ(storms[0].step, 2.5f);
 }
 
 TEST(Rafts, StormHeadersThatCannotBeTrustedEndTheRun) {
@@ -130,7 +128,7 @@ TEST(Rafts, AFileThatBreaksOffOrHoldsTextEndsTheRunAtItsLine) {
     RunOptions options;
     options.informat = InputFormat::rafts;
     std::string console = with_file(c.file, [&](LineReader& lines) {
-      ReaderRun run{lines, store, options, 1};
+      ReaderRun run{&lines, store, options, 1};
       read_rafts(run);
     });
     EXPECT_TRUE(console.ends_with(c.console + "\nPress Enter to Close\n[exit 1]"))
@@ -145,7 +143,7 @@ TEST(Rafts, ABlankLastLineHoldsNoCatchment) {
   RunOptions options;
   options.informat = InputFormat::rafts;
   std::string console = with_file(storm(1, 2, 7, "2.5") + "\n", [&](LineReader& lines) {
-    ReaderRun run{lines, store, options, 1};
+    ReaderRun run{&lines, store, options, 1};
     read_rafts(run);
   });
   EXPECT_TRUE(console.ends_with("(5g12 format)...\n...Finished Extracting Data\n")) << console;
@@ -163,12 +161,12 @@ TEST(Rafts, AStormOfAMultiStormFileEndsAtItsLastLine) {
   RunOptions options;
   options.informat = InputFormat::rafts;
   options.multi_event = options.multi_rafts = true;
-  store.rafts_storms = {RaftsStorm{2, 3, 5.0f, 5}, RaftsStorm{2, 3, 5.0f, 10}};
+  const StormExtent storms[] = {{"", 2, 3, 5.0f, 5}, {"", 2, 3, 5.0f, 10}};
   std::string console = with_file(file, [&](LineReader& lines) {
     for (std::int32_t k = 1; k <= 2; ++k) {
       store.nseries = 0;
       store.current_event = k;
-      ReaderRun run{lines, store, options, k};
+      ReaderRun run{&lines, store, options, k, {}, {}, &storms[k - 1]};
       read_rafts(run);
       EXPECT_EQ(store.nseries, k == 1 ? 2 : 1);
       EXPECT_EQ(lines.line_number(), k == 1 ? 5 : 9);

@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "../console_fixture.h"
+#include "readers/reader.h"
 #include "store/hydrograph_store.h"
 #include "store/run_options.h"
-#include "readers/reader.h"
 #include "support/console.h"
 #include "support/line_reader.h"
 #include "support/units.h"
@@ -36,12 +37,8 @@ inline ReaderOutcome run_reader(flowpack::ReaderFunction read, std::string text,
   flowpack::console_script_input("");
   {
     flowpack::LineReader lines(text);
-    flowpack::ReaderRun run{lines, outcome.store, options, 1, input_name};
-    try {
-      read(run);
-    } catch (const flowpack::ProgramExit& end) {
-      outcome.exit_status = end.status;
-    }
+    flowpack::ReaderRun run{&lines, outcome.store, options, 1, input_name};
+    outcome.exit_status = run_to_end([&] { read(run); });
   }
   flowpack::console_capture(nullptr);
   flowpack::console_use_stdin();

@@ -80,12 +80,7 @@ TEST(DateStrHours, UnreadableDatesEndTheRun) {
     std::string console;
     console_capture(&console);
     console_script_input("");
-    int status = 0;
-    try {
-      datestrhours(c.text);
-    } catch (const ProgramExit& end) {
-      status = end.status;
-    }
+    const int status = flowpack_test::run_to_end([&] { datestrhours(c.text); });
     console_capture(nullptr);
     console_use_stdin();
     EXPECT_EQ(status, 1) << c.text;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../console_fixture.h"
+#include "readers/wbnm_simulations.h"
 
 namespace flowpack {
 namespace {
@@ -26,9 +27,9 @@ class WbnmReader : public flowpack_test::ConsoleTest {
     lines.emplace(std::string_view(file));
     return *lines;
   }
-  void read(std::int32_t storm = 1) {
+  void read(std::int32_t storm = 1, const StormExtent* extent = nullptr) {
     store.nseries = 0;
-    ReaderRun run{*lines, store, options, storm};
+    ReaderRun run{&*lines, store, options, storm, "T_Meta.out", {}, extent};
     read_wbnm(run);
   }
   std::string file;  // what the reader reads
@@ -140,6 +141,142 @@ TEST_F(WbnmReader, TableLimits) {
   open(long_block);
   EXPECT_THROW(read(), ProgramExit);
   EXPECT_EQ(error(), "ERROR - Exceeded maximum number of 10000 points in a WBNM time-series.");
+}
+
+// One simulation as the current model writes it (cut down): a rain block
+// to pass over, a tagged hydrograph block per subarea and a tagged peak table.
+std::string simulation(const std::string& tag, const std::string& rows, const std::string& peak) {
+  const std::string t = " ::" + tag + "\n";
+  std::string text = "#####START_SIMULATION for DES16 storm with event ID of," + t;
+  text += " Event AEP DURA PATT\n";
+  text += "#####START_RAINFALL_GAUGE_HYETOGRAPHS" + t + "   Time  Rain\n 0.0 0.0 0.0\n";
+  text += "#####END_RAINFALL_GAUGE_HYETOGRAPHS" + t;
+  text += "#####START_HYDROGRAPHS_Sub01      " + t + k_header + rows;
+  text += "#####END_HYDROGRAPHS_Sub01      " + t;
+  text += "##### WBNM - START_PEAK_SUMMARY #######" + t + k_six;
+  text += "Sub01        0  0 0 0 0 0 0 " + peak + "\n";
+  text += "##### WBNM - END_PEAK_SUMMARY #########" + t;
+  return text;
+}
+
+const std::string k_storm_one =
+    "#####START_STORM_BLOCK######\n  1  (storms 2 Total number of events O/A)\n"
+    "#####START_STORM#1  \n1% AEP 60 min burst - all 10 patterns\n#####END_STORM#1\n";
+const std::string k_first =
+    simulation("1-1.00-60-1PTP(DES16)", "0 0 0 0 0 1 2 0 3\n5 0 0 0 0 2 2 0 4\n", "4.5");
+const std::string k_second =
+    simulation("1-1.00-60-2PTP(DES16)", "0 0 0 0 0 0 0 0 7\n5 0 0 0 0 0 0 0 8\n", "8.5");
+
+TEST_F(WbnmReader, StormOfSimulationsGivesItsFirstAndWarns) {
+  open(k_storm_one + k_first + k_second + "#####END_RESULTS_STORM_  1\n");
+  read();
+  ASSERT_EQ(store.nseries, 1);
+  EXPECT_EQ(store.at(1).id, "Sub01");  // the tag is not part of the name
+  EXPECT_EQ(store.at(1).value(2), 4.0f);
+  EXPECT_EQ(store.at(1).local(1), 3.0f);
+  ASSERT_EQ(store.npeak(), 1);
+  EXPECT_EQ(store.mid[0], "Sub01");
+  EXPECT_EQ(store.mq[0][0].q, 4.5f);  // the table's value, not the largest printed
+  EXPECT_TRUE(store.input_warning);
+  EXPECT_NE(console.find("WARNING - T_Meta.out holds 2 simulations; only the first, "
+                         "::1-1.00-60-1PTP(DES16), was converted. Use -mw to convert each to "
+                         "an output of its own."),
+            std::string::npos)
+      << console;
+}
+
+TEST_F(WbnmReader, SimulationWithoutHydrographsIsNamed) {
+  const std::string empty = "#####START_SIMULATION for DES16 storm ::1-1.00-30-1PTP(DES16)\n";
+  open(k_storm_one + empty + k_first);
+  read();
+  ASSERT_EQ(store.nseries, 1);
+  EXPECT_EQ(store.at(1).value(1), 3.0f);  // the next simulation's
+  EXPECT_TRUE(store.input_warning);
+  EXPECT_NE(console.find("WARNING - Simulation ::1-1.00-30-1PTP(DES16) (storm 1, line 6) of "
+                         "T_Meta.out holds no hydrographs."),
+            std::string::npos)
+      << console;
+}
+
+TEST_F(WbnmReader, RecordedStormOfOneSimulationReadsAsBefore) {
+  const std::string tag = "1-Historic-Historic-Historic(REC";
+  open(k_storm_one + simulation(tag, "0 0 0 0 0 0 0 0 1\n20 0 0 0 0 0 0 0 2\n", "2.5") +
+       "#####END_RESULTS_STORM_  1\n#####END_META_FILE####\n");
+  read();
+  ASSERT_EQ(store.nseries, 1);
+  EXPECT_EQ(store.at(1).id, "Sub01");
+  EXPECT_EQ(store.at(1).te, 20.0f);
+  EXPECT_EQ(store.mq[0][0].q, 2.5f);
+  EXPECT_FALSE(store.input_warning);
+  EXPECT_EQ(console.find("WARNING"), std::string::npos) << console;
+}
+
+TEST_F(WbnmReader, EverySimulationIsAnEventOfItsOwn) {
+  open(k_storm_one + k_first + k_second + "#####START_STORM#2  \n2% AEP\n#####END_STORM#2\n" +
+       simulation("2-2.00-60-1PTP(DES16)", "0 0 0 0 0 0 0 0 9\n", "10.5"));
+  options.multi_event = true;
+  store.multi_event = true;
+  store.mqm.assign(3, {});
+  std::vector<std::string> names;
+  std::vector<long> starts;
+  ASSERT_TRUE(wbnm_simulation_events(scan_wbnm_layout(*lines), *lines, names, starts));
+  EXPECT_EQ(names, (std::vector<std::string>{"1pcAEP_60min_TP01", "1pcAEP_60min_TP02",
+                                             "2pcAEP_60min_TP01"}));
+  lines->rewind();
+  const float firsts[] = {3.0f, 7.0f, 9.0f};
+  for (std::int32_t e = 1; e <= 3; ++e) {
+    store.current_event = e;
+    StormExtent extent;
+    extent.first_line = starts[static_cast<std::size_t>(e - 1)];
+    read(e, &extent);
+    ASSERT_EQ(store.nseries, 1) << e;
+    EXPECT_EQ(store.at(1).id, "Sub01");
+    EXPECT_EQ(store.at(1).value(1), firsts[e - 1]) << e;
+    EXPECT_EQ(store.at(1).nval, e == 3 ? 1 : 2) << e;
+    EXPECT_EQ(store.mqm[static_cast<std::size_t>(e - 1)][0].q, firsts[e - 1] + 1.5f) << e;
+  }
+  EXPECT_FALSE(store.input_warning);
+}
+
+// A run that crashed leaves the file cut at a line end; a block the model
+// would have closed is then known to be incomplete.
+TEST_F(WbnmReader, FileCutShort) {
+  const std::string whole = k_storm_one + k_first;
+  struct Case {
+    std::string text;
+    const char* error;    // the ERROR, or null
+    const char* warning;  // the WARNING when no ERROR
+  } cases[] = {
+      {whole.substr(0, whole.find("5 0 0 0 0 2 2")),
+       "ERROR - WBNM hydrograph Sub01 from line 12 is cut off by the end of the file at line 14",
+       nullptr},
+      {whole.substr(0, whole.find("Sub01        0")),
+       "ERROR - WBNM peak summary from line 17 is cut off by the end of the file at line 23",
+       nullptr},
+      {whole.substr(0, whole.find("##### WBNM - START")), nullptr,
+       "WARNING - No peak summary for simulation ::1-1.00-60-1PTP(DES16) of T_Meta.out: its "
+       "peaks are missing from the summary."},
+      // The plain layout closes its blocks too: a storm without its table.
+      {std::string("#####START_STORM#1\n#####START_HYDROGRAPHS_A\n") + k_header +
+           "0 0 0 0 0 0 0 0 1\n#####END_HYDROGRAPHS_A\n#####START_STORM#2\n",
+       nullptr,
+       "WARNING - No peak summary for storm 1 of T_Meta.out: its peaks are missing from the "
+       "summary."},
+  };
+  for (const auto& c : cases) {
+    console.clear();
+    store = HydrographStore{};
+    store.current_arg = 1;
+    open(c.text);
+    if (c.error != nullptr) {
+      EXPECT_THROW(read(), ProgramExit);
+      EXPECT_EQ(error(), c.error);
+    } else {
+      read();
+      EXPECT_NE(console.find(c.warning), std::string::npos) << console;
+      EXPECT_TRUE(store.input_warning);
+    }
+  }
 }
 
 }  // namespace

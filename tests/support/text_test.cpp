@@ -141,6 +141,8 @@ TEST(LineClassification, NumberlineLooksAtTheFirstNonBlank) {
     std::string line(c.line);
     EXPECT_EQ(numberline(line), c.expected) << '"' << c.line << '"';
     EXPECT_EQ(line, c.after) << '"' << c.line << '"';
+    // The same test without the trimming, where an empty line holds no values.
+    EXPECT_EQ(starts_like_number(c.line), c.expected && !c.after.empty()) << '"' << c.line << '"';
   }
 }
 
@@ -259,8 +261,8 @@ TEST(Calendar, LeapYearsAndMonthLengths) {
   const struct {
     std::int32_t year;
     bool leap;
-  } year_cases[] = {{1900, false}, {2000, true}, {1600, true},
-                    {2100, false}, {2024, true}, {2023, false}};
+  } year_cases[] = {{1900, false}, {2000, true}, {1600, true}, {2100, false}, {2024, true},
+                    {2023, false}, {4, true},    {1, false},   {0, true},     {-3, true}};
   for (const auto& c : year_cases) {
     EXPECT_EQ(isleapyear(c.year), c.leap) << c.year;
     EXPECT_EQ(daysinyear(c.year), c.leap ? 366 : 365) << c.year;
@@ -275,6 +277,17 @@ TEST(Calendar, LeapYearsAndMonthLengths) {
   };
   for (const auto& c : month_cases) {
     EXPECT_EQ(daysinmonth(c.month, c.year), c.days) << c.month << '/' << c.year;
+  }
+}
+
+TEST(Calendar, DaysBetweenYearsAddUpTheYearLengths) {
+  for (std::int32_t from : {-7, 0, 1, 99, 100, 1899, 1900, 2000}) {
+    std::int64_t days = 0;
+    for (std::int32_t to = from; to <= 2101; ++to) {
+      ASSERT_EQ(days_between_years(from, to), days) << from << " to " << to;
+      ASSERT_EQ(days_between_years(to, from), -days) << to << " to " << from;
+      days += daysinyear(to);
+    }
   }
 }
 

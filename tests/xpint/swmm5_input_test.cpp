@@ -17,14 +17,19 @@ class Swmm5Input : public flowpack_test::ConsoleTest {
  protected:
   // Reads the file as converted file 1 of input argument 1; the console text
   // with "[exit n]" when the run ended, and whether the run finished.
-  std::string read(const std::string& bytes, SwmmKind kind = SwmmKind::node) {
+  std::string read(const std::string& bytes, SwmmObjects objects = SwmmObjects::nodes) {
     console.clear();
     store = HydrographStore{};
     store.current_arg = 1;
     store.nfile = 1;
     flowpack_test::write_file(path, bytes);
+    RunOptions options;
+    options.informat = InputFormat::swmm;
+    options.swmm_objects = objects;
+    ReaderRun run{nullptr, store, options, 1, "model.out", path};
     try {
-      finished = read_swmm_input(path, kind, store);
+      read_swmm(run);
+      finished = !store.input_warning;
     } catch (const ProgramExit& end) {
       console += "[exit " + std::to_string(end.status) + "]";
     }
@@ -65,11 +70,11 @@ TEST_F(Swmm5Input, ObjectsBecomeSeriesOnThePeriodDatesWithTheirPeaks) {
   ASSERT_EQ(store.npeak(), 2);
   EXPECT_EQ(peak_cell(store, 2).q, swmm_value(2, 1, 4, 2));
 
-  read(swmm_file(c), SwmmKind::link);
+  read(swmm_file(c), SwmmObjects::links);
   ASSERT_EQ(store.nseries, 1);
   EXPECT_EQ(store.at(1).id, "C1");
   EXPECT_EQ(store.at(1).s[1], swmm_value(3, 0, 0, 1));
-  EXPECT_EQ(read(swmm_file(c), SwmmKind::subcatchment),
+  EXPECT_EQ(read(swmm_file(c), SwmmObjects::subcatchments),
             "...Reading SWMM 5 results\n   1 subcatchments, runoff, flow units CMS\n"
             "...Finished Extracting Data\n");
   EXPECT_EQ(store.at(1).s[2], swmm_value(1, 0, 4, 2));
@@ -137,31 +142,34 @@ TEST_F(Swmm5Input, FilesItCannotConvertEndTheRunNamingThem) {
   const struct {
     const char* what;
     std::string bytes;
-    SwmmKind kind;
+    SwmmObjects objects;
     std::string message;
   } cases[] = {
-      {"wrong number", swmm_file(wrong), SwmmKind::node, "Not a SWMM 5 results file: "},
-      {"error code", swmm_file(failed), SwmmKind::node,
-       "SWMM 5 run failed with error code 303, results not converted: "},
-      {"name length", long_name, SwmmKind::node,
-       "SWMM 5 results file damaged (counts or name lengths do not fit in it): "},
-      {"no links", swmm_file(no_links), SwmmKind::link, "No links in SWMM 5 results file: "},
-      {"no link flow", swmm_file(no_flow), SwmmKind::link,
-       "No flow of links in SWMM 5 results file: "},
+      {"wrong number", swmm_file(wrong), SwmmObjects::nodes, "Not a SWMM 5 results file"},
+      {"error code", swmm_file(failed), SwmmObjects::nodes,
+       "SWMM 5 run failed with error code 303, results not converted"},
+      {"name length", long_name, SwmmObjects::nodes,
+       "SWMM 5 results file damaged (counts or name lengths do not fit in it)"},
+      {"no links", swmm_file(no_links), SwmmObjects::links, "No links in SWMM 5 results file"},
+      {"no link flow", swmm_file(no_flow), SwmmObjects::links,
+       "No flow of links in SWMM 5 results file"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(read(c.bytes, c.kind), head + "\nERROR - " + c.message + path + "\n" + close)
+    EXPECT_EQ(read(c.bytes, c.objects),
+              head + "\nERROR - " + c.message + ".\n   " + path + "\n" + close)
         << c.what;
   }
   EXPECT_EQ(read(swmm_file(no_periods)),
             head + "   2 nodes, total inflow, flow units CMS\n...Finished Extracting Data\n" +
-                "\nERROR - No complete reporting period in SWMM 5 results file: " + path + "\n" +
-                close);
+                "\nERROR - No complete reporting period in SWMM 5 results file.\n   " + path +
+                "\n" + close);
   EXPECT_EQ(
       read(swmm_file(many_nodes)),
       head + "\nERROR - Exceeded maximum number of 10000 SWMM 5 time-series allowed.\n" + close);
+  // The limit of values is the store's, met as the periods are appended.
   EXPECT_EQ(read(swmm_file(many_periods)),
-            head + "\nERROR - Exceeded maximum number of 10000 points in a SWMM 5 time-series.\n" +
+            head + "   1 nodes, total inflow, flow units CMS\n" +
+                "\nERROR - Exceeded maximum number of 10000 points in a SWMM 5 time-series.\n" +
                 close);
 }
 

@@ -20,11 +20,8 @@ class XpInput : public flowpack_test::ConsoleTest {
     store.current_arg = 1;
     store.nfile = file;
     std::string path = flowpack_test::write_xp(work.path(), "in.int", bytes);
-    try {
-      read_xp_input(path, store);
-    } catch (const ProgramExit& end) {
-      console += "[exit " + std::to_string(end.status) + "]";
-    }
+    const int status = flowpack_test::run_to_end([&] { read_xp_input(path, store); });
+    console += flowpack_test::exit_mark(status);
     return console;
   }
 

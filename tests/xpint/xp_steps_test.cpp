@@ -162,36 +162,31 @@ TEST(XpSteps, RaftsFilesTurnToPerValueStepsAfterAMarkedDay) {
   }
 }
 
-class XpCapacity : public flowpack_test::ConsoleTest {};
+class XpCapacityLimits : public flowpack_test::ConsoleTest {};
 
-TEST_F(XpCapacity, MoreStepsOrNodesThanTheCallerHoldsAreRefused) {
+TEST_F(XpCapacityLimits, MoreStepsOrNodesThanTheCallerHoldsAreRefused) {
   flowpack_test::TempFolder work;
   XpFileContent f;
   f.nodes = {"A", "B"};
   f.steps = {
       {1993001, 0.0, {1.0, 2.0}}, {1993001, 300.0, {1.0, 2.0}}, {1993001, 600.0, {1.0, 2.0}}};
   std::string path = flowpack_test::write_xp(work.path(), "cap.int", xp_file(f));
-  const std::string steps_error =
-      "ERROR 0130 - Exceeded number of allowable XP interface timesteps - contact " +
-      std::string(k_support_email) + "\n\nPress Enter to Continue\n";
-  const std::string nodes_error =
-      "ERROR 0131 - Exceeded number of allowable XP interface nodes - contact " +
-      std::string(k_support_email) + "\n\nPress Enter to Continue\n";
   const struct {
-    std::int32_t maxtimes, maxnames, ntime;
-    std::string console;
+    std::int32_t maxtimes, maxnames;
+    XpCapacity capacity;
   } cases[] = {
-      {3, 2, 3, ""},
-      {2, 2, -1, steps_error},
-      {3, 1, -1, nodes_error},
-      {2, 1, -1, steps_error},
+      {3, 2, XpCapacity::fits},
+      {2, 2, XpCapacity::too_many_steps},
+      {3, 1, XpCapacity::too_many_nodes},
+      {2, 1, XpCapacity::too_many_steps},  // the steps are told first
   };
   for (const auto& c : cases) {
     console.clear();
     XpSeriesRead read = xpreadswmmintfile(path, c.maxtimes, c.maxnames);
-    EXPECT_EQ(read.ntime, c.ntime) << c.maxtimes << " " << c.maxnames;
+    EXPECT_EQ(read.capacity, c.capacity) << c.maxtimes << " " << c.maxnames;
+    EXPECT_EQ(read.ntime, c.capacity == XpCapacity::fits ? 3 : 0);
     EXPECT_EQ(read.nseries, 2);
-    EXPECT_EQ(console, c.console);
+    EXPECT_EQ(console, "");  // the caller reports it
   }
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// The study page: every group of a flood study on one self-contained page
+// (inline SVG, no script, well-formed XML like the group pages). A list of
+// the groups, per location a chart of the critical median peak against AEP,
+// then a section per group: an overview table linking to each location's
+// card, the storms to run, and the cards with their box plots and every
+// duration's median.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/study_table.h"
+
+namespace flowpack {
+
+struct StudyFiles {
+  std::string title;                     // "Flood study: " and the storms' folder
+  std::vector<std::string> table_names;  // each group's table, in group order
+  std::string units;                     // of the peaks, where the inputs state them
+};
+
+// The study page of `groups`; over one group, that group's own page.
+std::string study_page(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
+                       const StudyFiles& files);
+
+// A percent in the page's words: "1%", "0.5%".
+std::string percent_label(double percent);
+
+}  // namespace flowpack
