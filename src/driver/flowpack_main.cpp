@@ -21,6 +21,7 @@ int run(const std::vector<std::string>& args) {
     return 0;
   }
   INITUNITS(1000);
+  set_batch(batch_requested(after_program));
   HydrographStore store;
   std::string program_path = args.empty() ? std::string() : args[0];
   console_write("\n");
@@ -33,7 +34,12 @@ int run(const std::vector<std::string>& args) {
   cl.options.program_path = program_path;
   if (cl.show_usage) {
     console_write(usage_text());
-    PAUSECONTINUE();
+    // Only a start without arguments (a double click) holds the window open:
+    // whoever asked for help, or typed a wrong command line, is at a prompt
+    // or in a script already.
+    if (after_program.empty()) {
+      PAUSECONTINUE();
+    }
     return cl.usage_is_error ? 1 : 0;
   }
   if (cl.options.informat == InputFormat::rorb && !(cl.options.dt > 0.0f)) {
