@@ -192,11 +192,15 @@ std::string critical_table(const std::vector<std::string>& ids, const std::vecto
   return out;
 }
 
+std::string critical_page_name(std::string_view table_name) {
+  return std::string(table_name.substr(0, table_name.size() - 4)) + ".html";
+}
+
 void write_critical_outputs(const HydrographStore& store, const std::vector<Storm>& storms,
                             std::string_view table_name, std::string_view group) {
   const std::vector<LocationCritical> results = critical_of_group(storms, store.npeak());
   const std::string table(table_name);
-  std::string page = table.substr(0, table.size() - 4) + ".html";
+  std::string page = critical_page_name(table);
   const std::string texts[2] = {critical_table(store.mid, storms, results),
                                 critical_page(group, store.mid, storms, results)};
   const std::string names[2] = {table, page};

@@ -71,6 +71,10 @@ std::string critical_table(const std::vector<std::string>& ids, const std::vecto
 // Three decimals, as the peak summaries write peaks (without their padding).
 std::string peak_text(double peak);
 
+// The page beside the table `table_name` (a .csv name): the same name ending
+// in .html.
+std::string critical_page_name(std::string_view table_name);
+
 // Writes the table `table_name` (a .csv name) and the page of the same name
 // ending in .html instead, each followed by a console line naming it; `group`
 // names the storms' file or argument in the page's title.

@@ -1,16 +1,21 @@
 #include "driver/input_loop.h"
 
+#include <filesystem>
 #include <new>
 #include <optional>
+#include <system_error>
 
+#include "analysis/critical_duration.h"
 #include "driver/critical_groups.h"
 #include "driver/multi_event.h"
+#include "driver/output_names.h"
 #include "driver/readers_table.h"
 #include "driver/time_base.h"
 #include "support/console.h"
 #include "support/file_names.h"
 #include "support/file_search.h"
 #include "support/line_reader.h"
+#include "support/platform.h"
 #include "support/text.h"
 #include "support/units.h"
 #include "writers/csv_writer.h"
@@ -57,8 +62,9 @@ const char* converting_text(OutputFormat format) {
 }
 
 // Output names of a file converted as one output, with their console lines.
-FileOutputs name_single_output(const std::string& matched, const RunOptions& options) {
+FileOutputs name_single_output(const std::string& file_name, const RunOptions& options) {
   FileOutputs outputs;
+  const std::string matched = without_wildcards(file_name);
   bool wbnm = options.informat == InputFormat::wbnm;
   std::string fp = filenamepath(matched);
   std::string out;
@@ -110,9 +116,44 @@ void write_output(const WriteContext& context) {
   }
 }
 
-// Converts one file; false when what was asked of it was not all done (its
-// storms' critical durations could not be told).
-bool convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store) {
+enum class FileResult {
+  done,
+  incomplete,  // converted, but its storms' critical durations could not be told
+  skipped,     // not converted: an output of it was written earlier in the run
+};
+
+// Everything converting the file writes: its outputs, and for a multi-storm
+// file its summary and critical duration table and page.
+std::vector<std::string> names_written_for(const FoundFile& found, const RunOptions& options,
+                                           const FileOutputs& outputs) {
+  std::vector<std::string> names = outputs.main;
+  names.insert(names.end(), outputs.local.begin(), outputs.local.end());
+  if (options.multi_event) {
+    names.push_back(storm_file_name(found.name, "_peak_Q"));
+    if (options.crit) {
+      names.push_back(storm_file_name(found.name, "_critical"));
+      names.push_back(critical_page_name(names.back()));
+    }
+  }
+  return names;
+}
+
+// Outputs are named from the bare file name in the working folder, so two
+// folders holding the same name, or a file given twice, would have the later
+// file replace the earlier one's outputs without a word.
+bool outputs_still_free(WrittenOutputs& written, const FoundFile& found, const RunOptions& options,
+                        const FileOutputs& outputs) {
+  auto collision = claim_outputs(written, names_written_for(found, options, outputs), found.path);
+  if (collision) {
+    console_write("\nWARNING - " + found.path + " not converted: its output " + collision->output +
+                  " was already written in this run from " + collision->earlier_input + "\n");
+  }
+  return !collision;
+}
+
+// Converts one file.
+FileResult convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store,
+                        WrittenOutputs& written) {
   if (store.nfile >= k_max_files) {
     limit_exceeded(k_max_files, " converted files allowed.");
   }
@@ -142,6 +183,11 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
   } else {
     outputs = name_single_output(found.name, options);
   }
+  if (!outputs_still_free(written, found, options, outputs)) {
+    store.mqm.clear();
+    store.rafts_storms.clear();
+    return FileResult::skipped;
+  }
 
   int input_unit = xp ? 0 : OPENFREE(OpenKind::input, found.path);
   std::optional<LineReader> lines;
@@ -169,7 +215,7 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
     CLOSER(input_unit);
   }
   if (!options.multi_event) {
-    return true;
+    return FileResult::done;
   }
   // The storms' peak columns go with the events; the critical duration
   // table follows the file's summary.
@@ -181,13 +227,34 @@ bool convert_file(const FoundFile& found, const RunOptions& options, HydrographS
     }
   }
   end_events(found, options, store, outputs);
-  if (options.crit) {
-    return write_group_critical(store, std::move(storms), options.multi_wbnm,
-                                filenamepath(found.name) + "_critical" + fileext(found.name) +
-                                    ".csv",
-                                found.name);
+  if (options.crit && !write_group_critical(store, std::move(storms), options.multi_wbnm,
+                                            storm_file_name(found.name, "_critical"),
+                                            found.name)) {
+    return FileResult::incomplete;
   }
-  return true;
+  return FileResult::done;
+}
+
+// The warning for an argument that names no file to convert.
+std::string nothing_found_text(const std::string& argument) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path_of(rtrim(argument)), ignored)) {
+    return "\nWARNING - " + argument + " is a folder, not a file\n";
+  }
+  return "\nWARNING - No file found matching: " + argument + "\n";
+}
+
+// Claims the names of a file that goes with the argument's results; false,
+// with a WARNING, when one was written earlier in the run.
+bool argument_file_free(WrittenOutputs& written, const std::vector<std::string>& names,
+                        const std::string& argument, std::string_view what) {
+  auto collision = claim_outputs(written, names, argument);
+  if (collision) {
+    console_write("\nWARNING - " + std::string(what) + " of " + argument + " not written: " +
+                  collision->output + " was already written in this run from " +
+                  collision->earlier_input + "\n");
+  }
+  return !collision;
 }
 
 }  // namespace
@@ -196,6 +263,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
                    HydrographStore& store) {
   int status = 0;
   store.multi_event = options.multi_event;
+  WrittenOutputs written;
   for (std::size_t a = 0; a < inputs.size(); ++a) {
     store.current_arg = static_cast<std::int32_t>(a + 1);
     if (options.multi_rafts && !file_exists(rtrim(options.event_inf))) {
@@ -205,7 +273,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
     }
     std::vector<FoundFile> files = files_named_by(inputs[a]);
     if (files.empty()) {
-      console_write("\nWARNING - No file found matching: " + inputs[a] + "\n");
+      console_write(nothing_found_text(inputs[a]));
       status = 1;
       continue;
     }
@@ -214,12 +282,19 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
     // peaks are kept beside the argument's.
     const bool file_storms = options.crit && !options.multi_event;
     std::vector<StormColumn> storms;
+    bool converted_any = false;
     for (const FoundFile& found : files) {
       store.keep_file_peaks = file_storms;
       store.file_peaks.clear();
-      if (!convert_file(found, options, store)) {
+      const FileResult result = convert_file(found, options, store, written);
+      if (result != FileResult::done) {
         status = 1;
       }
+      if (result == FileResult::skipped) {
+        store.keep_file_peaks = false;
+        continue;
+      }
+      converted_any = true;
       if (file_storms) {
         storms.push_back(StormColumn{filenamepath(found.name), std::move(store.file_peaks)});
         store.file_peaks.clear();
@@ -229,14 +304,26 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
         peak_base_name = filenamepath(found.name);
       }
     }
-    if (!options.multi_event && options.informat != InputFormat::rows) {
-      write_argument_summary(store, inputs[a], peak_base_name, store.current_arg);
+    // Every file of the argument was already converted earlier in the run:
+    // its summary would only repeat (and replace) that one's.
+    if (!converted_any) {
+      continue;
     }
-    if (file_storms &&
-        !write_group_critical(store, std::move(storms), false,
-                              argument_file_name(inputs[a], peak_base_name, "_critical"),
-                              rtrim(inputs[a]))) {
-      status = 1;
+    if (!options.multi_event && options.informat != InputFormat::rows) {
+      const std::string summary = argument_file_name(inputs[a], peak_base_name, "_peak_Q");
+      if (argument_file_free(written, {summary}, inputs[a], "Peak summary")) {
+        write_argument_summary(store, summary, is_pattern(inputs[a]), store.current_arg);
+      } else {
+        status = 1;
+      }
+    }
+    if (file_storms) {
+      const std::string table = argument_file_name(inputs[a], peak_base_name, "_critical");
+      if (!argument_file_free(written, {table, critical_page_name(table)}, inputs[a],
+                              "Critical duration table") ||
+          !write_group_critical(store, std::move(storms), false, table, rtrim(inputs[a]))) {
+        status = 1;
+      }
     }
   }
   return status;

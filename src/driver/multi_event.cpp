@@ -3,6 +3,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "driver/output_names.h"
 #include "readers/rafts.h"
 #include "readers/wbnm.h"
 #include "support/console.h"
@@ -132,7 +133,8 @@ void check_event_names(const std::vector<std::string>& events) {
       console_write("\nERROR - Event name not usable in a file name: " + event + "\n");
       exits(1);
     }
-    if (!seen.insert(lowercase(event)).second) {
+    // Wildcard characters become '_' in file names, so "a*" and "a?" meet.
+    if (!seen.insert(lowercase(without_wildcards(event))).second) {
       console_write("\nERROR - Event name used for more than one storm: " + event + "\n");
       exits(1);
     }
@@ -171,10 +173,10 @@ void name_event_outputs(const FoundFile& found, const RunOptions& options, FileO
   const bool wbnm = options.informat == InputFormat::wbnm;
   const bool csv = options.outformat == OutputFormat::csv;
   const std::string fp = filenamepath(found.name);
-  const std::string ext = fileext(found.name);
+  const std::string ext = without_wildcards(fileext(found.name));
   const char* suffix = csv ? ".csv" : ".ts1";
   for (const std::string& event : outputs.events) {
-    std::string base = fp + "_" + event;
+    std::string base = without_wildcards(fp + "_" + event);
     if (wbnm) {
       std::string out = base + "min_tot" + suffix;
       std::string loc = base + "min_loc" + suffix;
@@ -200,9 +202,7 @@ void name_event_outputs(const FoundFile& found, const RunOptions& options, FileO
 
 void end_events(const FoundFile& found, const RunOptions& options, HydrographStore& store,
                 const FileOutputs& outputs) {
-  write_event_summary(store, options,
-                      filenamepath(found.name) + "_peak_Q" + fileext(found.name) + ".csv",
-                      outputs.events);
+  write_event_summary(store, options, storm_file_name(found.name, "_peak_Q"), outputs.events);
   store.mqm.clear();
   store.rafts_storms.clear();
 }
