@@ -69,8 +69,8 @@ TEST_P(Golden, OutputsMatch) {
   }
   // Standard input stays open and silent: a batch run that waits for Enter
   // anywhere hangs here until the timeout fails it.
-  auto result = flowpack_test::run_flowpack(work.path(), args, 60,
-                                            flowpack_test::Input::never_closes);
+  auto result =
+      flowpack_test::run_flowpack(work.path(), args, 60, flowpack_test::Input::never_closes);
   ASSERT_FALSE(result.timed_out);
   auto produced = files_below(work.path());
   // An input stays as it was unless the case expects it replaced (an output

@@ -228,8 +228,7 @@ FileResult convert_file(const FoundFile& found, const RunOptions& options, Hydro
   }
   end_events(found, options, store, outputs);
   if (options.crit && !write_group_critical(store, std::move(storms), options.multi_wbnm,
-                                            storm_file_name(found.name, "_critical"),
-                                            found.name)) {
+                                            storm_file_name(found.name, "_critical"), found.name)) {
     return FileResult::incomplete;
   }
   return FileResult::done;
@@ -250,8 +249,8 @@ bool argument_file_free(WrittenOutputs& written, const std::vector<std::string>&
                         const std::string& argument, std::string_view what) {
   auto collision = claim_outputs(written, names, argument);
   if (collision) {
-    console_write("\nWARNING - " + std::string(what) + " of " + argument + " not written: " +
-                  collision->output + " was already written in this run from " +
+    console_write("\nWARNING - " + std::string(what) + " of " + argument +
+                  " not written: " + collision->output + " was already written in this run from " +
                   collision->earlier_input + "\n");
   }
   return !collision;

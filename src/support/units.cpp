@@ -164,7 +164,8 @@ void open_output(FileUnit& entry, std::string& name) {
       }
       console_write(" \n Can't open: " + name + "\n        " + reason_text(error) +
                     "\n \n Another application or user maybe using it,\n" +
-                    "    or the file's folder does not exist.\n If so, close the file or create file path.\n");
+                    "    or the file's folder does not exist.\n If so, close the file or create "
+                    "file path.\n");
       console_write("\n");
       if (!pause_with("Press Enter to Continue")) {
         open_failed("Cannot open output file: ", name, error);

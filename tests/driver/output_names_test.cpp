@@ -17,7 +17,7 @@ TEST(OutputNames, ArgumentFileNames) {
       {"Q100_Meta.out", "Q100_Meta_peak_Q.csv"},
       {"Q100*.out", "Q100_peak_Q_.out.csv"},
       {"1%AEP_?0min_TP0?_Meta.out", "1%AEP__peak_Q_0min_TP0__Meta.out.csv"},  // '?' alone
-      {"Q*_*_TP01_Meta.out", "Q_peak_Q____TP01_Meta.out.csv"},                 // two '*'
+      {"Q*_*_TP01_Meta.out", "Q_peak_Q____TP01_Meta.out.csv"},                // two '*'
       {"*", "_peak_Q_.csv"},
       {"data/Q100*.out  ", "data/Q100_peak_Q_.out.csv"},  // beside the files it names
       {"run*/Q100_Meta.out", "Q100_Meta_peak_Q.csv"},     // a folder is taken as written
@@ -42,8 +42,8 @@ TEST(OutputNames, PatternsAndWildcardFreeNames) {
 // The same file under two spellings is one output; different folders are not.
 TEST(OutputNames, ClaimsRefuseAnOutputWrittenBefore) {
   WrittenOutputs written;
-  EXPECT_FALSE(claim_outputs(written, {"Q100_Meta_tot.ts1", "Q100_Meta_loc.ts1"},
-                             "Existing/Q100_Meta.out"));
+  EXPECT_FALSE(
+      claim_outputs(written, {"Q100_Meta_tot.ts1", "Q100_Meta_loc.ts1"}, "Existing/Q100_Meta.out"));
   EXPECT_FALSE(claim_outputs(written, {"Existing/_peak_Q__Meta.out.csv"}, "Existing/*_Meta.out"));
   EXPECT_FALSE(claim_outputs(written, {"Developed/_peak_Q__Meta.out.csv"}, "Developed/*_Meta.out"));
 

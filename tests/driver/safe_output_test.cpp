@@ -77,8 +77,9 @@ TEST(SafeOutput, FailedWriteKeepsEarlierOutputsAndLeavesNoTemporaryFile) {
               std::string::npos)
         << result.console;
     // The last words of a batch run, which waits for nobody.
-    EXPECT_TRUE(result.console.ends_with("\nERROR - Could not write file: Q100_Meta_tot.ts1\n"
-                                         "        File too large\n"))
+    EXPECT_TRUE(
+        result.console.ends_with("\nERROR - Could not write file: Q100_Meta_tot.ts1\n"
+                                 "        File too large\n"))
         << result.console;
     EXPECT_EQ(folder_files(work.path()), before);
   }

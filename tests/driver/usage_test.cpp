@@ -43,16 +43,16 @@ TEST(Usage, HelpWordsShowWhatARunWithoutArgumentsShowsWithoutTheWait) {
     EXPECT_EQ(result.status, 0) << word;
     EXPECT_EQ(result.console, shown) << word;
   }
-  auto version =
-      flowpack_test::run_flowpack(work.path(), {"--version"}, 20, flowpack_test::Input::never_closes);
+  auto version = flowpack_test::run_flowpack(work.path(), {"--version"}, 20,
+                                             flowpack_test::Input::never_closes);
   ASSERT_FALSE(version.timed_out);
   EXPECT_EQ(version.status, 0);
 }
 
 TEST(Usage, SwitchesWithoutAnInputAreAWrongCommandLine) {
   flowpack_test::TempFolder work;
-  auto result = flowpack_test::run_flowpack(work.path(), {"-csv"}, 20,
-                                            flowpack_test::Input::never_closes);
+  auto result =
+      flowpack_test::run_flowpack(work.path(), {"-csv"}, 20, flowpack_test::Input::never_closes);
   ASSERT_FALSE(result.timed_out);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.console.rfind("\nflowpack:  \nBuild 2018-05-AA\n\n"
