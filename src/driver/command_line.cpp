@@ -115,7 +115,7 @@ bool answer_question(const std::vector<std::string>& args) {
 }
 
 bool batch_requested(const std::vector<std::string>& args) {
-  // No switch tried before -b starts with "b", so its first letter decides.
+  // No other switch name starts with "b", so the first letter decides.
   return std::any_of(args.begin(), args.end(), [](const std::string& arg) {
     std::size_t off = option_prefix(arg);
     return off > 0 && off < arg.size() && (arg[off] == 'b' || arg[off] == 'B');
