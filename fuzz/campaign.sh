@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A long fuzzing campaign over every target, outside the repository:
 #   setsid nohup nice -n 19 fuzz/campaign.sh [WORK_DIR] [CPU_MINUTES] >/dev/null 2>&1 &
-# builds the committed tree (HEAD) into WORK_DIR (default /work/fuzz-campaign),
+# builds the committed tree (HEAD) into WORK_DIR (default fuzz-campaign beside
+# the repository's folder),
 # then runs the targets two at a time, each until it has used CPU_MINUTES
 # (default 20) of processor time; the fuzzer's own time limit counts wall
 # time, which on a loaded machine is much less work. A target that stops on a
@@ -11,10 +12,10 @@
 # WORK_DIR/findings/<target>/.
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-work="${1:-/work/fuzz-campaign}"
+work="${1:-$repo/../fuzz-campaign}"
 minutes="${2:-20}"
 limit=$((minutes * 60))
-targets=(wbnm rafts rafts_events rorb urbs kolva rows xp)
+targets=(wbnm rafts rafts_events rorb urbs kolva rows xp swmm)
 
 mkdir -p "$work"
 work="$(cd "$work" && pwd)"

@@ -1,4 +1,5 @@
-// Every folder under tests/golden is one end-to-end case:
+// Every folder under tests/golden is one end-to-end case, run with -b and a
+// standard input that never ends, as from a console window nobody types into:
 //   args         the command-line arguments, one per line ("-b" is added)
 //   input/       files copied into an empty working folder first
 //   console.txt  everything the run prints
@@ -66,7 +67,10 @@ TEST_P(Golden, OutputsMatch) {
   for (const auto& [name, text] : inputs) {
     write_file(work.path() / name, text);
   }
-  auto result = flowpack_test::run_flowpack(work.path(), args);
+  // Standard input stays open and silent: a batch run that waits for Enter
+  // anywhere hangs here until the timeout fails it.
+  auto result =
+      flowpack_test::run_flowpack(work.path(), args, 60, flowpack_test::Input::never_closes);
   ASSERT_FALSE(result.timed_out);
   auto produced = files_below(work.path());
   // An input stays as it was unless the case expects it replaced (an output

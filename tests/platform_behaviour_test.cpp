@@ -188,14 +188,17 @@ TEST_F(PlatformRun, ClosingPromptWithoutBatch) {
   expect_ts1_of("Q100_Meta");
 }
 
+// With -b nobody is asked to mend it: the ERROR, the system's reason on the
+// line under it, and the run is over.
 void expect_cannot_open_output(const flowpack_test::RunResult& result, const char* name) {
+  ASSERT_FALSE(result.timed_out);
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.console.find(std::string("Can't Open\n \n Can't open: ") + name + "\n"),
-            std::string::npos)
-      << result.console;
-  EXPECT_NE(result.console.find(std::string("ERROR - Cannot open output file: ") + name + "\n"),
-            std::string::npos)
-      << result.console;
+  const std::string error =
+      std::string("...Can't Open\n\nERROR - Cannot open output file: ") + name + "\n        ";
+  const std::size_t at = result.console.find(error);
+  ASSERT_NE(at, std::string::npos) << result.console;
+  const std::string reason = result.console.substr(at + error.size());
+  EXPECT_TRUE(reason.size() > 1 && reason.find('\n') == reason.size() - 1) << reason;
 }
 
 // A spreadsheet that has the output open keeps others from writing it.
@@ -205,7 +208,8 @@ TEST_F(PlatformRun, OutputHeldOpenByAnotherProgramOnWindows) {
   HANDLE held = CreateFileW((work.path() / "Q100_Meta_tot.ts1").wstring().c_str(), GENERIC_READ, 0,
                             nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  auto result = flowpack_test::run_flowpack(work.path(), {"-b", "Q100_Meta.out"});
+  auto result = flowpack_test::run_flowpack(work.path(), {"-b", "Q100_Meta.out"}, 60,
+                                            flowpack_test::Input::never_closes);
   CloseHandle(held);
   expect_cannot_open_output(result, "Q100_Meta_tot.ts1");
 #else
@@ -252,7 +256,8 @@ TEST_F(PlatformRun, ReadOnlyOutputFolder) {
     }
   }
   auto result = flowpack_test::run_flowpack(
-      out, {"-b", flowpack_test::argument_path(work.path() / "data" / "Q100_Meta.out")});
+      out, {"-b", flowpack_test::argument_path(work.path() / "data" / "Q100_Meta.out")}, 60,
+      flowpack_test::Input::never_closes);
   if (out.parent_path() == work.path()) {
     fs::permissions(out, fs::perms::owner_all, fs::perm_options::add);
   }

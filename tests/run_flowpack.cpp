@@ -64,7 +64,7 @@ void append_quoted(std::wstring& line, const std::wstring& arg) {
 }  // namespace
 
 RunResult run_flowpack(const fs::path& folder, const std::vector<std::string>& args,
-                       int timeout_seconds) {
+                       int timeout_seconds, Input input) {
   RunResult result;
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE read_end = nullptr;
@@ -74,7 +74,8 @@ RunResult run_flowpack(const fs::path& folder, const std::vector<std::string>& a
   }
   SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
   // Standard input is a pipe whose other end is already closed: every read
-  // meets its end at once, as with a closed input on POSIX.
+  // meets its end at once, as with a closed input on POSIX. Kept open, it
+  // never answers.
   HANDLE in_read = nullptr;
   HANDLE in_write = nullptr;
   if (!CreatePipe(&in_read, &in_write, &inherit, 0)) {
@@ -83,7 +84,10 @@ RunResult run_flowpack(const fs::path& folder, const std::vector<std::string>& a
     return result;
   }
   SetHandleInformation(in_write, HANDLE_FLAG_INHERIT, 0);
-  CloseHandle(in_write);
+  if (input == Input::closed) {
+    CloseHandle(in_write);
+    in_write = nullptr;
+  }
 
   std::wstring command = L"flowpack";
   for (const auto& arg : args) {
@@ -105,6 +109,9 @@ RunResult run_flowpack(const fs::path& folder, const std::vector<std::string>& a
   CloseHandle(in_read);
   if (!started) {
     CloseHandle(read_end);
+    if (in_write != nullptr) {
+      CloseHandle(in_write);
+    }
     return result;
   }
   std::string raw;
@@ -122,6 +129,9 @@ RunResult run_flowpack(const fs::path& folder, const std::vector<std::string>& a
     result.timed_out = true;
   }
   reader.join();
+  if (in_write != nullptr) {
+    CloseHandle(in_write);
+  }
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
   result.status = result.timed_out ? -1 : static_cast<int>(code);
@@ -143,15 +153,29 @@ std::string argument_path(const fs::path& path) {
 #else
 
 RunResult run_flowpack(const fs::path& folder, const std::vector<std::string>& args,
-                       int timeout_seconds) {
+                       int timeout_seconds, Input input) {
   RunResult result;
   int out[2];
   if (::pipe(out) != 0) {
     return result;
   }
+  // Standard input, when it stays open: the read end goes to the program,
+  // the write end is held here, silent, until the program has ended.
+  int in[2] = {-1, -1};
+  if (input == Input::never_closes && ::pipe(in) != 0) {
+    ::close(out[0]);
+    ::close(out[1]);
+    return result;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, 0);
+  if (input == Input::never_closes) {
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_addclose(&actions, in[0]);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+  } else {
+    posix_spawn_file_actions_addclose(&actions, 0);
+  }
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, out[1]);
@@ -169,8 +193,14 @@ RunResult run_flowpack(const fs::path& folder, const std::vector<std::string>& a
   fs::current_path(old);
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
+  if (in[0] >= 0) {
+    ::close(in[0]);
+  }
   if (rc != 0) {
     ::close(out[0]);
+    if (in[1] >= 0) {
+      ::close(in[1]);
+    }
     return result;
   }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
@@ -194,6 +224,9 @@ RunResult run_flowpack(const fs::path& folder, const std::vector<std::string>& a
   ::close(out[0]);
   int wstatus = 0;
   ::waitpid(pid, &wstatus, 0);
+  if (in[1] >= 0) {
+    ::close(in[1]);
+  }
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Runs the real flowpack binary the way a batch script does: in a given
-// folder, with standard input closed, and collects what it prints and its
+// folder, with standard input closed (or open and silent), and collects what it prints and its
 // exit status. The program is started as "flowpack" so that its banner and
 // the files it writes do not depend on where the build put it. The same
 // interface starts it on POSIX systems and on Windows; there the console text
@@ -20,9 +20,14 @@ struct RunResult {
   bool timed_out = false;
 };
 
+// What the program finds on its standard input: nothing (closed), or a pipe
+// that stays open and silent until the program ends, like a console nobody
+// types into; a program that waits for Enter then runs into the timeout.
+enum class Input { closed, never_closes };
+
 // The arguments are text as flowpack holds it (UTF-8 on Windows).
 RunResult run_flowpack(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                       int timeout_seconds = 60);
+                       int timeout_seconds = 60, Input input = Input::closed);
 
 // A path as an argument of the program under test: absolute, in the
 // platform's own form ("Z:\data\run.out" on Windows, "/data/run.out" elsewhere).

@@ -180,6 +180,10 @@ std::string critical_table(const std::vector<std::string>& ids, const std::vecto
   return out;
 }
 
+std::string critical_page_name(std::string_view table_name) {
+  return std::string(table_name.substr(0, table_name.size() - 4)) + ".html";
+}
+
 void write_text_output(const std::string& name, std::string_view text,
                        std::string_view console_line) {
   int unit = OPENFREE(OpenKind::output, name);
@@ -194,7 +198,7 @@ void write_text_output(const std::string& name, std::string_view text,
 void write_critical_outputs(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
                             const std::vector<LocationCritical>& results,
                             const std::string& table_name, std::string_view title) {
-  const std::string page = table_name.substr(0, table_name.size() - 4) + ".html";
+  const std::string page = critical_page_name(table_name);
   write_text_output(table_name, critical_table(ids, storms, results),
                     "\nCritical duration table written: ");
   write_text_output(page, critical_page(title, ids, storms, results),

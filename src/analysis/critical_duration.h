@@ -87,4 +87,8 @@ void write_critical_outputs(const std::vector<std::string>& ids, const std::vect
                             const std::vector<LocationCritical>& results,
                             const std::string& table_name, std::string_view title);
 
+// The page beside the table `table_name` (a .csv name): the same name ending
+// in .html.
+std::string critical_page_name(std::string_view table_name);
+
 }  // namespace flowpack

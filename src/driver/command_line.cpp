@@ -362,6 +362,14 @@ bool answer_question(const std::vector<std::string>& args) {
   return false;
 }
 
+bool batch_requested(const std::vector<std::string>& args) {
+  // No other switch name starts with "b", so the first letter decides.
+  return std::any_of(args.begin(), args.end(), [](const std::string& arg) {
+    std::size_t off = option_prefix(arg);
+    return off > 0 && off < arg.size() && (arg[off] == 'b' || arg[off] == 'B');
+  });
+}
+
 CommandLine parse_command_line(const std::vector<std::string>& args) {
   Parse p;
   if (args.empty()) {

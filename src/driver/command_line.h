@@ -24,6 +24,11 @@ struct CommandLine {
 // True when it was one; the run then ends with status 0.
 bool answer_question(const std::vector<std::string>& args);
 
+// True when the arguments hold the batch switch (-b). Known before the
+// command line is read, so that an error met while reading it does not wait
+// for Enter in a batch run either.
+bool batch_requested(const std::vector<std::string>& args);
+
 // Reads the arguments after the program path (argv[1..]). Writes the
 // messages of wrong switches; ends the run on an unreadable value.
 CommandLine parse_command_line(const std::vector<std::string>& args);

@@ -20,6 +20,7 @@ int run(const std::vector<std::string>& args) {
     return 0;
   }
   INITUNITS(1000);
+  set_batch(batch_requested(after_program));
   HydrographStore store;
   console_write("\n");
   console_write(k_program_version);
@@ -28,7 +29,12 @@ int run(const std::vector<std::string>& args) {
   CommandLine cl = parse_command_line(after_program);
   if (cl.show_usage) {
     console_write(usage_text());
-    PAUSECONTINUE();
+    // Only a start without arguments (a double click) holds the window open:
+    // whoever asked for help, or typed a wrong command line, is at a prompt
+    // or in a script already.
+    if (after_program.empty()) {
+      PAUSECONTINUE();
+    }
     return cl.usage_is_error || cl.unknown_switch ? 1 : 0;
   }
   refuse_impossible_run(cl);

@@ -1,16 +1,21 @@
 #include "driver/input_loop.h"
 
+#include <filesystem>
 #include <new>
 #include <optional>
+#include <system_error>
 
+#include "analysis/critical_duration.h"
 #include "driver/critical_groups.h"
 #include "driver/multi_event.h"
+#include "driver/output_names.h"
 #include "driver/readers_table.h"
 #include "driver/time_base.h"
 #include "support/console.h"
 #include "support/file_names.h"
 #include "support/file_search.h"
 #include "support/line_reader.h"
+#include "support/platform.h"
 #include "support/text.h"
 #include "support/units.h"
 #include "writers/csv_writer.h"
@@ -56,9 +61,10 @@ const char* converting_text(OutputFormat format) {
 }
 
 // Output names of a file converted as one output, with their console lines.
-FileOutputs name_single_output(const std::string& matched, const RunOptions& options,
+FileOutputs name_single_output(const std::string& file_name, const RunOptions& options,
                                const InputKind& kind) {
   FileOutputs outputs;
+  const std::string matched = without_wildcards(file_name);
   const bool wbnm = kind.total_and_local;
   std::string fp = filenamepath(matched);
   std::string out;
@@ -108,6 +114,35 @@ void write_output(const WriteContext& context) {
       write_ts2(context);
       return;
   }
+}
+
+// Everything converting the file writes: its outputs, and for a multi-storm
+// file its summary and critical duration table and page.
+std::vector<std::string> names_written_for(const FoundFile& found, const RunOptions& options,
+                                           const FileOutputs& outputs) {
+  std::vector<std::string> names = outputs.main;
+  names.insert(names.end(), outputs.local.begin(), outputs.local.end());
+  if (options.multi_event) {
+    names.push_back(storm_file_name(found.name, "_peak_Q"));
+    if (options.crit) {
+      names.push_back(storm_file_name(found.name, "_critical"));
+      names.push_back(critical_page_name(names.back()));
+    }
+  }
+  return names;
+}
+
+// Outputs are named from the bare file name in the working folder, so two
+// folders holding the same name, or a file given twice, would have the later
+// file replace the earlier one's outputs without a word.
+bool outputs_still_free(WrittenOutputs& written, const FoundFile& found, const RunOptions& options,
+                        const FileOutputs& outputs) {
+  auto collision = claim_outputs(written, names_written_for(found, options, outputs), found.path);
+  if (collision) {
+    console_write("\nWARNING - " + found.path + " not converted: its output " + collision->output +
+                  " was already written in this run from " + collision->earlier_input + "\n");
+  }
+  return !collision;
 }
 
 // The file's place in the run: its number, its name in the summaries, and a
@@ -211,25 +246,55 @@ void end_storms(const FoundFile& found, const RunOptions& options, const FileOut
   end_events(found, options, store, outputs);
   if (options.crit) {
     gather_storms(critical,
-                  StormOrigin{filenamepath(found.name) + "_critical" + fileext(found.name) + ".csv",
-                              found.name, fileext(found.name), filename(found.name), store.npeak()},
+                  StormOrigin{storm_file_name(found.name, "_critical"), found.name, fileext(found.name), filename(found.name), store.npeak()},
                   std::move(storms), outputs.events);
   }
 }
 
+enum class FileResult {
+  done,
+  incomplete,  // converted only in part (a WARNING said which part)
+  skipped,     // not converted: an output of it was written earlier in the run
+};
+
 // Converts one file; with -crit the storms of a multi-storm file are
-// gathered into `critical`. False when the file was converted only in part
-// (a WARNING said which part).
-bool convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store,
-                  CriticalRun& critical) {
+// gathered into `critical`.
+FileResult convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store,
+                        CriticalRun& critical, WrittenOutputs& written) {
   const InputKind& kind = input_kind(options.informat);
   start_file(found, options, store);
   const FileOutputs outputs = name_outputs(found, options, kind, store);
+  if (!outputs_still_free(written, found, options, outputs)) {
+    store.mqm.clear();
+    return FileResult::skipped;
+  }
   convert_storms(found, options, kind, outputs, store);
   if (options.multi_event) {
     end_storms(found, options, outputs, store, critical);
   }
-  return !store.input_warning;
+  return store.input_warning ? FileResult::incomplete : FileResult::done;
+}
+
+// The warning for an argument that names no file to convert.
+std::string nothing_found_text(const std::string& argument) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path_of(rtrim(argument)), ignored)) {
+    return "\nWARNING - " + argument + " is a folder, not a file\n";
+  }
+  return "\nWARNING - No file found matching: " + argument + "\n";
+}
+
+// Claims the names of a file that goes with the argument's results; false,
+// with a WARNING, when one was written earlier in the run.
+bool argument_file_free(WrittenOutputs& written, const std::vector<std::string>& names,
+                        const std::string& argument, std::string_view what) {
+  auto collision = claim_outputs(written, names, argument);
+  if (collision) {
+    console_write("\nWARNING - " + std::string(what) + " of " + argument +
+                  " not written: " + collision->output + " was already written in this run from " +
+                  collision->earlier_input + "\n");
+  }
+  return !collision;
 }
 
 }  // namespace
@@ -240,6 +305,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
   store.multi_event = options.multi_event;
   CriticalRun critical;
   critical.plain_number_is_minutes = options.multi_wbnm;
+  WrittenOutputs written;
   for (std::size_t a = 0; a < inputs.size(); ++a) {
     store.current_arg = static_cast<std::int32_t>(a + 1);
     if (options.multi_rafts && !file_exists(rtrim(options.event_inf))) {
@@ -249,7 +315,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
     }
     std::vector<FoundFile> files = files_named_by(inputs[a]);
     if (files.empty()) {
-      console_write("\nWARNING - No file found matching: " + inputs[a] + "\n");
+      console_write(nothing_found_text(inputs[a]));
       status = 1;
       continue;
     }
@@ -259,12 +325,19 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
     const bool file_storms = options.crit && !options.multi_event;
     std::vector<StormColumn> storms;
     std::vector<std::string> names_read;
+    bool converted_any = false;
     for (const FoundFile& found : files) {
       store.keep_file_peaks = file_storms;
       store.file_peaks.clear();
-      if (!convert_file(found, options, store, critical)) {
+      const FileResult result = convert_file(found, options, store, critical, written);
+      if (result != FileResult::done) {
         status = 1;
       }
+      if (result == FileResult::skipped) {
+        store.keep_file_peaks = false;
+        continue;
+      }
+      converted_any = true;
       if (file_storms) {
         storms.push_back(StormColumn{filenamepath(found.name), std::move(store.file_peaks)});
         names_read.push_back(filename(found.name));
@@ -275,15 +348,30 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
         peak_base_name = filenamepath(found.name);
       }
     }
+    // Every file of the argument was already converted earlier in the run:
+    // its summary would only repeat (and replace) that one's.
+    if (!converted_any) {
+      continue;
+    }
     if (!options.multi_event && input_kind(options.informat).peak_summary) {
-      write_argument_summary(store, inputs[a], peak_base_name, store.current_arg);
+      const std::string summary = argument_file_name(inputs[a], peak_base_name, "_peak_Q");
+      if (argument_file_free(written, {summary}, inputs[a], "Peak summary")) {
+        write_argument_summary(store, summary, is_pattern(inputs[a]), store.current_arg);
+      } else {
+        status = 1;
+      }
     }
     if (file_storms) {
-      gather_storms(critical,
-                    StormOrigin{argument_file_name(inputs[a], peak_base_name, "_critical"),
-                                std::string(rtrim(inputs[a])), fileext(files.front().name), "",
-                                store.npeak()},
-                    std::move(storms), names_read);
+      const std::string table = argument_file_name(inputs[a], peak_base_name, "_critical");
+      if (argument_file_free(written, {table, critical_page_name(table)}, inputs[a],
+                             "Critical duration table")) {
+        gather_storms(critical,
+                      StormOrigin{table, std::string(rtrim(inputs[a])),
+                                  fileext(files.front().name), "", store.npeak()},
+                      std::move(storms), names_read);
+      } else {
+        status = 1;
+      }
     }
   }
   if (options.crit && !write_run_critical(store, critical)) {

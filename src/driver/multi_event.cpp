@@ -3,6 +3,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "driver/output_names.h"
 #include "support/console.h"
 #include "support/file_names.h"
 #include "support/free_format.h"
@@ -84,7 +85,8 @@ void check_event_names(const std::vector<std::string>& events) {
       console_write("\nERROR - Event name not usable in a file name: " + event + "\n");
       exits(1);
     }
-    if (!seen.insert(lowercase(event)).second) {
+    // Wildcard characters become '_' in file names, so "a*" and "a?" meet.
+    if (!seen.insert(lowercase(without_wildcards(event))).second) {
       console_write("\nERROR - Event name used for more than one storm: " + event + "\n");
       exits(1);
     }
@@ -136,10 +138,10 @@ void name_event_outputs(const FoundFile& found, const RunOptions& options, const
   const bool two_outputs = kind.total_and_local;
   const bool csv = options.outformat == OutputFormat::csv;
   const std::string fp = filenamepath(found.name);
-  const std::string ext = fileext(found.name);
+  const std::string ext = without_wildcards(fileext(found.name));
   const char* suffix = csv ? ".csv" : ".ts1";
   for (const std::string& event : outputs.events) {
-    std::string base = fp + "_" + event;
+    std::string base = without_wildcards(fp + "_" + event);
     if (two_outputs) {
       // Simulation events carry their duration's unit already
       // ("1pcAEP_60min_TP01"); storm lines give a bare number of minutes.
@@ -168,9 +170,7 @@ void name_event_outputs(const FoundFile& found, const RunOptions& options, const
 
 void end_events(const FoundFile& found, const RunOptions& options, HydrographStore& store,
                 const FileOutputs& outputs) {
-  write_event_summary(store, options,
-                      filenamepath(found.name) + "_peak_Q" + fileext(found.name) + ".csv",
-                      outputs.events);
+  write_event_summary(store, options, storm_file_name(found.name, "_peak_Q"), outputs.events);
   store.mqm.clear();
 }
 

@@ -50,6 +50,7 @@ bool begin_replacement(const std::string& name, Replacement& out) {
   const fs::file_status status = fs::status(target, error);
   if (fs::exists(status)) {
     if (fs::is_directory(status)) {
+      errno = EISDIR;
       return false;
     }
     if (!fs::is_regular_file(status)) {

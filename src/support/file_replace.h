@@ -25,7 +25,8 @@ struct Replacement {
 // Opens the temporary file for an output named `name`. False when the name
 // could not be replaced, found now rather than at the rename: its folder is
 // missing or not writable, or an existing file of that name cannot be
-// written to (read-only, held by another program, a folder).
+// written to (read-only, held by another program, a folder). errno then
+// holds the reason.
 bool begin_replacement(const std::string& name, Replacement& out);
 
 // Renames the closed temporary file over its target. False, with the

@@ -34,6 +34,9 @@ struct FileUnit {
 
 std::vector<FileUnit> g_units;
 
+// Set for a run started with -b: a batch script, which nobody watches.
+bool g_batch = false;
+
 FileUnit* find_unit(int unit) {
   for (auto& entry : g_units) {
     if (entry.number == unit) {
@@ -86,6 +89,14 @@ std::string reason_text(int error) {
   return std::generic_category().message(error);
 }
 
+// An open that a batch run cannot ask about ends the run the way a closed
+// console does, with the system's word on why it failed.
+[[noreturn]] void open_failed(std::string_view message, const std::string& name, int error) {
+  console_write("\nERROR - " + std::string(message) + name + "\n        " + reason_text(error) +
+                "\n");
+  exits(1);
+}
+
 // Prompt for another name; false when the console has no answer to give.
 bool prompt_for_name(std::string& name) {
   console_write("\nCheck file exists and press enter or enter another file name: ");
@@ -110,6 +121,10 @@ void open_output(FileUnit& entry, std::string& name) {
     name = cleanpath(name);
     console_write("\nTrying to open file " + name + "...");
     if (FileUnit* other = unit_holding(name)) {
+      if (g_batch) {
+        console_write("\nERROR - File already open in this run: " + name + "\n");
+        exits(1);
+      }
       console_write("\n" + name + " is already open, close it? ");
       std::string answer;
       if (!console_read_line(answer)) {
@@ -142,13 +157,18 @@ void open_output(FileUnit& entry, std::string& name) {
         console_write("OK.  File Unit:" + int_field(entry.number, 4) + "\n");
         return;
       }
+      const int error = errno;
       console_write("Can't Open\n");
-      console_write(" \n Can't open: " + name + "\n \n Another application or user maybe using it,\n" +
-                    "    or the file's folder does not exist.\n If so, close the file or create file path.\n");
+      if (g_batch) {
+        open_failed("Cannot open output file: ", name, error);
+      }
+      console_write(" \n Can't open: " + name + "\n        " + reason_text(error) +
+                    "\n \n Another application or user maybe using it,\n" +
+                    "    or the file's folder does not exist.\n If so, close the file or create "
+                    "file path.\n");
       console_write("\n");
       if (!pause_with("Press Enter to Continue")) {
-        console_write("\nERROR - Cannot open output file: " + name + "\n");
-        exits(1);
+        open_failed("Cannot open output file: ", name, error);
       }
     }
   }
@@ -163,8 +183,8 @@ void open_input(FileUnit& entry, std::string& name) {
     if (std::filesystem::exists(status)) {
       std::FILE* stream = std::filesystem::is_directory(status) ? nullptr : open_file(name, "rb");
       if (stream == nullptr) {
-        console_write("\nERROR - Cannot read input file: " + name + "\n");
-        exits(1);
+        open_failed("Cannot read input file: ", name,
+                    std::filesystem::is_directory(status) ? EISDIR : errno);
       }
       entry.stream = stream;
       entry.name = name;
@@ -172,6 +192,9 @@ void open_input(FileUnit& entry, std::string& name) {
       return;
     }
     console_write("\nCHECK 0008 - \"" + name + "\" cannot be found\n");
+    if (g_batch) {
+      open_failed("Cannot open input file: ", name, ENOENT);
+    }
     if (!prompt_for_name(name)) {
       console_write("\nERROR - No answer at the prompt (input has ended); file cannot be found: " +
                     name + "\n");
@@ -187,6 +210,7 @@ void INITUNITS(int base) {
     base = 9;
   }
   close_all_units();
+  g_batch = false;
   g_units.assign(k_units, FileUnit{});
   for (int k = 0; k < k_units; ++k) {
     g_units[static_cast<std::size_t>(k)].number = base + 1 + k;
@@ -198,7 +222,9 @@ int OPENFREE(OpenKind kind, std::string_view name) {
   if (working.empty()) {
     console_write(std::string("\nEmpty filename specified.  Bailing out.  Please contact ") +
                   std::string(k_support_email) + ".\n");
-    pause_with("Press Enter to Close");
+    if (!g_batch) {
+      pause_with("Press Enter to Close");
+    }
     console_flush();
     throw ProgramExit{1};
   }
@@ -295,15 +321,28 @@ bool pause_with(std::string_view text) {
   }
 }
 
+void set_batch(bool batch) {
+  g_batch = batch;
+}
+
+bool batch_run() {
+  return g_batch;
+}
+
 void PAUSECONTINUE() {
+  if (g_batch) {
+    return;
+  }
   console_write("\n");
   pause_with("Press Enter to Continue");
 }
 
 void exits(int status) {
   close_all_units();
-  console_write("\n");
-  pause_with("Press Enter to Close");
+  if (!g_batch) {
+    console_write("\n");
+    pause_with("Press Enter to Close");
+  }
   console_flush();
   throw ProgramExit{status};
 }

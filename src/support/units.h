@@ -21,7 +21,15 @@ struct ProgramExit {
 };
 
 // Sets up the table: units base+1 .. base+1000 (base at least 9), all free.
+// The run starts interactive (see set_batch).
 void INITUNITS(int base);
+
+// In a batch run nothing waits for Enter and nothing asks: the pauses are
+// left out, and where the open dialogue would ask (an output that cannot be
+// opened, a missing input) the run ends with an ERROR and the system's
+// reason, as it would when the console input has ended.
+void set_batch(bool batch);
+bool batch_run();
 
 // Opens the named file on the lowest free unit and returns the unit. Returns
 // only once the file is open; otherwise the dialogue ends the run.
@@ -46,10 +54,12 @@ void close_all_units();
 std::FILE* unit_stream(int unit);
 
 // Closes every open unit as close_all_units does, writes "Press Enter to Close" and waits
-// for Enter, then ends the run with the status (1 after any fatal error).
+// for Enter (not in a batch run), then ends the run with the status (1 after
+// any fatal error).
 [[noreturn]] void exits(int status);
 
-// An empty line, "Press Enter to Continue" and a wait for Enter.
+// An empty line, "Press Enter to Continue" and a wait for Enter; nothing in
+// a batch run.
 void PAUSECONTINUE();
 
 // Writes the text and waits for an empty line; returns at once when the

@@ -20,25 +20,9 @@ PeakCell cell_of(const std::vector<std::vector<PeakCell>>& columns, std::int32_t
 
 }  // namespace
 
-std::string argument_summary_name(std::string_view pattern, std::string_view peak_base_name) {
-  return argument_file_name(pattern, peak_base_name, "_peak_Q");
-}
-
-std::string argument_file_name(std::string_view pattern, std::string_view peak_base_name,
-                               std::string_view tag) {
-  pattern = rtrim(pattern);
-  std::size_t star = pattern.find('*');
-  if (star == std::string_view::npos) {
-    return std::string(rtrim(peak_base_name)) + std::string(tag) + ".csv";
-  }
-  return std::string(rtrim(pattern.substr(0, star))) + std::string(tag) + "_" +
-         std::string(rtrim(pattern.substr(star + 1))) + ".csv";
-}
-
-void write_argument_summary(const HydrographStore& store, std::string_view pattern,
-                            std::string_view peak_base_name, std::int32_t a) {
-  bool with_file = rtrim(pattern).find('*') != std::string_view::npos;
-  int unit = OPENFREE(OpenKind::output, argument_summary_name(pattern, peak_base_name));
+void write_argument_summary(const HydrographStore& store, std::string_view file_name,
+                            bool with_file, std::int32_t a) {
+  int unit = OPENFREE(OpenKind::output, file_name);
   {
     OutputFile out(unit_stream(unit));
     out.quoted("ID");

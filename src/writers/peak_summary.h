@@ -16,18 +16,10 @@
 
 namespace flowpack {
 
-// The summary's file name for input argument `pattern`: the peak base name
-// + "_peak_Q.csv", or for a wildcard pattern the text before the first '*'
-// + "_peak_Q_" + the text after it + ".csv".
-std::string argument_summary_name(std::string_view pattern, std::string_view peak_base_name);
-// The same name with `tag` in place of "_peak_Q", for the files that
-// accompany the summary.
-std::string argument_file_name(std::string_view pattern, std::string_view peak_base_name,
-                               std::string_view tag);
-
-// Writes the summary of input argument a (1-based).
-void write_argument_summary(const HydrographStore& store, std::string_view pattern,
-                            std::string_view peak_base_name, std::int32_t a);
+// Writes the summary of input argument a (1-based) as `file_name`; with
+// `with_file` (a pattern's group) each peak also names the file it came from.
+void write_argument_summary(const HydrographStore& store, std::string_view file_name,
+                            bool with_file, std::int32_t a);
 
 // Writes the per-storm summary of one multi-storm file.
 void write_event_summary(const HydrographStore& store, const RunOptions& options,

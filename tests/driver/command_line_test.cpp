@@ -208,5 +208,25 @@ TEST_F(CommandLineTest, UsageListsEverySwitchWithinAConsoleLine) {
   }
 }
 
+// Known before the command line is read, so that an error in it does not wait.
+TEST_F(CommandLineTest, BatchSwitchFoundAnywhere) {
+  struct Case {
+    std::vector<std::string> args;
+    bool batch;
+  };
+  const Case cases[] = {
+      {{"-dtx", "x.out", "-b"}, true},  // after an unreadable value
+      {{"/B"}, true},
+      {{"-batch"}, true},
+      {{"\xE2\x80\x93" "b"}, true},
+      {{"b.out", "-csv"}, false},
+      {{"-"}, false},
+      {{"/bin/q100.out"}, k_windows},  // an absolute path on POSIX
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(batch_requested(c.args), c.batch) << c.args[0];
+  }
+}
+
 }  // namespace
 }  // namespace flowpack

@@ -76,10 +76,10 @@ TEST(SafeOutput, FailedWriteKeepsEarlierOutputsAndLeavesNoTemporaryFile) {
                                   "\nConverting...\n"),
               std::string::npos)
         << result.console;
-    EXPECT_NE(result.console.find("\nERROR - Could not write file: Q100_Meta_tot.ts1\n"
-                                  "        File too large\n"
-                                  "\nPress Enter to Close\n"),
-              std::string::npos)
+    // The last words of a batch run, which waits for nobody.
+    EXPECT_TRUE(
+        result.console.ends_with("\nERROR - Could not write file: Q100_Meta_tot.ts1\n"
+                                 "        File too large\n"))
         << result.console;
     EXPECT_EQ(folder_files(work.path()), before);
   }

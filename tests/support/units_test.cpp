@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <set>
+#include <system_error>
 
 #include "../run_flowpack.h"
 #include "support/console.h"
@@ -134,6 +136,30 @@ TEST_F(Units, EndOfRunDropsUnfinishedOutputs) {
   EXPECT_EQ(flowpack_test::read_file("done.txt"), "complete\n");
 }
 
+// Answers are there to be read, but a batch run takes none: no prompt for
+// another name, no question, no pause.
+TEST_F(Units, BatchRunNeverAsks) {
+  console_script_input("there.txt\ny\n\n\n");
+  set_batch(true);
+  EXPECT_THROW(OPENFREE(OpenKind::input, "gone.txt"), ProgramExit);
+  EXPECT_EQ(console, "\nTrying to open file gone.txt...\nCHECK 0008 - \"gone.txt\" cannot be found\n"
+                     "\nERROR - Cannot open input file: gone.txt\n        " +
+                         std::generic_category().message(ENOENT) + "\n");
+  console.clear();
+  OPENFREE(OpenKind::output, "new.txt");
+  EXPECT_THROW(OPENFREE(OpenKind::output, "./new.txt"), ProgramExit);
+  EXPECT_EQ(console, "\nTrying to open file new.txt...OK.  File Unit:1001\n"
+                     "\nTrying to open file ./new.txt...\nERROR - File already open in this run: "
+                     "./new.txt\n");
+  console.clear();
+  PAUSECONTINUE();
+  EXPECT_THROW(exits(1), ProgramExit);
+  EXPECT_EQ(console, "");
+  std::string unread;
+  EXPECT_TRUE(console_read_line(unread));
+  EXPECT_EQ(unread, "there.txt");
+}
+
 TEST_F(Units, NewOutputAlreadyBeingWrittenIsNoticed) {
   // No file of that name exists yet, only its temporary file.
   console_script_input("n\n");
@@ -152,7 +178,8 @@ TEST_F(Units, OutputThatCannotBeReplacedIsRefusedWhenOpened) {
   std::filesystem::create_directory("read-only-folder");
   std::filesystem::permissions(
       "read-only-folder", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  std::vector<std::string> names = {"folder.txt"};
+  // Each name with the system's reason the run reports.
+  std::vector<std::pair<std::string, int>> names = {{"folder.txt", EISDIR}};
   // Permissions do not hold the superuser back, and a read-only folder takes
   // new files on Windows: only what the system refuses here is tried.
   auto refused = [](const char* name, const char* mode) {
@@ -163,23 +190,33 @@ TEST_F(Units, OutputThatCannotBeReplacedIsRefusedWhenOpened) {
     return stream == nullptr;
   };
   if (refused("read-only.txt", "ab")) {
-    names.push_back("read-only.txt");
+    names.emplace_back("read-only.txt", EACCES);
   }
   if (refused("read-only-folder/probe", "wb")) {
-    names.push_back("read-only-folder/out.txt");
+    names.emplace_back("read-only-folder/out.txt", EACCES);
   }
   std::filesystem::remove("read-only-folder/probe");
-  for (const std::string& name : names) {
+  for (const auto& [name, error] : names) {
+    const std::string reason = "        " + std::generic_category().message(error) + "\n";
     console.clear();
     console_script_input("");
     EXPECT_THROW(OPENFREE(OpenKind::output, name), ProgramExit);
     EXPECT_EQ(console, "\nTrying to open file " + name + "...Can't Open\n \n Can't open: " + name +
-                           "\n \n Another application or user maybe using it,\n"
+                           "\n" + reason +
+                           " \n Another application or user maybe using it,\n"
                            "    or the file's folder does not exist.\n"
                            " If so, close the file or create file path.\n\n"
                            "Press Enter to Continue\n"
                            "\nERROR - Cannot open output file: " +
-                           name + "\n\nPress Enter to Close\n");
+                           name + "\n" + reason + "\nPress Enter to Close\n");
+    // A batch run asks nobody: the ERROR with the reason, and the run is over.
+    console.clear();
+    console_script_input("\n\n");
+    set_batch(true);
+    EXPECT_THROW(OPENFREE(OpenKind::output, name), ProgramExit);
+    set_batch(false);
+    EXPECT_EQ(console, "\nTrying to open file " + name + "...Can't Open\n" +
+                           "\nERROR - Cannot open output file: " + name + "\n" + reason);
   }
   EXPECT_EQ(flowpack_test::read_file("read-only.txt"), "earlier\n");
   EXPECT_TRUE(std::filesystem::is_empty("read-only-folder"));
