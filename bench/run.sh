@@ -52,6 +52,10 @@ if [[ $what == all || $what == xp ]]; then
   [[ -f $data/big.int ]] || "$bin/flowpack_bench_gen_xp" "$data/big.int" 1000 5000
   VALUES=5000000 measure xp big.int -xp
 fi
+if [[ $what == all || $what == swmm ]]; then
+  [[ -f $data/big_swmm.out ]] || "$bin/flowpack_bench_gen_swmm" "$data/big_swmm.out" 1000 10000
+  VALUES=10000000 measure swmm big_swmm.out -swmm
+fi
 if [[ $what == all || $what == kolva ]]; then
   [[ -f $data/big.bc ]] || "$bin/flowpack_bench_gen_kolva" "$data/big.bc" 1000 10000
   measure kolva big.bc -kolva

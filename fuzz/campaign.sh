@@ -15,7 +15,7 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 work="${1:-$repo/../fuzz-campaign}"
 minutes="${2:-20}"
 limit=$((minutes * 60))
-targets=(wbnm rafts rafts_events rorb urbs kolva rows xp)
+targets=(wbnm rafts rafts_events rorb urbs kolva rows xp swmm)
 
 mkdir -p "$work"
 work="$(cd "$work" && pwd)"

@@ -11,7 +11,7 @@ golden="$here/../tests/golden"
 out="$1"
 samples="${2:-$here/../../shared/samples}"
 separator=$'\n%%EVENTS%%\n'
-targets=(wbnm rafts rafts_events rorb urbs kolva rows xp)
+targets=(wbnm rafts rafts_events rorb urbs kolva rows xp swmm)
 for t in "${targets[@]}"; do
   rm -rf "${out:?}/$t"
   mkdir -p "$out/$t"
@@ -26,7 +26,9 @@ for case_dir in "$golden"/*/; do
   while IFS= read -r arg || [[ -n "$arg" ]]; do
     if ((next_is_events)); then events="$arg"; next_is_events=0; continue; fi
     case "$arg" in
-      -wbnm|-rafts|-rorb|-urbs|-kolva|-rows|-xp) kind="${arg#-}" ;;
+      -wbnm|-rafts|-rorb|-urbs|-kolva|-rows|-xp|-swmm) kind="${arg#-}" ;;
+      -links) kind=swmm; flags=$((flags | 64)) ;;
+      -runoff) kind=swmm ;;
       -ts1) flags=$(((flags & ~3) | 1)) ;;
       -csv) flags=$(((flags & ~3) | 2)) ;;
       -ts2) flags=$(((flags & ~3) | 3)) ;;
@@ -60,12 +62,13 @@ done
 
 # Small real model files, in each output format.
 if [[ -d "$samples" ]]; then
-  for kind in wbnm rorb xp; do
+  for kind in wbnm rorb xp swmm5; do
     [[ -d "$samples/$kind" ]] || continue
     for file in "$samples/$kind"/*; do
       [[ -f "$file" && $(stat -c %s "$file") -le 131072 ]] || continue
       for format in 0 2 3; do
-        { byte "$format"; byte 0; byte 5; cat "$file"; } >"$out/$kind/sample__$(basename "$file")__$format"
+        target=${kind%5}
+        { byte "$format"; byte 0; byte 5; cat "$file"; } >"$out/$target/sample__$(basename "$file")__$format"
       done
     done
   done

@@ -8,7 +8,7 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "$1" && pwd)"
 seconds="${2:-30}"
-targets=(wbnm rafts rafts_events rorb urbs kolva rows xp)
+targets=(wbnm rafts rafts_events rorb urbs kolva rows xp swmm)
 
 run_one() {
   local t="$1" corpus="$build/fuzz-corpus/$t" findings="$build/fuzz-findings/$t"

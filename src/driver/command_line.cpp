@@ -70,7 +70,9 @@ using SwitchEffect = void (*)(Parse& p, std::string_view value);
 
 // How the usage text lists a switch: the input kinds and the output formats
 // are each one choice ("or" before every alternative), the rest stand alone.
-enum class SwitchGroup { input_kind, output_format, other };
+// An input option says what to read of the input kind listed above it, and
+// stands alone under it.
+enum class SwitchGroup { input_kind, input_option, output_format, other };
 
 struct SwitchRow {
   std::string_view name;  // compared on as many letters as it has, any letter case
@@ -91,6 +93,12 @@ template <InputFormat kind>
 constexpr SwitchRow input_kind_row(std::string_view name, std::string_view shown,
                                    std::string_view help) {
   return {name, select_input<kind>, SwitchGroup::input_kind, shown, help};
+}
+
+template <SwmmObjects objects>
+void select_swmm_objects(Parse& p, std::string_view) {
+  p.options().informat = InputFormat::swmm;
+  p.options().swmm_objects = objects;
 }
 
 template <OutputFormat format>
@@ -124,6 +132,14 @@ constexpr auto k_switches = std::to_array<SwitchRow>({
      },
      SwitchGroup::input_kind, "-wbnm", "WBNM _Meta.out file (DEFAULT INPUT FORMAT)."},
     input_kind_row<InputFormat::xp>("xp", "-xp", "XP .int or .ext results files."),
+    input_kind_row<InputFormat::swmm>("swmm", "-swmm",
+                                      "SWMM 5 .out results files: node total inflows."),
+    // Each says what a SWMM 5 file gives, so it selects that input too; a
+    // -swmm after it keeps the choice.
+    {"links", select_swmm_objects<SwmmObjects::links>, SwitchGroup::input_option, "-links",
+     "SWMM 5 link flows instead (implies -swmm)."},
+    {"runoff", select_swmm_objects<SwmmObjects::subcatchments>, SwitchGroup::input_option,
+     "-runoff", "SWMM 5 subcatchment runoff instead (implies -swmm)."},
     output_row<OutputFormat::csv>("csv", "-csv", "Output file(s) in .csv format."),
     output_row<OutputFormat::ts1>("ts1", "-ts1",
                                   "Output file(s) in .ts1 format (DEFAULT OUTPUT FORMAT)."),
@@ -318,12 +334,15 @@ void write_usage_line(std::string& text, std::string_view lead, std::string_view
   text += '\n';
 }
 
+// A group of choices has "or" before every alternative but the first; an
+// input option is listed under its input kind and stands alone.
 void write_usage_group(std::string& text, SwitchGroup group) {
   bool first = true;
   for (const SwitchRow& row : k_switches) {
-    if (row.group == group) {
-      write_usage_line(text, first || group == SwitchGroup::other ? "    " : "or  ", row.shown,
-                       row.help);
+    const bool option = group == SwitchGroup::input_kind && row.group == SwitchGroup::input_option;
+    if (row.group == group || option) {
+      const bool alone = first || option || group == SwitchGroup::other;
+      write_usage_line(text, alone ? "    " : "or  ", row.shown, row.help);
       first = false;
     }
   }

@@ -6,6 +6,7 @@
 #include "readers/rows.h"
 #include "readers/urbs.h"
 #include "readers/wbnm.h"
+#include "xpint/swmm5_input.h"
 #include "xpint/xp_input.h"
 
 namespace flowpack {
@@ -41,6 +42,7 @@ constexpr InputKind k_input_kinds[] = {
      true,
      {list_wbnm_storms, false, nullptr}},
     {InputFormat::xp, "xp", "XP .int or .ext results files.", read_xp, false},
+    {InputFormat::swmm, "swmm", "SWMM 5 .out results files: node total inflows.", read_swmm, false},
 };
 
 }  // namespace

@@ -7,7 +7,10 @@
 
 namespace flowpack {
 
-enum class InputFormat { kolva, rafts, rorb, rows, urbs, wbnm, xp };
+enum class InputFormat { kolva, rafts, rorb, rows, urbs, wbnm, xp, swmm };
+// What a SWMM 5 results file gives: node total inflows (the default), link
+// flows (-links) or subcatchment runoff (-runoff).
+enum class SwmmObjects { nodes, links, subcatchments };
 enum class OutputFormat { csv, ts1, ts2 };
 
 // Names the program in the banner, in --version and in every .ts1 file, so
@@ -32,6 +35,7 @@ struct RunOptions {
   // -crit: the critical storm duration of every group of storms, as a table
   // and a page beside its peak summary.
   bool crit = false;
+  SwmmObjects swmm_objects = SwmmObjects::nodes;
   // The last command-line argument, which the message for an unreadable
   // event name quotes.
   std::string last_argument;

@@ -115,6 +115,17 @@ std::FILE* open_file(std::string_view name, const char* mode) {
   return _wfopen(wide(name).c_str(), wide(mode).c_str());
 }
 
+bool seek_file(std::FILE* file, std::int64_t position) {
+  return _fseeki64(file, position, SEEK_SET) == 0;
+}
+
+std::int64_t file_end(std::FILE* file) {
+  if (_fseeki64(file, 0, SEEK_END) != 0) {
+    return -1;
+  }
+  return _ftelli64(file);
+}
+
 std::FILE* create_new_file(std::string_view name) {
   const int fd = ::_wopen(wide(name).c_str(),
                           _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
@@ -214,6 +225,19 @@ std::string name_of(const std::filesystem::path& path) {
 
 std::FILE* open_file(std::string_view name, const char* mode) {
   return std::fopen(std::string(name).c_str(), mode);
+}
+
+static_assert(sizeof(off_t) == 8, "file positions past 2 GB need an 8-byte off_t");
+
+bool seek_file(std::FILE* file, std::int64_t position) {
+  return ::fseeko(file, static_cast<off_t>(position), SEEK_SET) == 0;
+}
+
+std::int64_t file_end(std::FILE* file) {
+  if (::fseeko(file, 0, SEEK_END) != 0) {
+    return -1;
+  }
+  return static_cast<std::int64_t>(::ftello(file));
 }
 
 std::FILE* create_new_file(std::string_view name) {

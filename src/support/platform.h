@@ -5,6 +5,7 @@
 // gives, unchanged. Every file is opened and every folder searched through
 // the path made here, and the console goes through the routines below.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -33,6 +34,12 @@ std::string name_of(const std::filesystem::path& path);
 // std::fopen by name: the one place a file stream is opened. An input opened
 // this way may be held open by another program at the same time.
 std::FILE* open_file(std::string_view name, const char* mode);
+
+// Moves a stream opened by open_file to a byte position from the start, and
+// tells where its end is; both in 8 bytes, since model results pass 2 GB.
+// False (or -1) when the system refuses.
+bool seek_file(std::FILE* file, std::int64_t position);
+std::int64_t file_end(std::FILE* file);
 
 // A new file opened for writing; null (errno EEXIST among others) when a file
 // of that name exists already, so two runs never share a temporary file.

@@ -156,13 +156,49 @@ TEST_F(CommandLineTest, CriticalDurationSwitch) {
   EXPECT_NE(console.find("ERROR - -crit switch needs results with locations"), std::string::npos);
 }
 
+// -swmm, -links and -runoff neither take an existing switch's place nor are
+// taken by one: each name is compared on as many letters as it has.
+TEST_F(CommandLineTest, SwmmSwitchesAndTheirNeighbours) {
+  const struct {
+    std::vector<std::string> args;
+    InputFormat in;
+    SwmmObjects objects;
+    bool warned;
+  } cases[] = {
+      {{"-swmm"}, InputFormat::swmm, SwmmObjects::nodes, false},
+      {{"-SWMM5"}, InputFormat::swmm, SwmmObjects::nodes, false},
+      {{"-links"}, InputFormat::swmm, SwmmObjects::links, false},
+      {{"/runoff"}, InputFormat::swmm, SwmmObjects::subcatchments, false},
+      {{"-runoff", "-swmm"}, InputFormat::swmm, SwmmObjects::subcatchments, false},
+      {{"-runoff", "-links"}, InputFormat::swmm, SwmmObjects::links, false},
+      {{"-links", "-xp"}, InputFormat::xp, SwmmObjects::links, false},
+      {{"-rows"}, InputFormat::rows, SwmmObjects::nodes, false},
+      {{"-rorb"}, InputFormat::rorb, SwmmObjects::nodes, false},
+      {{"-s0"}, InputFormat::wbnm, SwmmObjects::nodes, false},
+      {{"-sw"}, InputFormat::wbnm, SwmmObjects::nodes, true},
+      {{"-link"}, InputFormat::wbnm, SwmmObjects::nodes, true},
+      {{"-run"}, InputFormat::wbnm, SwmmObjects::nodes, true},
+  };
+  for (const auto& c : cases) {
+    console.clear();
+    std::vector<std::string> args = c.args;
+    args.push_back("x.out");
+    CommandLine cl = parse_command_line(args);
+    EXPECT_EQ(cl.options.informat, c.in) << c.args[0];
+    EXPECT_EQ(cl.options.swmm_objects, c.objects) << c.args[0];
+    EXPECT_EQ(cl.unknown_switch, c.warned) << c.args[0] << ": " << console;
+  }
+  EXPECT_TRUE(parse_command_line({"-s0", "-swmm", "x.out"}).options.zero_start);
+}
+
 // The usage text is built from the table rows; a long help line or a row
 // left out would only show on a console.
 TEST_F(CommandLineTest, UsageListsEverySwitchWithinAConsoleLine) {
   const std::string usage = usage_text();
-  for (const char* shown : {"    -kolva  ", "or  -rows   ", "or  -xp     ", "or  -ts2    ",
-                            "    -dt<dt> ", "    -mr <file>  ", "    -col<ncol>  ", "    -date   ",
-                            "    -crit   ", "    -dss    ", "    --help  ", "    --version  "}) {
+  for (const char* shown :
+       {"    -kolva  ", "or  -rows   ", "or  -xp     ", "or  -swmm   ", "    -links  ",
+        "    -runoff ", "or  -ts2    ", "    -dt<dt> ", "    -mr <file>  ", "    -col<ncol>  ",
+        "    -date   ", "    -crit   ", "    -dss    ", "    --help  ", "    --version  "}) {
     EXPECT_NE(usage.find(std::string("\n") + shown), std::string::npos) << shown;
   }
   std::size_t start = 0;

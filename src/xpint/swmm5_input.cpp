@@ -1,0 +1,146 @@
+#include "xpint/swmm5_input.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/console.h"
+#include "support/text.h"
+#include "xpint/swmm5_out.h"
+
+namespace flowpack {
+
+namespace {
+
+constexpr LimitTexts k_limits{" SWMM 5 time-series allowed.", " points in a SWMM 5 time-series.",
+                              " SWMM 5 maximum/minimum records allowed."};
+
+// Past this many unwanted bytes between one period's values and the next,
+// seeking beats reading through.
+constexpr std::int64_t k_seek_gap = std::int64_t{1} << 20;
+
+struct KindText {
+  std::int32_t code;     // the variable read
+  const char* objects;   // "nodes"
+  const char* variable;  // "total inflow"
+};
+
+constexpr KindText k_kinds[] = {
+    {4, "subcatchments", "runoff"},
+    {4, "nodes", "total inflow"},
+    {0, "links", "flow"},
+};
+
+SwmmKind swmm_kind(SwmmObjects objects) {
+  switch (objects) {
+    case SwmmObjects::links:
+      return SwmmKind::link;
+    case SwmmObjects::subcatchments:
+      return SwmmKind::subcatchment;
+    case SwmmObjects::nodes:
+      break;
+  }
+  return SwmmKind::node;
+}
+
+}  // namespace
+
+void read_swmm(ReaderRun& run) {
+  HydrographStore& store = run.store;
+  const std::string_view path = run.path;
+  const SwmmKind kind = swmm_kind(run.options.swmm_objects);
+  const KindText& text = k_kinds[static_cast<int>(kind)];
+  console_write("...Reading SWMM 5 results\n");
+  SwmmBytes in;
+  if (!in.open(std::string(path))) {
+    input_error("\nERROR - Cannot read SWMM 5 results file.\n", path);
+  }
+  SwmmLayout layout;
+  std::vector<std::string> names;
+  switch (read_swmm_layout(in, kind, layout, names)) {
+    case SwmmFault::none:
+      break;
+    case SwmmFault::not_results:
+      input_error("\nERROR - Not a SWMM 5 results file.\n", path);
+    case SwmmFault::damaged:
+      input_error(
+          "\nERROR - SWMM 5 results file damaged (counts or name lengths do not fit in it).\n",
+          path);
+    case SwmmFault::run_failed:
+      input_error("\nERROR - SWMM 5 run failed with error code " + ainteger(layout.error_code) +
+                      ", results not converted.\n",
+                  path);
+  }
+  const std::int32_t count = layout.count[static_cast<int>(kind)];
+  if (count > k_max_series) {
+    limit_exceeded(k_max_series, k_limits.series);
+  }
+  if (count == 0) {
+    input_error(std::string("\nERROR - No ") + text.objects + " in SWMM 5 results file.\n", path);
+  }
+  const std::int32_t index = swmm_variable_index(layout, kind, text.code);
+  if (index < 0) {
+    input_error(std::string("\nERROR - No ") + text.variable + " of " + text.objects +
+                    " in SWMM 5 results file.\n",
+                path);
+  }
+  std::string_view units = swmm_flow_units(layout.flow_units);
+  console_write(
+      "   " + ainteger(count) + " " + text.objects + ", " + text.variable + ", flow units " +
+      (units.empty() ? "code " + ainteger(layout.flow_units) : std::string(units)) + "\n");
+  if (units != "CMS") {
+    console_write("\nWARNING - Flow units " +
+                  (units.empty() ? "code " + ainteger(layout.flow_units) : std::string(units)) +
+                  " (not CMS, m3/s) in " + std::string(path) + ": values are written as stored.\n");
+  }
+
+  if (swmm_period_gap(layout, kind) > k_seek_gap) {
+    in.set_read_ahead(0);
+  }
+  // Room for what the file holds, up to the store's limit, which a file of
+  // more periods meets in append_value like every other reader.
+  const auto periods = static_cast<std::size_t>(layout.periods);
+  const auto room = std::min(periods, static_cast<std::size_t>(k_max_values));
+  // Series are told by number: starting one may move the others.
+  const std::int32_t first = store.nseries + 1;
+  for (const std::string& name : names) {
+    start_series(store, name, k_limits).s.reserve(room);
+  }
+  std::vector<float> values(static_cast<std::size_t>(count));
+  std::vector<unsigned char> scratch;
+  store.t.clear();
+  store.t.reserve(room);
+  double first_date = 0.0;
+  for (std::size_t p = 0; p < periods; ++p) {
+    double date = 0.0;
+    if (!read_swmm_period(in, layout, static_cast<std::int64_t>(p), kind, index, date,
+                          values.data(), scratch)) {
+      // The file shrank or could not be read after its size was taken.
+      layout.closed = false;
+      break;
+    }
+    if (p == 0) {
+      first_date = date;
+    }
+    store.t.push_back(swmm_minutes(date, first_date));
+    for (std::int32_t i = 0; i < count; ++i) {
+      append_value(store, store.at(first + i), values[static_cast<std::size_t>(i)], k_limits);
+    }
+  }
+  const auto read = static_cast<std::int32_t>(store.t.size());
+  console_write("...Finished Extracting Data\n");
+  if (read == 0) {
+    input_error("\nERROR - No complete reporting period in SWMM 5 results file.\n", path);
+  }
+  for (std::int32_t i = first; i <= store.nseries; ++i) {
+    close_series(store, store.at(i));
+  }
+  enter_series_peaks(store, k_limits);
+  if (!layout.closed) {
+    console_write("\nWARNING - SWMM 5 run did not finish: " + ainteger(read) +
+                  " complete periods read from " + std::string(path) + "\n");
+    store.input_warning = true;
+  }
+}
+
+}  // namespace flowpack

@@ -1,0 +1,136 @@
+// The real SWMM 5 results files kept beside the repository convert with
+// every object and period, and their peaks agree with the model's own text
+// report. The files are read where they lie; the test is skipped when they
+// are not there.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../run_flowpack.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path k_samples = fs::path(FLOWPACK_SOURCE_DIR) / ".." / "shared" / "samples" / "swmm5";
+
+std::vector<std::string> cells_of(const std::string& line) {
+  std::vector<std::string> cells;
+  std::stringstream in(line);
+  std::string cell;
+  while (std::getline(in, cell, ',')) {
+    auto first = cell.find_first_not_of(' ');
+    auto last = cell.find_last_not_of(" \r");
+    cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
+  }
+  return cells;
+}
+
+struct Table {
+  std::vector<std::string> header;
+  std::vector<std::vector<std::string>> rows;
+};
+
+Table read_csv(const fs::path& path) {
+  Table table;
+  std::istringstream in(flowpack_test::read_file(path));
+  std::string line;
+  if (std::getline(in, line)) {
+    table.header = cells_of(line);
+  }
+  while (std::getline(in, line)) {
+    table.rows.push_back(cells_of(line));
+  }
+  return table;
+}
+
+struct Peak {
+  const char* id;
+  double report;  // the model's maximum over its computing steps
+};
+
+struct Sample {
+  const char* file;
+  const char* switch_name;
+  std::size_t series;
+  std::size_t periods;
+  double first_minutes;
+  double step_minutes;
+  bool cms;
+  std::vector<Peak> peaks;
+};
+
+TEST(Swmm5Sample, RealResultsConvertAndAgreeWithTheModelsReport) {
+  if (!fs::exists(k_samples)) {
+    GTEST_SKIP() << "samples not present: " << k_samples;
+  }
+  // From simple.rpt: "Node Inflow Summary" (maximum total inflow), "Link
+  // Flow Summary" and "Subcatchment Runoff Summary" (peak runoff). Those are
+  // maxima over 60-second computing steps; the file holds 5-minute reports,
+  // so a reported peak may fall a little short of them.
+  const Sample samples[] = {
+      {"simple.out",
+       "-swmm",
+       5,
+       288,
+       5.0,
+       5.0,
+       true,
+       {{"J3", 0.101}, {"J1", 0.060}, {"J4", 0.167}, {"J2", 0.070}, {"OUT1", 0.165}}},
+      {"simple.out",
+       "-links",
+       4,
+       288,
+       5.0,
+       5.0,
+       true,
+       {{"C3", 0.101}, {"C4", 0.165}, {"C2", 0.068}, {"C1", 0.058}}},
+      {"simple.out", "-runoff", 3, 288, 5.0, 5.0, true, {{"S1", 0.06}, {"S2", 0.01}, {"S3", 0.10}}},
+      // Hourly reports in CFS, two pollutants shifting every position.
+      {"Example1.out", "-swmm", 14, 36, 60.0, 60.0, false, {{"18", 19.6}}},
+  };
+  for (const Sample& sample : samples) {
+    SCOPED_TRACE(std::string(sample.file) + " " + sample.switch_name);
+    flowpack_test::TempFolder work;
+    const fs::path input = k_samples / sample.file;
+    auto result = flowpack_test::run_flowpack(
+        work.path(), {"-b", "-csv", sample.switch_name, flowpack_test::argument_path(input)});
+    ASSERT_EQ(result.status, 0) << result.console;
+    EXPECT_EQ(result.console.find("WARNING - Flow units") == std::string::npos, sample.cms)
+        << result.console;
+
+    Table csv = read_csv(work.path() / (std::string(sample.file) + ".csv"));
+    ASSERT_EQ(csv.header.size(), sample.series + 1);
+    ASSERT_EQ(csv.rows.size(), sample.periods);
+    for (std::size_t p = 0; p < sample.periods; ++p) {
+      ASSERT_EQ(csv.rows[p].size(), sample.series + 1) << "period " << p;
+      EXPECT_NEAR(std::stod(csv.rows[p][0]),
+                  sample.first_minutes + sample.step_minutes * static_cast<double>(p), 0.005)
+          << "period " << p;
+    }
+
+    std::string stem = sample.file;
+    stem = stem.substr(0, stem.rfind('.'));
+    Table peaks = read_csv(work.path() / (stem + "_peak_Q.csv"));
+    for (const Peak& peak : sample.peaks) {
+      const std::string quoted = "\"" + std::string(peak.id) + "\"";
+      bool found = false;
+      for (const auto& row : peaks.rows) {
+        if (row.size() == 2 && row[0] == quoted) {
+          found = true;
+          const double value = std::stod(row[1]);
+          EXPECT_LE(value, peak.report + 0.0051) << peak.id;
+          EXPECT_GE(value, peak.report * 0.9 - 0.0051) << peak.id;
+        }
+      }
+      EXPECT_TRUE(found) << peak.id;
+    }
+  }
+}
+
+}  // namespace
