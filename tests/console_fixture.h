@@ -33,10 +33,10 @@ class ConsoleTest : public ::testing::Test {
   void SetUp() override {
     flowpack::console_capture(&console);
     flowpack::console_script_input("");
-    flowpack::INITUNITS(1000);
+    flowpack::init_units(1000);
   }
   void TearDown() override {
-    flowpack::INITUNITS(1000);
+    flowpack::init_units(1000);
     flowpack::console_capture(nullptr);
     flowpack::console_use_stdin();
   }

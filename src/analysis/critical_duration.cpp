@@ -186,12 +186,12 @@ std::string critical_page_name(std::string_view table_name) {
 
 void write_text_output(const std::string& name, std::string_view text,
                        std::string_view console_line) {
-  int unit = OPENFREE(OpenKind::output, name);
+  int unit = open_unit(OpenKind::output, name);
   {
     OutputFile out(unit_stream(unit));
     out.text(text);
   }
-  CLOSER(unit);
+  close_unit(unit);
   console_write(std::string(console_line) + name + "\n");
 }
 

@@ -203,7 +203,7 @@ constexpr std::array<std::string_view, 4> k_help_words{"h", "help", "-help", "?"
 
 bool is_help(std::string_view word) {
   return std::any_of(k_help_words.begin(), k_help_words.end(),
-                     [word](std::string_view help) { return asame(word, help); });
+                     [word](std::string_view help) { return same_text(word, help); });
 }
 
 void write_version() {
@@ -272,7 +272,7 @@ void read_event_file(Parse& p) {
         "\nERROR - Text file containing event names required as next argument when using the "
         "Multiple RAFTS events -mr switch\n");
     p.usage = true;
-  } else if (removetabs(p.arg).find_first_not_of(' ') == std::string::npos) {
+  } else if (remove_tabs(p.arg).find_first_not_of(' ') == std::string::npos) {
     console_write(
         "\nERROR -Text file containing event names required as next argument when using the "
         "Multiple RAFTS events -mr switch, blank encountered.\n");
@@ -292,7 +292,7 @@ void add_input(Parse& p) {
 
 const SwitchRow* find_switch(std::string_view word) {
   for (const SwitchRow& row : k_switches) {
-    if (asame(word.substr(0, row.name.size()), row.name)) {
+    if (same_text(word.substr(0, row.name.size()), row.name)) {
       return &row;
     }
   }

@@ -19,7 +19,7 @@ int run(const std::vector<std::string>& args) {
   if (answer_question(after_program)) {
     return 0;
   }
-  INITUNITS(1000);
+  init_units(1000);
   set_batch(batch_requested(after_program));
   HydrographStore store;
   console_write("\n");
@@ -33,7 +33,7 @@ int run(const std::vector<std::string>& args) {
     // whoever asked for help, or typed a wrong command line, is at a prompt
     // or in a script already.
     if (after_program.empty()) {
-      PAUSECONTINUE();
+      pause_to_continue();
     }
     return cl.usage_is_error || cl.unknown_switch ? 1 : 0;
   }

@@ -66,7 +66,7 @@ FileOutputs name_single_output(const std::string& file_name, const RunOptions& o
   FileOutputs outputs;
   const std::string matched = without_wildcards(file_name);
   const bool wbnm = kind.total_and_local;
-  std::string fp = filenamepath(matched);
+  std::string fp = path_without_extension(matched);
   std::string out;
   std::string loc;
   switch (options.outformat) {
@@ -153,7 +153,7 @@ void start_file(const FoundFile& found, const RunOptions& options, HydrographSto
   }
   ++store.nfile;
   store.input_warning = false;
-  store.fname.push_back(filename(found.name).substr(0, 40));
+  store.fname.push_back(file_stem(found.name).substr(0, 40));
   clear_series_values(store);
   console_write(std::string(converting_text(options.outformat)) + found.name + "\n");
 }
@@ -185,7 +185,7 @@ FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, cons
 class InputLines {
  public:
   InputLines(const InputKind& kind, const FoundFile& found)
-      : unit_(kind.line_input ? OPENFREE(OpenKind::input, found.path) : 0) {
+      : unit_(kind.line_input ? open_unit(OpenKind::input, found.path) : 0) {
     if (unit_ != 0) {
       lines_.emplace(unit_stream(unit_));
       lines_->set_name(found.path);
@@ -196,7 +196,7 @@ class InputLines {
   LineReader* lines() { return lines_ ? &*lines_ : nullptr; }
   void close() {
     if (unit_ != 0) {
-      CLOSER(unit_);
+      close_unit(unit_);
     }
   }
 
@@ -210,8 +210,8 @@ void convert_storms(const FoundFile& found, const RunOptions& options, const Inp
                     const FileOutputs& outputs, HydrographStore& store) {
   InputLines input(kind, found);
   for (std::size_t o = 0; o < outputs.main.size(); ++o) {
-    int main_unit = OPENFREE(OpenKind::output, outputs.main[o]);
-    int local_unit = kind.total_and_local ? OPENFREE(OpenKind::output, outputs.local[o]) : 0;
+    int main_unit = open_unit(OpenKind::output, outputs.main[o]);
+    int local_unit = kind.total_and_local ? open_unit(OpenKind::output, outputs.local[o]) : 0;
     console_write("\nConverting...\n");
     store.nseries = 0;
     store.current_event = static_cast<std::int32_t>(o + 1);
@@ -225,8 +225,8 @@ void convert_storms(const FoundFile& found, const RunOptions& options, const Inp
     kind.read(run);
     derive_time_base(store, options);
     write_output(WriteContext{store, options, found.name, main_unit, local_unit});
-    CLOSER(main_unit);
-    CLOSER(local_unit);
+    close_unit(main_unit);
+    close_unit(local_unit);
   }
   input.close();
 }
@@ -246,7 +246,8 @@ void end_storms(const FoundFile& found, const RunOptions& options, const FileOut
   end_events(found, options, store, outputs);
   if (options.crit) {
     gather_storms(critical,
-                  StormOrigin{storm_file_name(found.name, "_critical"), found.name, fileext(found.name), filename(found.name), store.npeak()},
+                  StormOrigin{storm_file_name(found.name, "_critical"), found.name,
+                              file_extension(found.name), file_stem(found.name), store.npeak()},
                   std::move(storms), outputs.events);
   }
 }
@@ -339,13 +340,14 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
       }
       converted_any = true;
       if (file_storms) {
-        storms.push_back(StormColumn{filenamepath(found.name), std::move(store.file_peaks)});
-        names_read.push_back(filename(found.name));
+        storms.push_back(
+            StormColumn{path_without_extension(found.name), std::move(store.file_peaks)});
+        names_read.push_back(file_stem(found.name));
         store.file_peaks.clear();
         store.keep_file_peaks = false;
       }
       if (peak_base_name.empty()) {
-        peak_base_name = filenamepath(found.name);
+        peak_base_name = path_without_extension(found.name);
       }
     }
     // Every file of the argument was already converted earlier in the run:
@@ -367,7 +369,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
                              "Critical duration table")) {
         gather_storms(critical,
                       StormOrigin{table, std::string(rtrim(inputs[a])),
-                                  fileext(files.front().name), "", store.npeak()},
+                                  file_extension(files.front().name), "", store.npeak()},
                       std::move(storms), names_read);
       } else {
         status = 1;

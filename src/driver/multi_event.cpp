@@ -25,7 +25,7 @@ namespace {
 // names or summary headers.
 void trim_names(std::vector<std::string>& events) {
   for (std::string& event : events) {
-    event = std::string(trimf(event));
+    event = std::string(trim(event));
   }
 }
 
@@ -35,7 +35,7 @@ void read_event_names(const FoundFile& found, const RunOptions& options, std::in
                       std::vector<std::string>& events) {
   const std::string event_file(rtrim(options.event_inf));
   console_write("\nGetting event names from: " + event_file + "\n");
-  int unit = OPENFREE(OpenKind::input, event_file);
+  int unit = open_unit(OpenKind::input, event_file);
   LineReader lines(unit_stream(unit));
   lines.set_name(event_file);
   std::int32_t count = 0;
@@ -44,8 +44,9 @@ void read_event_names(const FoundFile& found, const RunOptions& options, std::in
   while (lines.next(line)) {
     ++count;
     if (count > nevent) {
-      console_write("\nERROR - The " + ainteger(nevent) + " events identified in " + found.name +
-                    " is less than the number of events specified within " + event_file + "\n");
+      console_write("\nERROR - The " + integer_text(nevent) + " events identified in " +
+                    found.name + " is less than the number of events specified within " +
+                    event_file + "\n");
       exits(1);
     }
     name.clear();
@@ -57,10 +58,10 @@ void read_event_names(const FoundFile& found, const RunOptions& options, std::in
     }
     events[static_cast<std::size_t>(count - 1)] = name;
   }
-  console_write("\nNumber of events found: " + ainteger(count) + "\n");
-  CLOSER(unit);
+  console_write("\nNumber of events found: " + integer_text(count) + "\n");
+  close_unit(unit);
   if (count < nevent) {
-    console_write("\nERROR - The " + ainteger(nevent) + " events identified in " + found.name +
+    console_write("\nERROR - The " + integer_text(nevent) + " events identified in " + found.name +
                   " is greater than the number of events specified within " + event_file + "\n");
     exits(1);
   }
@@ -105,7 +106,7 @@ FileOutputs prepare_events(const FoundFile& found, const RunOptions& options, co
   }
   FileOutputs outputs;
   try {
-    int unit = OPENFREE(OpenKind::input, found.path);
+    int unit = open_unit(OpenKind::input, found.path);
     LineReader lines(unit_stream(unit));
     lines.set_name(found.path);
     outputs.storms = kind.storms.list(lines, found.name, store);
@@ -123,7 +124,7 @@ FileOutputs prepare_events(const FoundFile& found, const RunOptions& options, co
     if (kind.storms.report != nullptr) {
       kind.storms.report(outputs.storms);
     }
-    CLOSER(unit);
+    close_unit(unit);
     // Every storm's peak column starts empty.
     store.mqm.assign(outputs.events.size(), {});
   } catch (const std::bad_alloc&) {
@@ -137,8 +138,8 @@ void name_event_outputs(const FoundFile& found, const RunOptions& options, const
   check_event_names(outputs.events);
   const bool two_outputs = kind.total_and_local;
   const bool csv = options.outformat == OutputFormat::csv;
-  const std::string fp = filenamepath(found.name);
-  const std::string ext = without_wildcards(fileext(found.name));
+  const std::string fp = path_without_extension(found.name);
+  const std::string ext = without_wildcards(file_extension(found.name));
   const char* suffix = csv ? ".csv" : ".ts1";
   for (const std::string& event : outputs.events) {
     std::string base = without_wildcards(fp + "_" + event);

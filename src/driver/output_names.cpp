@@ -46,13 +46,13 @@ std::string argument_file_name(std::string_view argument, std::string_view peak_
 }
 
 std::string storm_file_name(std::string_view file_name, std::string_view tag) {
-  return without_wildcards(filenamepath(file_name) + std::string(tag) + fileext(file_name) +
-                           ".csv");
+  return without_wildcards(path_without_extension(file_name) + std::string(tag) +
+                           file_extension(file_name) + ".csv");
 }
 
 std::string output_key(std::string_view name) {
   std::error_code ignored;
-  std::filesystem::path path = path_of(cleanpath(name));
+  std::filesystem::path path = path_of(clean_path(name));
   std::filesystem::path full = std::filesystem::absolute(path, ignored);
   std::string key = name_of((full.empty() ? path : full).lexically_normal());
   return k_windows ? lowercase(key) : key;

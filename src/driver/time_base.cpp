@@ -17,7 +17,7 @@ namespace {
 void check_axis(const HydrographStore& store) {
   if (!(store.dtinc > 0.0f) || !std::isfinite(store.dtinc) || !std::isfinite(store.tmin)) {
     console_write("\nERROR - Time increment of the first time series is not a positive number: " +
-                  areal(store.dtinc) + "\n");
+                  real_text(store.dtinc) + "\n");
     exits(1);
   }
 }
@@ -85,9 +85,9 @@ void check_own_times(const HydrographStore& store, const Series& series) {
     if (!(std::fabs(minutes - step_time(store, p)) < h)) {
       console_write("\nERROR - Series " + std::string(rtrim(series.id)) +
                     " does not follow the time step of the first series (" +
-                    std::string(trimf(fixed_field(store.dtinc, 20, 2))) + " minutes): its value " +
-                    ainteger(static_cast<std::int32_t>(k + 1)) + " is at " +
-                    std::string(trimf(fixed_field(minutes, 20, 2))) +
+                    std::string(trim(fixed_field(store.dtinc, 20, 2))) + " minutes): its value " +
+                    integer_text(static_cast<std::int32_t>(k + 1)) + " is at " +
+                    std::string(trim(fixed_field(minutes, 20, 2))) +
                     " minutes. .ts1 and .csv output need one time step for every series; "
                     "use -ts2 to keep each series' own times.\n");
       exits(1);

@@ -27,7 +27,7 @@ constexpr std::int32_t k_fields_per_line = 8;
 bool is_header(std::string_view line) {
   const std::string type = uppercase(fixed_field(line, 0, 2));
   return std::find(k_block_types.begin(), k_block_types.end(), type) != k_block_types.end() &&
-         !flagexists(fixed_field(line, 2, 3), "R");
+         !has_flag(fixed_field(line, 2, 3), "R");
 }
 
 // The block type followed by the block's name. A name that starts like a
@@ -36,7 +36,7 @@ bool is_header(std::string_view line) {
 bool series_name(std::string_view line, std::string& name) {
   const std::string_view name_field = fixed_field(line, 5, 5);
   name = uppercase(fixed_field(line, 0, 2));
-  const std::string_view trimmed = trimf(name_field);
+  const std::string_view trimmed = trim(name_field);
   const bool numbered = trimmed.empty() || starts_like_number(trimmed);
   if (!numbered) {
     name += trimmed;
@@ -46,7 +46,7 @@ bool series_name(std::string_view line, std::string& name) {
   if (!fixed_int4(name_field, number)) {
     return false;
   }
-  name += aintegerprec0(number, 5);
+  name += zero_padded_integer_text(number, 5);
   return true;
 }
 
@@ -63,13 +63,13 @@ void read_block(ReaderRun& run, std::string_view header) {
   // Without a value the series would have no times at all.
   if (n < 1) {
     input_error("\nERROR - KOLVA block " + name + " at line " +
-                    ainteger(static_cast<std::int32_t>(header_line)) + " gives " + ainteger(n) +
-                    " values; at least 1 expected\n",
+                    integer_text(static_cast<std::int32_t>(header_line)) + " gives " +
+                    integer_text(n) + " values; at least 1 expected\n",
                 lines);
   }
   Series& series = start_series(store, name, k_limits);
   const ValueSlots slots = append_values(series, n, true, k_limits);
-  console_write("Extracting KOLVA data for " + name + " [" + ainteger(n) + " values]\n");
+  console_write("Extracting KOLVA data for " + name + " [" + integer_text(n) + " values]\n");
   const auto count = static_cast<std::size_t>(n);
   // A file that ends inside the block is reported at the block's last line,
   // where the times (or the values) should have ended.

@@ -32,7 +32,7 @@ bool only_blanks(std::string_view line) {
 
 [[noreturn]] void header_error(const LineReader& lines, const std::string& what) {
   input_error("\nERROR - RAFTS storm header at line " +
-                  ainteger(static_cast<std::int32_t>(lines.line_number())) + " " + what + "\n",
+                  integer_text(static_cast<std::int32_t>(lines.line_number())) + " " + what + "\n",
               lines);
 }
 
@@ -48,8 +48,8 @@ StormHeader read_header(LineReader& lines, std::string_view line) {
     read_error(lines);
   }
   if (header.increments < 1) {
-    header_error(lines,
-                 "gives " + ainteger(header.increments) + " time increments; at least 1 expected");
+    header_error(lines, "gives " + integer_text(header.increments) +
+                            " time increments; at least 1 expected");
   }
   if (header.increments > k_max_values) {
     limit_exceeded(k_max_values, k_limits.values);
@@ -78,12 +78,12 @@ void scan_storms(LineReader& lines, OnStorm&& on_storm) {
   for (std::int32_t expected = 1; next_header_line(lines, line); ++expected) {
     StormHeader header = read_header(lines, line);
     if (header.storm != expected) {
-      header_error(lines, "gives storm number " + ainteger(header.storm) + "; storm " +
-                              ainteger(expected) + " expected");
+      header_error(lines, "gives storm number " + integer_text(header.storm) + "; storm " +
+                              integer_text(expected) + " expected");
     }
     if (header.catchments < 0) {
       header_error(lines,
-                   "gives " + ainteger(header.catchments) + " catchments; 0 or more expected");
+                   "gives " + integer_text(header.catchments) + " catchments; 0 or more expected");
     }
     std::int64_t lines_per_catchment =
         1 + (header.increments + k_values_per_line - 1) / k_values_per_line;
@@ -128,7 +128,7 @@ bool read_catchment(ReaderRun& run, std::string_view name_line, std::int32_t n) 
   }
   close_series(store, series);
 
-  std::int32_t k = find_or_add_peak(store, name, asame_key(name), k_limits);
+  std::int32_t k = find_or_add_peak(store, name, same_text_key(name), k_limits);
   for (std::size_t j = 0; j < count; ++j) {
     offer_location_peak(store, k, values[j]);
   }
@@ -158,7 +158,7 @@ void read_rafts(ReaderRun& run) {
   float dt = header.increment;
   if (run.options.multi_event) {
     if (run.extent == nullptr) {
-      expected_after_line(lines, lines.line_number(), "RAFTS storm " + ainteger(run.storm));
+      expected_after_line(lines, lines.line_number(), "RAFTS storm " + integer_text(run.storm));
     }
     storm = run.extent;
     n = storm->steps;
@@ -185,14 +185,14 @@ void read_rafts(ReaderRun& run) {
   while (lines.line_number() < storm->last_line) {
     if (!lines.next(line)) {
       expected_after_line(lines, lines.line_number(),
-                          "A catchment name line of RAFTS storm " + ainteger(run.storm));
+                          "A catchment name line of RAFTS storm " + integer_text(run.storm));
     }
     read_catchment(run, line, n);
   }
-  console_write("...Finished Extracting Data for storm: " + ainteger(run.storm) + "\n");
+  console_write("...Finished Extracting Data for storm: " + integer_text(run.storm) + "\n");
 }
 
-std::vector<StormExtent> raftsstorminfo(LineReader& lines) {
+std::vector<StormExtent> rafts_storm_extents(LineReader& lines) {
   std::vector<StormExtent> storms;
   scan_storms(lines, [&](const StormHeader& header, std::int64_t last_line) {
     storms.push_back(
@@ -204,8 +204,8 @@ std::vector<StormExtent> raftsstorminfo(LineReader& lines) {
 std::vector<StormExtent> list_rafts_storms(LineReader& lines, std::string_view /*input_name*/,
                                            HydrographStore& /*store*/) {
   // One pass over the file both counts the storms and notes where each ends.
-  std::vector<StormExtent> storms = raftsstorminfo(lines);
-  console_write("\nA total of " + ainteger(static_cast<std::int32_t>(storms.size())) +
+  std::vector<StormExtent> storms = rafts_storm_extents(lines);
+  console_write("\nA total of " + integer_text(static_cast<std::int32_t>(storms.size())) +
                 " storms were identified in the rafts loc or tot file.\n");
   return storms;
 }
@@ -214,10 +214,10 @@ void report_rafts_storms(const std::vector<StormExtent>& storms) {
   console_write("\nAllocated RAFTS Storm Information Arrays - Successful.\n");
   for (std::size_t k = 0; k < storms.size(); ++k) {
     const StormExtent& storm = storms[k];
-    console_write("\nStorm: " + ainteger(static_cast<std::int32_t>(k + 1)) +
-                  " - Number of Subcatchments = " + ainteger(storm.series) +
-                  " Number of Time Increments = " + ainteger(storm.steps) +
-                  " Time Increment = " + areal(storm.step) + ".\n");
+    console_write("\nStorm: " + integer_text(static_cast<std::int32_t>(k + 1)) +
+                  " - Number of Subcatchments = " + integer_text(storm.series) +
+                  " Number of Time Increments = " + integer_text(storm.steps) +
+                  " Time Increment = " + real_text(storm.step) + ".\n");
   }
 }
 

@@ -22,7 +22,7 @@ std::string error_place(std::string_view file, long line_number, const std::stri
   }
   std::string place = "   " + std::string(file);
   if (line_number > 0) {
-    place += ", line " + ainteger(static_cast<std::int32_t>(line_number));
+    place += ", line " + integer_text(static_cast<std::int32_t>(line_number));
     if (text != nullptr) {
       const std::string_view shown = rtrim(*text);
       place += ": \"";
@@ -65,7 +65,7 @@ void read_error(const LineReader& lines, long line_number) {
 
 void expected_after_line(const LineReader& lines, long line_number, std::string_view what) {
   input_error("\nERROR - " + std::string(what) + " expected after line " +
-                  ainteger(static_cast<std::int32_t>(line_number)) + "\n",
+                  integer_text(static_cast<std::int32_t>(line_number)) + "\n",
               lines, line_number);
 }
 
@@ -97,7 +97,7 @@ void set_step_time(HydrographStore& store, std::int32_t j, float minutes) {
 
 void enter_series_peak(HydrographStore& store, const Series& series, const LimitTexts& limits) {
   std::int32_t before = store.npeak();
-  std::int32_t k = find_or_add_peak(store, series.id, asame_key(series.id), limits);
+  std::int32_t k = find_or_add_peak(store, series.id, same_text_key(series.id), limits);
   PeakCell& cell = peak_cell(store, k);
   if (store.npeak() > before) {
     cell.q = series.value(1);

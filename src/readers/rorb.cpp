@@ -53,7 +53,7 @@ std::vector<std::string> header_names(std::string_view header, int k) {
     std::size_t start = 12 + static_cast<std::size_t>(q) * k_name_width;
     std::string_view field =
         start < header.size() ? header.substr(start, k_name_width) : std::string_view{};
-    names.emplace_back(trimf(field));
+    names.emplace_back(trim(field));
   }
   return names;
 }
@@ -75,7 +75,7 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
   }
   // A line that is not a table row would give no hydrographs, or fewer than
   // none; it is refused rather than read as an empty block.
-  int k = numberofnumbers(line) - 2;
+  int k = count_numbers(line) - 2;
   if (k <= 0) {
     expected_after_line(lines, header_number, what_follows);
   }
@@ -138,13 +138,12 @@ void read_rorb(ReaderRun& run) {
 
   // Without the summary table nothing would be converted; an empty output
   // must not pass for a converted file.
-  if (!lines.find([](std::string_view l) { return flagexists(l, "Hydrograph summary"); },
-                  line)) {
+  if (!lines.find([](std::string_view l) { return has_flag(l, "Hydrograph summary"); }, line)) {
     input_error("\nERROR - Could not find \"Hydrograph summary\" line in RORB .out file\n", lines,
                 0);
   }
   if (!lines.find(
-          [](std::string_view l) { return flagexists(l, "Hyd001") || flagexists(l, "Hyd0001"); },
+          [](std::string_view l) { return has_flag(l, "Hyd001") || has_flag(l, "Hyd0001"); },
           line)) {
     input_error(
         "\nERROR - Could not find a \"Hyd001\" or \"Hyd0001\" header line after the hydrograph "
@@ -155,7 +154,7 @@ void read_rorb(ReaderRun& run) {
   // The line that ends a block's data is looked at as the next header, so a
   // block written straight below the one before is not lost.
   for (;;) {
-    if (flagexists(line, "Hyd")) {
+    if (has_flag(line, "Hyd")) {
       if (!read_block(run, line)) {
         break;
       }

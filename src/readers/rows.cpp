@@ -22,7 +22,7 @@ constexpr std::size_t k_title_width = 100;
 // tab-free line; counting the line as read makes the rows loop below take
 // every first row, so the search never sees the same line twice.
 bool is_first_row(std::string_view tab_free, std::string_view line) {
-  return starts_like_number(tab_free) && numberofnumbers(line) >= 1;
+  return starts_like_number(tab_free) && count_numbers(line) >= 1;
 }
 
 // Reads the rows of the block whose first row is `row`, the line read last.
@@ -30,7 +30,7 @@ bool is_first_row(std::string_view tab_free, std::string_view line) {
 bool read_block(ReaderRun& run, Series& series, std::string_view row) {
   LineReader& lines = *run.lines;
   for (;;) {
-    const int k = numberofnumbers(row);
+    const int k = count_numbers(row);
     if (k < 1) {
       // The line that ended the block is looked at again as the next title.
       lines.step_back();
@@ -79,7 +79,7 @@ void read_rows(ReaderRun& run) {
     }
     const std::string_view shown = rtrim(title);
     Series& series =
-        start_series(run.store, shown.empty() ? filename(run.input_name) : title, k_limits);
+        start_series(run.store, shown.empty() ? file_stem(run.input_name) : title, k_limits);
     console_write("Extracting row data for " + std::string(shown) + "\n");
     const bool more = read_block(run, series, line);
     close_numbered_series(series);

@@ -34,7 +34,7 @@ std::vector<std::string> fields(std::string_view line, std::size_t start, std::i
   result.reserve(static_cast<std::size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) {
     result.emplace_back(
-        trimf(columns(line, start + static_cast<std::size_t>(i) * k_name_width, k_name_width)));
+        trim(columns(line, start + static_cast<std::size_t>(i) * k_name_width, k_name_width)));
   }
   return result;
 }
@@ -51,18 +51,18 @@ std::int32_t occurrences(std::string_view text, std::string_view word) {
 // The first value row: heading lines, rule lines and (with dates) the
 // catchment and rainfall notes above the table are passed over.
 bool is_first_row(std::string_view line, bool date) {
-  if (flagexists(line, "--")) {
+  if (has_flag(line, "--")) {
     return false;
   }
   if (!date) {
     return starts_like_number(line);
   }
   std::string_view rest = columns(line, k_date_width - 1, std::string_view::npos);
-  if (!trimf(rest).empty() && !starts_like_number(rest)) {
+  if (!trim(rest).empty() && !starts_like_number(rest)) {
     return false;
   }
-  return !removetabs(line).empty() && !flagexists(line, "Catchment") &&
-         !flagexists(line, "Dav") && !flagexists(line, "Urbanised");
+  return !remove_tabs(line).empty() && !has_flag(line, "Catchment") && !has_flag(line, "Dav") &&
+         !has_flag(line, "Urbanised");
 }
 
 // The number after the further right of the two spellings of a marker.
@@ -120,7 +120,7 @@ UrbsParameters urbs_parameters(std::string_view line) {
   return p;
 }
 
-double datestrhours(std::string_view datestr, const LineReader* lines) {
+double urbs_date_hours(std::string_view datestr, const LineReader* lines) {
   DateParts date;
   date.year = date_number(datestr, 12, 4, lines);
   if (date.year < 1900) {
@@ -132,7 +132,7 @@ double datestrhours(std::string_view datestr, const LineReader* lines) {
       "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::string_view month = columns(datestr, 4, 3);
   auto found = std::find_if(k_months.begin(), k_months.end(),
-                            [&](std::string_view name) { return asame(month, name); });
+                            [&](std::string_view name) { return same_text(month, name); });
   if (found == k_months.end()) {
     date_error(
         "ERROR - Unable to extract month from URBS date:" + std::string(rtrim(datestr)) + "\n",
@@ -142,7 +142,7 @@ double datestrhours(std::string_view datestr, const LineReader* lines) {
   date.day = date_number(datestr, 9, 2, lines);
   date.hour = date_number(datestr, 17, 2, lines);
   date.minute = date_number(datestr, 20, 2, lines);
-  return hourssince1900(date);
+  return hours_since_1900(date);
 }
 
 namespace {
@@ -151,7 +151,9 @@ namespace {
 UrbsParameters read_table_size(LineReader& lines) {
   std::string_view line;
   if (!lines.find(
-          [](std::string_view l) { return asame(l.substr(0, k_parameters.size()), k_parameters); },
+          [](std::string_view l) {
+            return same_text(l.substr(0, k_parameters.size()), k_parameters);
+          },
           line)) {
     input_error("\nERROR - Could not find \"DATA PARAMETERS :\" line\n", lines, 0);
   }
@@ -163,8 +165,8 @@ UrbsParameters read_table_size(LineReader& lines) {
     input_error("ERROR - Could not read number of locations and/or values from URBS .q file.\n",
                 lines);
   }
-  console_write("\nNumber of Hydrographs: " + ainteger(counts.locations) + "\n");
-  console_write("Number of Values:      " + ainteger(counts.values) + "\n");
+  console_write("\nNumber of Hydrographs: " + integer_text(counts.locations) + "\n");
+  console_write("Number of Values:      " + integer_text(counts.values) + "\n");
   if (counts.locations > k_max_series) {
     limit_exceeded(k_max_series, k_limits.series);
   }
@@ -179,7 +181,7 @@ UrbsParameters read_table_size(LineReader& lines) {
 // calculated.
 std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t locations) {
   std::string_view line;
-  if (!lines.find([](std::string_view l) { return flagexists(l, "------------"); }, line)) {
+  if (!lines.find([](std::string_view l) { return has_flag(l, "------------"); }, line)) {
     input_error("\nERROR - Could not find \"---------------\" line above hydrograph locations\n",
                 lines, 0);
   }
@@ -188,12 +190,12 @@ std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t l
   }
   const std::string name_line(line);
   std::vector<std::string> names =
-      date ? fields(name_line, k_date_fields, locations) : fields(trimf(name_line), 0, locations);
+      date ? fields(name_line, k_date_fields, locations) : fields(trim(name_line), 0, locations);
 
   if (!lines.next(line)) {
     expected_after_line(lines, lines.line_number(), "The line of URBS hydrograph types");
   }
-  if (!flagexists(line, "Calc") && !flagexists(line, "Recd")) {
+  if (!has_flag(line, "Calc") && !has_flag(line, "Recd")) {
     return names;
   }
   const std::int32_t calc = occurrences(line, "Calc");
@@ -206,8 +208,8 @@ std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t l
   console_write(
       "\nWARNING - Number of timeseries not equal to not find \"Locations\", trying again.\n");
   const std::int32_t nseries = calc + recd;
-  console_write("\nnCalc hydrographs = " + ainteger(calc) + "\n");
-  console_write("\nnRecd hydrographs = " + ainteger(recd) + "\n");
+  console_write("\nnCalc hydrographs = " + integer_text(calc) + "\n");
+  console_write("\nnRecd hydrographs = " + integer_text(recd) + "\n");
   if (nseries > k_max_series) {
     limit_exceeded(k_max_series, k_limits.series);
   }
@@ -215,7 +217,7 @@ std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t l
   const std::vector<std::string> types = fields(line, start, nseries);
   names = fields(name_line, start, nseries);
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!asame(types[i], "Calc")) {
+    if (!same_text(types[i], "Calc")) {
       names[i] += " - " + types[i];
     }
   }
@@ -260,9 +262,9 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
       if (read_list(flows, flow_targets) != ListStatus::ok) {
         read_error(lines);
       }
-      double hours = datestrhours(datestr, &lines);
+      double hours = urbs_date_hours(datestr, &lines);
       message.assign("j = ");
-      message += ainteger(j);
+      message += integer_text(j);
       message += " datestr = ";
       message += rtrim(datestr);
       message += '\n';
@@ -294,7 +296,7 @@ void read_urbs(ReaderRun& run) {
   }
   console_write("\nReading URBS hydrographs...\n");
   lines.step_back();
-  console_write("\nRnVal = " + ainteger(counts.values) + "\n");
+  console_write("\nRnVal = " + integer_text(counts.values) + "\n");
 
   for (const std::string& name : names) {
     start_series(store, name, k_limits);

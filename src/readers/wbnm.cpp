@@ -20,13 +20,14 @@ constexpr std::string_view k_results = "#####START_RESULTS_STORM_";
 
 bool is_marker(std::string_view line) { return !line.empty() && line[0] == '#'; }
 
-std::string storm_marker(std::int32_t k) { return std::string(k_storm) + ainteger(k); }
+std::string storm_marker(std::int32_t k) {
+  return std::string(k_storm) + integer_text(k);
+}
 
 // Reads on to the first marker line holding the flag; false at the end of the file.
 bool find_marker(LineReader& lines, std::string_view flag) {
   std::string_view line;
-  return lines.find(
-      [&](std::string_view l) { return is_marker(l) && flagexists(l, flag); }, line);
+  return lines.find([&](std::string_view l) { return is_marker(l) && has_flag(l, flag); }, line);
 }
 
 // The markers where storm k's part of the file begins. WBNM lists every
@@ -38,9 +39,9 @@ struct StormMarkers {
   std::string results;
 
   explicit StormMarkers(std::int32_t k)
-      : storm(storm_marker(k)), results(std::string(k_results) + ainteger(k)) {}
+      : storm(storm_marker(k)), results(std::string(k_results) + integer_text(k)) {}
   bool start(std::string_view line) const {
-    return is_marker(line) && (flagexists(line, storm) || flagexists(line, results));
+    return is_marker(line) && (has_flag(line, storm) || has_flag(line, results));
   }
 };
 
@@ -127,8 +128,8 @@ bool read_peak_summary(ReaderRun& run, RunState& state) {
     if (is_marker(line)) {
       return true;
     }
-    std::string_view name = trimf(name_before_tag(line.substr(0, 12)));
-    std::int32_t k = find_or_add_peak(run.store, name, asame_key(name), k_limits);
+    std::string_view name = trim(name_before_tag(line.substr(0, 12)));
+    std::int32_t k = find_or_add_peak(run.store, name, same_text_key(name), k_limits);
     float numbers[8] = {};
     std::string_view rest = line.size() > 12 ? line.substr(12) : std::string_view{};
     if (read_reals(rest, numbers, 8) != ListStatus::ok) {
@@ -155,7 +156,7 @@ void read_blocks(ReaderRun& run, RunState& state, Ends ends) {
     // The marker line that ends a block may itself start the next one.
     for (;;) {
       bool ended = false;
-      if (flagexists(line, k_hydrographs)) {
+      if (has_flag(line, k_hydrographs)) {
         ended = read_hydrograph_block(run, line, state);
       } else if (is_peak_summary_marker(line)) {
         ended = read_peak_summary(run, state);
@@ -188,8 +189,9 @@ void check_peak_table(ReaderRun& run, const RunState& state, const std::string& 
 // hydrograph; one met after another means the earlier held no hydrographs.
 void note_simulation(ReaderRun& run, RunState& state, std::string_view marker) {
   if (state.simulations > 0) {
-    console_write("\nWARNING - Simulation ::" + state.first_tag + " (storm " + ainteger(run.storm) +
-                  ", line " + ainteger(static_cast<std::int32_t>(state.first_line)) + ") of " +
+    console_write("\nWARNING - Simulation ::" + state.first_tag + " (storm " +
+                  integer_text(run.storm) + ", line " +
+                  integer_text(static_cast<std::int32_t>(state.first_line)) + ") of " +
                   std::string(run.input_name) + " holds no hydrographs.\n");
     run.store.input_warning = true;
   }
@@ -210,7 +212,7 @@ void read_simulation(ReaderRun& run, long first_line) {
   const std::string tag(tag_of(line));
   RunState state;
   read_blocks(run, state, [](std::string_view l) {
-    return is_simulation_marker(l) || flagexists(l, k_storm) || flagexists(l, k_results);
+    return is_simulation_marker(l) || has_flag(l, k_storm) || has_flag(l, k_results);
   });
   check_peak_table(run, state, "simulation ::" + tag);
 }
@@ -228,7 +230,7 @@ std::vector<StormExtent> list_simulations(LineReader& lines, HydrographStore& st
   if (!wbnm_simulation_events(layout, lines, names, starts)) {
     store.input_warning = true;
   }
-  console_write("\nA total of " + ainteger(static_cast<std::int32_t>(names.size())) +
+  console_write("\nA total of " + integer_text(static_cast<std::int32_t>(names.size())) +
                 " simulations were identified as events.\n");
   storms.reserve(names.size());
   for (std::size_t e = 0; e < names.size(); ++e) {
@@ -260,7 +262,7 @@ void read_wbnm(ReaderRun& run) {
             if (is_marker(l) && is_simulation_marker(l)) {
               note_simulation(run, state, l);
             }
-            return is_marker(l) && flagexists(l, k_hydrographs);
+            return is_marker(l) && has_flag(l, k_hydrographs);
           },
           line)) {
     return;
@@ -273,14 +275,14 @@ void read_wbnm(ReaderRun& run) {
     return next_storm.start(l) || (state.simulations > 0 && is_simulation_marker(l));
   });
   if (state.simulations == 0) {
-    check_peak_table(run, state, "storm " + ainteger(run.storm));
+    check_peak_table(run, state, "storm " + integer_text(run.storm));
     return;
   }
   check_peak_table(run, state, "simulation ::" + state.first_tag);
   if (!run.options.multi_event) {
     std::int32_t total = state.simulations + count_simulations_to_end(lines);
     if (total > 1) {
-      console_write("\nWARNING - " + std::string(run.input_name) + " holds " + ainteger(total) +
+      console_write("\nWARNING - " + std::string(run.input_name) + " holds " + integer_text(total) +
                     " simulations; only the first, ::" + state.first_tag +
                     ", was converted. Use -mw to convert each to an output of its own.\n");
       run.store.input_warning = true;
@@ -288,7 +290,7 @@ void read_wbnm(ReaderRun& run) {
   }
 }
 
-bool wbnmeventnames(LineReader& lines, std::int32_t count, std::vector<std::string>& events) {
+bool wbnm_event_names(LineReader& lines, std::int32_t count, std::vector<std::string>& events) {
   // Grown name by name: the count comes from the file and is only believed
   // as far as storm markers back it.
   events.clear();
@@ -331,10 +333,10 @@ std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view in
   // The number of storms is the line after the marker.
   std::int32_t count = 0;
   std::string_view line;
-  if (!lines.next(line) || !checkint4(line, count) || count < 0) {
+  if (!lines.next(line) || !leading_int4(line, count) || count < 0) {
     input_error(storm_block_issue, lines);
   }
-  console_write("\nA total of " + ainteger(count) +
+  console_write("\nA total of " + integer_text(count) +
                 " storms were identified in the storm block.\n");
   if (std::vector<StormExtent> simulations = list_simulations(lines, store);
       !simulations.empty()) {
@@ -342,7 +344,7 @@ std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view in
   }
   lines.rewind();
   std::vector<std::string> events;
-  if (!wbnmeventnames(lines, count, events)) {
+  if (!wbnm_event_names(lines, count, events)) {
     input_error("\nIssue with populating event names within: " + std::string(input_name) + " .\n",
                 lines, 0);
   }
@@ -354,7 +356,7 @@ std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view in
     // A storm line right-aligns its duration ("ARI   60 Mins"): the blanks
     // must not end up in file names or summary headers.
     StormExtent storm;
-    storm.event = std::string(trimf(event));
+    storm.event = std::string(trim(event));
     console_write("\nDuration " + storm.event + " mins was identified.\n");
     storms.push_back(std::move(storm));
   }

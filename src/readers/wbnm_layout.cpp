@@ -123,7 +123,7 @@ TagParts tag_parts(std::string_view tag) {
     if (std::size_t close = kind.find(')'); close != std::string_view::npos) {
       kind = kind.substr(0, close);
     }
-    result.kind = trimf(kind);
+    result.kind = trim(kind);
   }
   result.parts = split(body, '-');
   return result;
@@ -157,7 +157,7 @@ std::string des16_pattern(std::string_view part) {
 }  // namespace
 
 bool is_peak_summary_marker(std::string_view line) {
-  if (flagexists(line, k_plain_peak_summary)) {
+  if (has_flag(line, k_plain_peak_summary)) {
     return true;
   }
   std::size_t hashes = line.find_first_not_of('#');
@@ -176,11 +176,11 @@ bool is_peak_summary_marker(std::string_view line) {
 }
 
 bool is_simulation_marker(std::string_view line) {
-  return flagexists(line, "#####START_SIMULATION");
+  return has_flag(line, "#####START_SIMULATION");
 }
 
 bool is_hydrograph_end_marker(std::string_view line) {
-  return flagexists(line, "#####END_HYDROGRAPHS_");
+  return has_flag(line, "#####END_HYDROGRAPHS_");
 }
 
 std::int32_t storm_marker_number(std::string_view line) {
@@ -204,7 +204,7 @@ std::string_view name_before_tag(std::string_view text) {
 
 std::string_view tag_of(std::string_view line) {
   std::size_t at = line.find("::");
-  return at == std::string_view::npos ? std::string_view{} : trimf(line.substr(at + 2));
+  return at == std::string_view::npos ? std::string_view{} : trim(line.substr(at + 2));
 }
 
 bool is_design_tag(std::string_view tag) {

@@ -16,11 +16,11 @@ bool is_marker(std::string_view line) {
 }
 
 std::string line_text(long line) {
-  return ainteger(static_cast<std::int32_t>(line));
+  return integer_text(static_cast<std::int32_t>(line));
 }
 
 std::string where(const WbnmSimulation& s) {
-  return "storm " + ainteger(s.storm) + ", line " + line_text(s.line);
+  return "storm " + integer_text(s.storm) + ", line " + line_text(s.line);
 }
 
 // The block the scan is inside, to tell a file cut short.
@@ -48,7 +48,7 @@ WbnmLayout scan_wbnm_layout(LineReader& lines) {
       closes_blocks = true;
     }
     open = OpenBlock{};
-    if (flagexists(line, k_hydrographs)) {
+    if (has_flag(line, k_hydrographs)) {
       std::string_view name = line.size() > k_hydrographs.size() ? line.substr(k_hydrographs.size())
                                                                  : std::string_view{};
       open = OpenBlock{OpenBlock::Kind::hydrograph, std::string(name_before_tag(name)),
@@ -85,8 +85,8 @@ bool wbnm_simulation_events(const WbnmLayout& layout, const LineReader& input,
       held = held || s.storm == mark.storm;
     }
     if (!held) {
-      console_write("\nWARNING - Storm " + ainteger(mark.storm) + " (line " + line_text(mark.line) +
-                    ") holds no simulation: it gives no event.\n");
+      console_write("\nWARNING - Storm " + integer_text(mark.storm) + " (line " +
+                    line_text(mark.line) + ") holds no simulation: it gives no event.\n");
       complete = false;
     }
   }

@@ -9,7 +9,7 @@
 namespace flowpack {
 
 void limit_exceeded(std::int32_t limit, std::string_view what) {
-  console_write("\nERROR - Exceeded maximum number of " + ainteger(limit) + std::string(what) +
+  console_write("\nERROR - Exceeded maximum number of " + integer_text(limit) + std::string(what) +
                 "\n");
   exits(1);
 }

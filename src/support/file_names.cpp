@@ -34,7 +34,7 @@ std::size_t pair_position(const std::string& text, std::string_view pair) {
 
 }  // namespace
 
-std::string fileext(std::string_view name) {
+std::string file_extension(std::string_view name) {
   const NameMarks marks = mark(name);
   if (marks.dot == 0 || marks.separator >= marks.dot) {
     return {};
@@ -42,7 +42,7 @@ std::string fileext(std::string_view name) {
   return lowercase(marks.name.substr(marks.dot - 1));
 }
 
-std::string filename(std::string_view name) {
+std::string file_stem(std::string_view name) {
   const NameMarks marks = mark(name);
   if (marks.separator == 0) {
     // A name that starts with its full stop is all extension.
@@ -53,7 +53,7 @@ std::string filename(std::string_view name) {
   return std::string(marks.name.substr(marks.separator, end - 1 - marks.separator));
 }
 
-std::string filenamepath(std::string_view name) {
+std::string path_without_extension(std::string_view name) {
   const NameMarks marks = mark(name);
   if (marks.dot < 2 || marks.separator >= marks.dot) {
     return std::string(marks.name);
@@ -61,8 +61,8 @@ std::string filenamepath(std::string_view name) {
   return std::string(marks.name.substr(0, marks.dot - 1));
 }
 
-std::string cleanpath(std::string_view name) {
-  std::string path(trimf(name));
+std::string clean_path(std::string_view name) {
+  std::string path(trim(name));
   // Only the first pair of each kind is looked at, so a UNC prefix ("\\server") found first
   // shields the backslash pairs after it; the later of the two first pairs is collapsed first.
   std::size_t pair = 0;

@@ -8,12 +8,12 @@
 namespace flowpack {
 
 // ".ext" in small letters, or empty when the last component has no full stop.
-std::string fileext(std::string_view name);
+std::string file_extension(std::string_view name);  // was fileext
 // The last component without its extension.
-std::string filename(std::string_view name);
+std::string file_stem(std::string_view name);  // was filename
 // The whole name without its extension.
-std::string filenamepath(std::string_view name);
+std::string path_without_extension(std::string_view name);  // was filenamepath
 // Outer blanks removed and doubled separators collapsed (never a pair at the start).
-std::string cleanpath(std::string_view name);
+std::string clean_path(std::string_view name);  // was cleanpath
 
 }  // namespace flowpack

@@ -49,17 +49,17 @@ std::string_view rtrim(std::string_view text) {
   return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
-std::string_view trimf(std::string_view text) {
+std::string_view trim(std::string_view text) {
   const std::string_view trimmed = rtrim(text);
   const std::size_t first = trimmed.find_first_not_of(kBlank);
   return first == std::string_view::npos ? std::string_view{} : trimmed.substr(first);
 }
 
-std::string removetabs(std::string_view text) {
+std::string remove_tabs(std::string_view text) {
   return without(text, [](char c) { return c == kTab; });
 }
 
-std::string removequotes(std::string_view text) {
+std::string remove_quotes(std::string_view text) {
   return without(text, [](char c) { return c == '"' || c == '\''; });
 }
 
@@ -75,16 +75,16 @@ std::string lowercase(std::string_view text) {
   return result;
 }
 
-std::string asame_key(std::string_view text) {
+std::string same_text_key(std::string_view text) {
   // Quotes go first so that a quoted name with blanks inside the quotes still trims.
-  return uppercase(trimf(removetabs(removequotes(text))));
+  return uppercase(trim(remove_tabs(remove_quotes(text))));
 }
 
-bool asame(std::string_view a, std::string_view b) {
-  return asame_key(a) == asame_key(b);
+bool same_text(std::string_view a, std::string_view b) {
+  return same_text_key(a) == same_text_key(b);
 }
 
-bool flagexists(std::string_view text, std::string_view flag) {
+bool has_flag(std::string_view text, std::string_view flag) {
   const std::string_view haystack = rtrim(text);
   const std::string_view needle = rtrim(flag);
   if (needle.empty()) {
@@ -97,21 +97,21 @@ bool flagexists(std::string_view text, std::string_view flag) {
 }
 
 bool blank(std::string& line) {
-  line = removetabs(line);
+  line = remove_tabs(line);
   return line.empty();
 }
 
 bool starts_like_number(std::string_view text) {
-  const std::string_view t = trimf(text);
+  const std::string_view t = trim(text);
   return !t.empty() && (is_digit(t.front()) || t.front() == '-' || t.front() == '.');
 }
 
-bool numberline(std::string& line) {
-  line = std::string(trimf(line));
+bool is_number_line(std::string& line) {
+  line = std::string(trim(line));
   return line.empty() || starts_like_number(line);
 }
 
-int numberofnumbers(std::string_view line) {
+int count_numbers(std::string_view line) {
   int count = 0;
   bool in_number = false;
   bool after_comma = false;
@@ -142,8 +142,8 @@ int numberofnumbers(std::string_view line) {
   return count;
 }
 
-bool checkint4(std::string_view text, std::int32_t& value) {
-  const std::string_view rest = trimf(text);
+bool leading_int4(std::string_view text, std::int32_t& value) {
+  const std::string_view rest = trim(text);
   const std::string_view field = rest.substr(0, rest.find_first_of(" ,"));
   // from_chars rejects a plus sign, so it is checked and skipped here.
   const std::size_t digits_start = (!field.empty() && (field[0] == '+' || field[0] == '-')) ? 1 : 0;
@@ -161,14 +161,14 @@ bool checkint4(std::string_view text, std::int32_t& value) {
   return true;
 }
 
-std::string ainteger(std::int32_t n) {
+std::string integer_text(std::int32_t n) {
   std::array<char, kFieldWidth> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n);
   return std::string(buffer.data(), result.ptr);
 }
 
-std::string aintegerprec0(std::int32_t n, int digits) {
-  std::string text = ainteger(n);
+std::string zero_padded_integer_text(std::int32_t n, int digits) {
+  std::string text = integer_text(n);
   if (n < 0) {
     return text;
   }
@@ -180,7 +180,7 @@ std::string aintegerprec0(std::int32_t n, int digits) {
   return text;
 }
 
-std::string areal(float x) {
+std::string real_text(float x) {
   if (std::isnan(x)) {
     return "NaN";
   }
@@ -224,7 +224,7 @@ std::string areal(float x) {
   return text;
 }
 
-bool isleapyear(std::int32_t year) {
+bool is_leap_year(std::int32_t year) {
   return year < 1 || year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
 }
 
@@ -246,29 +246,29 @@ std::int64_t days_between_years(std::int64_t y1, std::int64_t y2) {
   return 365 * (y2 - y1) + leap_years_below(y2) - leap_years_below(y1);
 }
 
-std::int32_t daysinmonth(std::int32_t month, std::int32_t year) {
+std::int32_t days_in_month(std::int32_t month, std::int32_t year) {
   static constexpr std::array<std::int32_t, 12> kDays = {31, 28, 31, 30, 31, 30,
                                                          31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12) {
     return 0;
   }
-  if (month == 2 && isleapyear(year)) {
+  if (month == 2 && is_leap_year(year)) {
     return 29;
   }
   return kDays[static_cast<std::size_t>(month - 1)];
 }
 
-std::int32_t daysinyear(std::int32_t year) {
-  return isleapyear(year) ? 366 : 365;
+std::int32_t days_in_year(std::int32_t year) {
+  return is_leap_year(year) ? 366 : 365;
 }
 
-double hourssince1900(const DateParts& date) {
+double hours_since_1900(const DateParts& date) {
   double hours = 0.0;
   if (date.year > 1900) {
     hours += static_cast<double>(days_between_years(1900, date.year) * 24);
   }
   for (std::int32_t month = 1; month < date.month; ++month) {
-    hours += daysinmonth(month, date.year) * 24;
+    hours += days_in_month(month, date.year) * 24;
   }
   hours += (date.day - 1) * 24;
   hours += date.hour;

@@ -14,21 +14,21 @@ namespace flowpack {
 std::string_view rtrim(std::string_view text);
 
 // Without leading and trailing blanks; a leading tab stays.
-std::string_view trimf(std::string_view text);
+std::string_view trim(std::string_view text);  // was trimf
 // Every tab deleted (from the first to the last non-blank character).
-std::string removetabs(std::string_view text);
+std::string remove_tabs(std::string_view text);  // was removetabs
 // Every double quote and apostrophe deleted.
-std::string removequotes(std::string_view text);
+std::string remove_quotes(std::string_view text);  // was removequotes
 std::string uppercase(std::string_view text);
 std::string lowercase(std::string_view text);
 
 // The same word: quotes, tabs, outer blanks and ASCII letter case ignored.
-bool asame(std::string_view a, std::string_view b);
-// The normalised form asame compares; equal keys mean asame is true.
-std::string asame_key(std::string_view text);
+bool same_text(std::string_view a, std::string_view b);  // was asame
+// The normalised form same_text compares; equal keys mean same_text is true.
+std::string same_text_key(std::string_view text);
 // The flag occurs anywhere in the text, ASCII case ignored. Leading blanks of
 // the flag count; trailing blanks of both are dropped; a blank flag is always found.
-bool flagexists(std::string_view text, std::string_view flag);
+bool has_flag(std::string_view text, std::string_view flag);  // was flagexists
 
 // Nothing but blanks once tabs are deleted. Replaces the line by its tab-free form.
 bool blank(std::string& line);
@@ -36,16 +36,16 @@ bool blank(std::string& line);
 // "this line holds values" (a leading tab or '+' does not count).
 bool starts_like_number(std::string_view text);
 // Empty, or starts like a number. Replaces the line by its trimmed form.
-bool numberline(std::string& line);
+bool is_number_line(std::string& line);  // was numberline
 // Signed count of numeric fields (see the routine for the exact rules).
-int numberofnumbers(std::string_view line);
+int count_numbers(std::string_view line);  // was numberofnumbers
 // One 4-byte integer as the first free-format field of the text.
-bool checkint4(std::string_view text, std::int32_t& value);
+bool leading_int4(std::string_view text, std::int32_t& value);  // was checkint4
 
-std::string ainteger(std::int32_t n);
-std::string aintegerprec0(std::int32_t n, int digits);
+std::string integer_text(std::int32_t n);                          // was ainteger
+std::string zero_padded_integer_text(std::int32_t n, int digits);  // was aintegerprec0
 // Short fixed-point text for console listings: 12.5 -> "12.5", 10 -> "10.".
-std::string areal(float x);
+std::string real_text(float x);  // was areal
 
 // Calendar routines for date columns.
 struct DateParts {
@@ -58,13 +58,13 @@ struct DateParts {
 };
 // Gregorian from year 1 on; every year before 1 counts as a leap year (such
 // dates only come from damaged files, and the rule keeps day counts simple).
-bool isleapyear(std::int32_t year);
-std::int32_t daysinmonth(std::int32_t month, std::int32_t year);
-std::int32_t daysinyear(std::int32_t year);
+bool is_leap_year(std::int32_t year);                               // was isleapyear
+std::int32_t days_in_month(std::int32_t month, std::int32_t year);  // was daysinmonth
+std::int32_t days_in_year(std::int32_t year);                       // was daysinyear
 // Days from the first day of year y1 to the first day of year y2, negative
 // when y2 comes first: the year-by-year sum in closed form, so that a far-off
 // date read from a damaged file costs no more than a near one.
 std::int64_t days_between_years(std::int64_t y1, std::int64_t y2);
-double hourssince1900(const DateParts& date);
+double hours_since_1900(const DateParts& date);  // was hourssince1900
 
 }  // namespace flowpack

@@ -107,7 +107,7 @@ bool prompt_for_name(std::string& name) {
   if (answer.size() > 80) {
     answer.resize(80);
   }
-  std::string_view typed = trimf(answer);
+  std::string_view typed = trim(answer);
   if (typed.empty()) {
     console_write("\nNo file name entered.  Trying file again...\n");
   } else {
@@ -118,7 +118,7 @@ bool prompt_for_name(std::string& name) {
 
 void open_output(FileUnit& entry, std::string& name) {
   for (;;) {
-    name = cleanpath(name);
+    name = clean_path(name);
     console_write("\nTrying to open file " + name + "...");
     if (FileUnit* other = unit_holding(name)) {
       if (g_batch) {
@@ -176,7 +176,7 @@ void open_output(FileUnit& entry, std::string& name) {
 
 void open_input(FileUnit& entry, std::string& name) {
   for (;;) {
-    name = cleanpath(name);
+    name = clean_path(name);
     console_write("\nTrying to open file " + name + "...");
     std::error_code error;
     auto status = std::filesystem::status(path_of(name), error);
@@ -205,7 +205,7 @@ void open_input(FileUnit& entry, std::string& name) {
 
 }  // namespace
 
-void INITUNITS(int base) {
+void init_units(int base) {
   if (base < 9) {
     base = 9;
   }
@@ -217,8 +217,8 @@ void INITUNITS(int base) {
   }
 }
 
-int OPENFREE(OpenKind kind, std::string_view name) {
-  std::string working(trimf(name));
+int open_unit(OpenKind kind, std::string_view name) {
+  std::string working(trim(name));
   if (working.empty()) {
     console_write(std::string("\nEmpty filename specified.  Bailing out.  Please contact ") +
                   std::string(k_support_email) + ".\n");
@@ -249,7 +249,7 @@ int OPENFREE(OpenKind kind, std::string_view name) {
   return entry->number;
 }
 
-void CLOSER(int& unit) {
+void close_unit(int& unit) {
   FileUnit* entry = find_unit(unit);
   if (entry == nullptr) {
     return;
@@ -329,7 +329,7 @@ bool batch_run() {
   return g_batch;
 }
 
-void PAUSECONTINUE() {
+void pause_to_continue() {
   if (g_batch) {
     return;
   }

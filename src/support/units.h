@@ -1,10 +1,10 @@
 #pragma once
 // The file units of a run and its orderly end. Every file the converter
 // reads or writes is opened on a unit (a small number, handed out lowest
-// free first) through OPENFREE, with a fixed console dialogue, and closed with
-// CLOSER; `exits` closes whatever is left and holds the console until Enter.
+// free first) through open_unit, with a fixed console dialogue, and closed with
+// close_unit; `exits` closes whatever is left and holds the console until Enter.
 // Outputs are written to a temporary file that takes the output's name only
-// when CLOSER finds it complete (file_replace.h).
+// when close_unit finds it complete (file_replace.h).
 
 #include <cstdio>
 #include <string>
@@ -22,7 +22,7 @@ struct ProgramExit {
 
 // Sets up the table: units base+1 .. base+1000 (base at least 9), all free.
 // The run starts interactive (see set_batch).
-void INITUNITS(int base);
+void init_units(int base);  // was INITUNITS
 
 // In a batch run nothing waits for Enter and nothing asks: the pauses are
 // left out, and where the open dialogue would ask (an output that cannot be
@@ -33,19 +33,19 @@ bool batch_run();
 
 // Opens the named file on the lowest free unit and returns the unit. Returns
 // only once the file is open; otherwise the dialogue ends the run.
-int OPENFREE(OpenKind kind, std::string_view name);
+int open_unit(OpenKind kind, std::string_view name);  // was OPENFREE
 
 // Closes the unit if it is one of the table's and open; sets unit to 0 then.
 // An output then takes its final name; if it could not be written completely,
 // "ERROR - Could not write file: " and the system's reason end the run, and
 // any earlier file of that name is left as it was.
-void CLOSER(int& unit);
+void close_unit(int& unit);  // was CLOSER
 
 // Remembers why a write to the stream of an open unit failed (an errno
 // value), for the message when the unit is closed.
 void note_write_error(std::FILE* stream, int error);
 
-// Closes every unit still open, silently. Outputs not yet closed with CLOSER
+// Closes every unit still open, silently. Outputs not yet closed with close_unit
 // are unfinished: their temporary files are removed and their final names
 // keep whatever they held before the run.
 void close_all_units();
@@ -60,7 +60,7 @@ std::FILE* unit_stream(int unit);
 
 // An empty line, "Press Enter to Continue" and a wait for Enter; nothing in
 // a batch run.
-void PAUSECONTINUE();
+void pause_to_continue();  // was PAUSECONTINUE
 
 // Writes the text and waits for an empty line; returns at once when the
 // console input has ended. Returns false in that case.

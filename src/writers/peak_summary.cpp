@@ -22,7 +22,7 @@ PeakCell cell_of(const std::vector<std::vector<PeakCell>>& columns, std::int32_t
 
 void write_argument_summary(const HydrographStore& store, std::string_view file_name,
                             bool with_file, std::int32_t a) {
-  int unit = OPENFREE(OpenKind::output, file_name);
+  int unit = open_unit(OpenKind::output, file_name);
   {
     OutputFile out(unit_stream(unit));
     out.quoted("ID");
@@ -47,12 +47,12 @@ void write_argument_summary(const HydrographStore& store, std::string_view file_
       out.end_record();
     }
   }
-  CLOSER(unit);
+  close_unit(unit);
 }
 
 void write_event_summary(const HydrographStore& store, const RunOptions& options,
                          std::string_view file_name, const std::vector<std::string>& events) {
-  int unit = OPENFREE(OpenKind::output, file_name);
+  int unit = open_unit(OpenKind::output, file_name);
   {
     OutputFile out(unit_stream(unit));
     out.text(options.thour && options.outformat == OutputFormat::csv ? "Time (hr)   "
@@ -71,7 +71,7 @@ void write_event_summary(const HydrographStore& store, const RunOptions& options
       out.end_record();
     }
   }
-  CLOSER(unit);
+  close_unit(unit);
 }
 
 }  // namespace flowpack

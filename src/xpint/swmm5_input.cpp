@@ -67,7 +67,7 @@ void read_swmm(ReaderRun& run) {
           "\nERROR - SWMM 5 results file damaged (counts or name lengths do not fit in it).\n",
           path);
     case SwmmFault::run_failed:
-      input_error("\nERROR - SWMM 5 run failed with error code " + ainteger(layout.error_code) +
+      input_error("\nERROR - SWMM 5 run failed with error code " + integer_text(layout.error_code) +
                       ", results not converted.\n",
                   path);
   }
@@ -86,11 +86,11 @@ void read_swmm(ReaderRun& run) {
   }
   std::string_view units = swmm_flow_units(layout.flow_units);
   console_write(
-      "   " + ainteger(count) + " " + text.objects + ", " + text.variable + ", flow units " +
-      (units.empty() ? "code " + ainteger(layout.flow_units) : std::string(units)) + "\n");
+      "   " + integer_text(count) + " " + text.objects + ", " + text.variable + ", flow units " +
+      (units.empty() ? "code " + integer_text(layout.flow_units) : std::string(units)) + "\n");
   if (units != "CMS") {
     console_write("\nWARNING - Flow units " +
-                  (units.empty() ? "code " + ainteger(layout.flow_units) : std::string(units)) +
+                  (units.empty() ? "code " + integer_text(layout.flow_units) : std::string(units)) +
                   " (not CMS, m3/s) in " + std::string(path) + ": values are written as stored.\n");
   }
 
@@ -137,7 +137,7 @@ void read_swmm(ReaderRun& run) {
   }
   enter_series_peaks(store, k_limits);
   if (!layout.closed) {
-    console_write("\nWARNING - SWMM 5 run did not finish: " + ainteger(read) +
+    console_write("\nWARNING - SWMM 5 run did not finish: " + integer_text(read) +
                   " complete periods read from " + std::string(path) + "\n");
     store.input_warning = true;
   }

@@ -34,14 +34,14 @@ void capacity_error(XpCapacity capacity) {
                                 : "ERROR 0131 - Exceeded number of allowable XP interface nodes "
                                   "- contact ") +
                 std::string(k_support_email) + "\n");
-  PAUSECONTINUE();
+  pause_to_continue();
 }
 
 }  // namespace
 
 void read_xp_input(const std::string& path, HydrographStore& store, std::string_view name) {
   console_write("...Reading XP Interface Hydrographs\n");
-  XpSeriesRead read = xpreadswmmintfile(path, k_max_values, k_max_series);
+  XpSeriesRead read = read_xp_series(path, k_max_values, k_max_series);
   if (read.capacity != XpCapacity::fits) {
     capacity_error(read.capacity);
   }

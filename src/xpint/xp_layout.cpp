@@ -97,8 +97,8 @@ bool xp_whole_step_names(const XpHeader& header) {
   return header.layoutvalue > 0.0 || xp_source_is_rafts(header);
 }
 
-bool xpheaderplausible(bool h6_read, std::int32_t nnode, std::int32_t npollut,
-                       std::int32_t startdate, double starttime, double layoutvalue) {
+bool xp_header_plausible(bool h6_read, std::int32_t nnode, std::int32_t npollut,
+                         std::int32_t startdate, double starttime, double layoutvalue) {
   if (!h6_read) {
     return false;
   }
@@ -123,12 +123,12 @@ bool xpheaderplausible(bool h6_read, std::int32_t nnode, std::int32_t npollut,
   return !(magnitude > 0.0 && magnitude < k_tiny);
 }
 
-XpFileLayout detectxplayout(XpFile& file, XpHeader& header) {
+XpFileLayout detect_xp_layout(XpFile& file, XpHeader& header) {
   for (XpFileLayout layout : k_layouts_in_order) {
     file.start(layout);
     bool h6_read = read_first_records(file, header);
-    if (xpheaderplausible(h6_read, header.nnode, header.npollut, header.startdate, header.starttime,
-                          header.layoutvalue)) {
+    if (xp_header_plausible(h6_read, header.nnode, header.npollut, header.startdate,
+                            header.starttime, header.layoutvalue)) {
       header.layout = layout;
       return layout;
     }
@@ -137,16 +137,16 @@ XpFileLayout detectxplayout(XpFile& file, XpHeader& header) {
   return XpFileLayout::none;
 }
 
-XpFileLayout detectxplayout(const std::string& path, XpHeader& header) {
+XpFileLayout detect_xp_layout(const std::string& path, XpHeader& header) {
   XpFile file;
   if (!file.open(path)) {
     header.layout = XpFileLayout::none;
     return XpFileLayout::none;
   }
-  return detectxplayout(file, header);
+  return detect_xp_layout(file, header);
 }
 
-void readxpheader(XpFile& file, XpHeader& header) {
+void read_xp_header(XpFile& file, XpHeader& header) {
   file.start(header.layout);
   read_first_records(file, header);
   read_node_names(file, header);

@@ -69,9 +69,10 @@ bool read_step(XpFile& file, const XpHeader& header, StepLayout form, XpStep& st
 // The data pass: up to `nsteps` steps into the result. Only steps read
 // completely are handed out; there are fewer than counted only when the
 // file changed after the count.
-void readxpsteps(XpFile& file, std::int32_t nsteps, XpSeriesRead& result) {
+// was readxpsteps
+void read_xp_steps(XpFile& file, std::int32_t nsteps, XpSeriesRead& result) {
   XpHeader& header = result.header;
-  readxpheader(file, header);
+  read_xp_header(file, header);
   result.ntime = 0;
   if (header.nnode != result.nseries) {
     return;  // the file changed since it was counted
@@ -87,7 +88,7 @@ void readxpsteps(XpFile& file, std::int32_t nsteps, XpSeriesRead& result) {
   XpStep step;
   std::int64_t first_day = 0;
   for (std::int32_t t = 0; t < nsteps; ++t) {
-    StepLayout form = xpsteplayout(header, raftsswitch);
+    StepLayout form = xp_step_layout(header, raftsswitch);
     bool read = read_step(file, header, form, step, flowsd.data());
     if (form == StepLayout::whole_step && turns_to_per_value(step.julianday)) {
       raftsswitch = true;
@@ -96,11 +97,11 @@ void readxpsteps(XpFile& file, std::int32_t nsteps, XpSeriesRead& result) {
       break;
     }
     if (t == 0) {
-      first_day = xpdaynumber(step.julianday);
+      first_day = xp_day_number(step.julianday);
     }
     // Seconds from midnight of the first step's day: whole days as an
     // integer, the sum in double precision, kept as a 4-byte real.
-    std::int64_t day_seconds = 86400 * (xpdaynumber(step.julianday) - first_day);
+    std::int64_t day_seconds = 86400 * (xp_day_number(step.julianday) - first_day);
     float seconds = narrow(step.timesec + static_cast<double>(day_seconds));
     result.hours.push_back(seconds / 3600.0f);
     for (std::size_t i = 0; i < nnode; ++i) {
@@ -112,25 +113,25 @@ void readxpsteps(XpFile& file, std::int32_t nsteps, XpSeriesRead& result) {
 
 }  // namespace
 
-StepLayout xpsteplayout(const XpHeader& header, bool raftsswitch) {
+StepLayout xp_step_layout(const XpHeader& header, bool raftsswitch) {
   if (header.layoutvalue > 0.0 || (xp_source_is_rafts(header) && !raftsswitch)) {
     return StepLayout::whole_step;
   }
   return StepLayout::per_value;
 }
 
-bool xpisleap(std::int32_t year) {
-  return isleapyear(year);
+bool xp_is_leap_year(std::int32_t year) {
+  return is_leap_year(year);
 }
 
-std::int64_t xpdaynumber(std::int32_t julianday) {
+std::int64_t xp_day_number(std::int32_t julianday) {
   std::int32_t year = julianday / 1000;
   std::int64_t day = julianday - 1000 * static_cast<std::int64_t>(year);
   return day + (year > 1 ? days_between_years(1, year) : 0);
 }
 
-float xpseconds(std::int32_t julianday1, double seconds1, std::int32_t julianday2,
-                double seconds2) {
+float xp_seconds_between(std::int32_t julianday1, double seconds1, std::int32_t julianday2,
+                         double seconds2) {
   std::int32_t y1 = julianday1 / 1000;
   std::int32_t y2 = julianday2 / 1000;
   std::int64_t d1 = julianday1 - 1000 * static_cast<std::int64_t>(y1);
@@ -139,14 +140,14 @@ float xpseconds(std::int32_t julianday1, double seconds1, std::int32_t julianday
   return (narrow(seconds2) - narrow(seconds1)) + 86400.0f * static_cast<float>(days);
 }
 
-std::int32_t countxpsteps(XpFile& file, XpHeader& header, std::int32_t limit) {
-  readxpheader(file, header);
+std::int32_t count_xp_steps(XpFile& file, XpHeader& header, std::int32_t limit) {
+  read_xp_header(file, header);
   bool raftsswitch = false;
   XpStep step;
   XpStep previous;
   std::int64_t nsteps = 0;
   while (nsteps <= limit) {
-    StepLayout form = xpsteplayout(header, raftsswitch);
+    StepLayout form = xp_step_layout(header, raftsswitch);
     bool read = read_step(file, header, form, step, nullptr);
     if (form == StepLayout::whole_step && turns_to_per_value(step.julianday)) {
       raftsswitch = true;
@@ -155,7 +156,8 @@ std::int32_t countxpsteps(XpFile& file, XpHeader& header, std::int32_t limit) {
       break;
     }
     if (nsteps > 0) {
-      float gap = xpseconds(previous.julianday, previous.timesec, step.julianday, step.timesec);
+      float gap =
+          xp_seconds_between(previous.julianday, previous.timesec, step.julianday, step.timesec);
       // Counting ends at the first step this far away (or not a number).
       if (!(std::fabs(gap) < 1.0e7f)) {
         break;
@@ -167,14 +169,13 @@ std::int32_t countxpsteps(XpFile& file, XpHeader& header, std::int32_t limit) {
   return static_cast<std::int32_t>(nsteps);
 }
 
-XpSeriesRead xpreadswmmintfile(const std::string& path, std::int32_t maxtimes,
-                               std::int32_t maxnames) {
+XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std::int32_t maxnames) {
   XpSeriesRead result;
   XpFile file;
-  if (!file.open(path) || detectxplayout(file, result.header) == XpFileLayout::none) {
+  if (!file.open(path) || detect_xp_layout(file, result.header) == XpFileLayout::none) {
     return result;
   }
-  std::int32_t nsteps = countxpsteps(file, result.header, maxtimes);
+  std::int32_t nsteps = count_xp_steps(file, result.header, maxtimes);
   result.ntime = nsteps;
   result.nseries = result.header.nnode;
   if (result.header.nnode == 0) {
@@ -185,7 +186,7 @@ XpSeriesRead xpreadswmmintfile(const std::string& path, std::int32_t maxtimes,
     result.ntime = 0;
     return result;
   }
-  readxpsteps(file, nsteps, result);
+  read_xp_steps(file, nsteps, result);
   return result;
 }
 

@@ -39,21 +39,24 @@ enum class StepLayout { whole_step, per_value };
 
 // The form of the next step; `raftsswitch` is set once a "rafts" file has
 // given a whole-step record with |JULIANDAY| ≥ 100000000.
-StepLayout xpsteplayout(const XpHeader& header, bool raftsswitch);
+StepLayout xp_step_layout(const XpHeader& header, bool raftsswitch);
 
 // Calendar of the step dates. A year below 100 is a leap year whenever it
 // is divisible by 4 (0 and negative years included); from 100 on the
 // Gregorian rule holds.
-bool xpisleap(std::int32_t year);
+bool xp_is_leap_year(std::int32_t year);  // was xpisleap
 // Days from the start of year 1 to the date (day 1 of year 1 is 1).
-std::int64_t xpdaynumber(std::int32_t julianday);
+std::int64_t xp_day_number(std::int32_t julianday);  // was xpdaynumber
 // Seconds from the first date and time of day to the second, in single
 // precision, the days counted year by year.
-float xpseconds(std::int32_t julianday1, double seconds1, std::int32_t julianday2, double seconds2);
+// was xpseconds
+float xp_seconds_between(std::int32_t julianday1, double seconds1, std::int32_t julianday2,
+                         double seconds2);
 
 // The steps the count pass accepts, reading from after the header; counting
 // stops once it passes `limit`.
-std::int32_t countxpsteps(XpFile& file, XpHeader& header, std::int32_t limit);
+// was countxpsteps
+std::int32_t count_xp_steps(XpFile& file, XpHeader& header, std::int32_t limit);
 
 // Whether a file's steps and nodes fit what the caller holds.
 enum class XpCapacity { fits, too_many_steps, too_many_nodes };
@@ -73,7 +76,7 @@ struct XpSeriesRead {
 // steps than `maxtimes` or more nodes than `maxnames` give no steps and say
 // which did not fit (nseries is the node count all the same); the caller
 // reports it. The file is opened and closed here.
-XpSeriesRead xpreadswmmintfile(const std::string& path, std::int32_t maxtimes,
-                               std::int32_t maxnames);
+// was xpreadswmmintfile
+XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std::int32_t maxnames);
 
 }  // namespace flowpack

@@ -72,7 +72,7 @@ TEST(Rafts, StormsAreFoundFromTheirHeadersAlone) {
   for (const auto& c : cases) {
     std::vector<StormExtent> storms;
     std::string console =
-        with_file(c.file, [&](LineReader& lines) { storms = raftsstorminfo(lines); });
+        with_file(c.file, [&](LineReader& lines) { storms = rafts_storm_extents(lines); });
     EXPECT_EQ(console, "") << c.file;
     ASSERT_EQ(storms.size(), c.last_lines.size()) << c.file;
     for (std::size_t k = 0; k < storms.size(); ++k) {
@@ -80,7 +80,8 @@ TEST(Rafts, StormsAreFoundFromTheirHeadersAlone) {
     }
   }
   std::vector<StormExtent> storms;
-  with_file(storm(1, 4, 12, "2.5"), [&](LineReader& lines) { storms = raftsstorminfo(lines); });
+  with_file(storm(1, 4, 12, "2.5"),
+            [&](LineReader& lines) { storms = rafts_storm_extents(lines); });
   ASSERT_EQ(storms.size(), 1u);
   EXPECT_EQ(storms[0].series, 4);
   EXPECT_EQ(storms[0].steps, 12);
@@ -105,7 +106,8 @@ TEST(Rafts, StormHeadersThatCannotBeTrustedEndTheRun) {
        "\nERROR - Exceeded maximum number of 10000 points in a RAFTS time-series.\n"},
   };
   for (const auto& c : cases) {
-    std::string console = with_file(c.file, [](LineReader& lines) { (void)raftsstorminfo(lines); });
+    std::string console =
+        with_file(c.file, [](LineReader& lines) { (void)rafts_storm_extents(lines); });
     EXPECT_EQ(console, c.console + "\nPress Enter to Close\n[exit 1]") << c.file;
   }
 }

@@ -44,7 +44,7 @@ TEST(UrbsParameters, LocationsAndValues) {
   }
 }
 
-TEST(DateStrHours, HoursSince1900FromTheDateColumns) {
+TEST(UrbsDateHours, HoursSince1900FromTheDateColumns) {
   const struct {
     std::string_view text;
     double hours;
@@ -58,11 +58,11 @@ TEST(DateStrHours, HoursSince1900FromTheDateColumns) {
       {"Fri Feb 29 2008 01:00", (108 * 365 + 26 + 31 + 28) * 24.0 + 1.0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(datestrhours(c.text), c.hours) << c.text;
+    EXPECT_EQ(urbs_date_hours(c.text), c.hours) << c.text;
   }
 }
 
-TEST(DateStrHours, UnreadableDatesEndTheRun) {
+TEST(UrbsDateHours, UnreadableDatesEndTheRun) {
   const struct {
     std::string_view text;
     std::string_view message;
@@ -80,7 +80,7 @@ TEST(DateStrHours, UnreadableDatesEndTheRun) {
     std::string console;
     console_capture(&console);
     console_script_input("");
-    const int status = flowpack_test::run_to_end([&] { datestrhours(c.text); });
+    const int status = flowpack_test::run_to_end([&] { urbs_date_hours(c.text); });
     console_capture(nullptr);
     console_use_stdin();
     EXPECT_EQ(status, 1) << c.text;

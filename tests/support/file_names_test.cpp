@@ -12,7 +12,7 @@ struct NameCase {
   std::string_view expected;
 };
 
-TEST(FileNames, FileextTakesTheLastStopOfTheLastComponent) {
+TEST(FileNames, FileExtensionTakesTheLastStopOfTheLastComponent) {
   const NameCase cases[] = {
       {"Run1.TS1", ".ts1"},
       {R"(C:\m\run1.CSV)", ".csv"},
@@ -27,7 +27,7 @@ TEST(FileNames, FileextTakesTheLastStopOfTheLastComponent) {
       {"", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(fileext(c.name), c.expected) << '"' << c.name << '"';
+    EXPECT_EQ(file_extension(c.name), c.expected) << '"' << c.name << '"';
   }
 }
 
@@ -45,11 +45,11 @@ TEST(FileNames, FilenameIsTheLastComponentWithoutExtension) {
       {R"(C:\m\)", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(filename(c.name), c.expected) << '"' << c.name << '"';
+    EXPECT_EQ(file_stem(c.name), c.expected) << '"' << c.name << '"';
   }
 }
 
-TEST(FileNames, FilenamepathDropsOnlyTheExtension) {
+TEST(FileNames, PathWithoutExtensionDropsOnlyTheExtension) {
   const NameCase cases[] = {
       {R"(C:\m\run1.out)", R"(C:\m\run1)"},
       {R"(C:\m.old\run1)", R"(C:\m.old\run1)"},
@@ -60,11 +60,11 @@ TEST(FileNames, FilenamepathDropsOnlyTheExtension) {
       {"run1.out  ", "run1"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(filenamepath(c.name), c.expected) << '"' << c.name << '"';
+    EXPECT_EQ(path_without_extension(c.name), c.expected) << '"' << c.name << '"';
   }
 }
 
-TEST(FileNames, CleanpathCollapsesDoubledSeparators) {
+TEST(FileNames, CleanPathCollapsesDoubledSeparators) {
   const NameCase cases[] = {
       {R"(  C:\\out\\\run.ts1 )", R"(C:\out\run.ts1)"},
       {"C:/data//run.csv", "C:/data/run.csv"},
@@ -80,7 +80,7 @@ TEST(FileNames, CleanpathCollapsesDoubledSeparators) {
       {"   ", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(cleanpath(c.name), c.expected) << '"' << c.name << '"';
+    EXPECT_EQ(clean_path(c.name), c.expected) << '"' << c.name << '"';
   }
 }
 

@@ -16,7 +16,7 @@ struct TextCase {
   std::string_view expected;
 };
 
-TEST(Trimming, RtrimAndTrimfDropBlanksButNotTabs) {
+TEST(Trimming, RtrimAndTrimDropBlanksButNotTabs) {
   const TextCase rtrim_cases[] = {
       {"ab  ", "ab"},
       {"  ab", "  ab"},
@@ -30,11 +30,11 @@ TEST(Trimming, RtrimAndTrimfDropBlanksButNotTabs) {
       {"  ab  ", "ab"}, {" a b ", "a b"}, {"\t ab", "\t ab"}, {"   ", ""}, {"", ""},
   };
   for (const auto& c : trimf_cases) {
-    EXPECT_EQ(trimf(c.input), c.expected) << '"' << c.input << '"';
+    EXPECT_EQ(trim(c.input), c.expected) << '"' << c.input << '"';
   }
 }
 
-TEST(Trimming, RemovetabsAndRemovequotesDeleteWithoutReplacing) {
+TEST(Trimming, RemoveTabsAndRemoveQuotesDeleteWithoutReplacing) {
   const TextCase removetabs_cases[] = {
       {"a\tb", "ab"},
       {"\t a\t\tb ", " ab"},
@@ -42,7 +42,7 @@ TEST(Trimming, RemovetabsAndRemovequotesDeleteWithoutReplacing) {
       {" \t ", ""},
   };
   for (const auto& c : removetabs_cases) {
-    EXPECT_EQ(removetabs(c.input), c.expected) << '"' << c.input << '"';
+    EXPECT_EQ(remove_tabs(c.input), c.expected) << '"' << c.input << '"';
   }
   const TextCase removequotes_cases[] = {
       {"'wbnm'", "wbnm"},
@@ -51,7 +51,7 @@ TEST(Trimming, RemovetabsAndRemovequotesDeleteWithoutReplacing) {
       {"a '", "a"},
   };
   for (const auto& c : removequotes_cases) {
-    EXPECT_EQ(removequotes(c.input), c.expected) << '"' << c.input << '"';
+    EXPECT_EQ(remove_quotes(c.input), c.expected) << '"' << c.input << '"';
   }
 }
 
@@ -61,7 +61,7 @@ TEST(CaseFolding, OnlyAsciiLettersChange) {
   EXPECT_EQ(lowercase("  AZ@[`{\xe9\xc9 9  "), "  az@[`{\xe9\xc9 9");
 }
 
-TEST(Asame, IgnoresQuotesTabsOuterBlanksAndCase) {
+TEST(SameText, IgnoresQuotesTabsOuterBlanksAndCase) {
   const struct {
     std::string_view a;
     std::string_view b;
@@ -78,13 +78,13 @@ TEST(Asame, IgnoresQuotesTabsOuterBlanksAndCase) {
       {"a\xe9", "A\xc9", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(asame(c.a, c.b), c.expected) << '"' << c.a << "\" vs \"" << c.b << '"';
-    EXPECT_EQ(asame_key(c.a) == asame_key(c.b), c.expected) << '"' << c.a << '"';
+    EXPECT_EQ(same_text(c.a, c.b), c.expected) << '"' << c.a << "\" vs \"" << c.b << '"';
+    EXPECT_EQ(same_text_key(c.a) == same_text_key(c.b), c.expected) << '"' << c.a << '"';
   }
-  EXPECT_EQ(asame_key(" 'Hyd\t1' "), "HYD1");
+  EXPECT_EQ(same_text_key(" 'Hyd\t1' "), "HYD1");
 }
 
-TEST(Flagexists, FindsFlagAnywhereIgnoringCase) {
+TEST(HasFlag, FindsFlagAnywhereIgnoringCase) {
   const struct {
     std::string_view text;
     std::string_view flag;
@@ -104,7 +104,7 @@ TEST(Flagexists, FindsFlagAnywhereIgnoringCase) {
       {"abc\xe9", "ABC\xc9", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(flagexists(c.text, c.flag), c.expected)
+    EXPECT_EQ(has_flag(c.text, c.flag), c.expected)
         << '"' << c.text << "\" flag \"" << c.flag << '"';
   }
 }
@@ -127,7 +127,7 @@ TEST(LineClassification, BlankLeavesTheLineWithoutTabs) {
   }
 }
 
-TEST(LineClassification, NumberlineLooksAtTheFirstNonBlank) {
+TEST(LineClassification, IsNumberLineLooksAtTheFirstNonBlank) {
   const struct {
     std::string_view line;
     bool expected;
@@ -139,14 +139,14 @@ TEST(LineClassification, NumberlineLooksAtTheFirstNonBlank) {
   };
   for (const auto& c : cases) {
     std::string line(c.line);
-    EXPECT_EQ(numberline(line), c.expected) << '"' << c.line << '"';
+    EXPECT_EQ(is_number_line(line), c.expected) << '"' << c.line << '"';
     EXPECT_EQ(line, c.after) << '"' << c.line << '"';
     // The same test without the trimming, where an empty line holds no values.
     EXPECT_EQ(starts_like_number(c.line), c.expected && !c.after.empty()) << '"' << c.line << '"';
   }
 }
 
-TEST(LineClassification, NumberofnumbersCountsFieldsByCharacterClass) {
+TEST(LineClassification, CountNumbersCountsFieldsByCharacterClass) {
   const struct {
     std::string_view line;
     int expected;
@@ -157,11 +157,11 @@ TEST(LineClassification, NumberofnumbersCountsFieldsByCharacterClass) {
       {"1.5d3", -1}, {"1-2", 1},         {"e", 1},      {"+5", 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(numberofnumbers(c.line), c.expected) << '"' << c.line << '"';
+    EXPECT_EQ(count_numbers(c.line), c.expected) << '"' << c.line << '"';
   }
 }
 
-TEST(Checkint4, ReadsTheFirstFieldAsA32BitInteger) {
+TEST(LeadingInt4, ReadsTheFirstFieldAsA32BitInteger) {
   constexpr std::int32_t kUntouched = 99;
   const struct {
     std::string_view text;
@@ -191,12 +191,12 @@ TEST(Checkint4, ReadsTheFirstFieldAsA32BitInteger) {
   };
   for (const auto& c : cases) {
     std::int32_t value = kUntouched;
-    EXPECT_EQ(checkint4(c.text, value), c.ok) << '"' << c.text << '"';
+    EXPECT_EQ(leading_int4(c.text, value), c.ok) << '"' << c.text << '"';
     EXPECT_EQ(value, c.value) << '"' << c.text << '"';
   }
 }
 
-TEST(IntegerText, AintegerAndZeroPadding) {
+TEST(IntegerText, IntegerTextAndZeroPadding) {
   constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   const struct {
@@ -204,7 +204,7 @@ TEST(IntegerText, AintegerAndZeroPadding) {
     std::string_view expected;
   } ainteger_cases[] = {{42, "42"}, {-7, "-7"}, {0, "0"}, {kMin, "-2147483648"}};
   for (const auto& c : ainteger_cases) {
-    EXPECT_EQ(ainteger(c.n), c.expected);
+    EXPECT_EQ(integer_text(c.n), c.expected);
   }
   const struct {
     std::int32_t n;
@@ -220,11 +220,11 @@ TEST(IntegerText, AintegerAndZeroPadding) {
       {kMax, 20, "00000000002147483647"},
   };
   for (const auto& c : padded_cases) {
-    EXPECT_EQ(aintegerprec0(c.n, c.digits), c.expected) << c.n << " p=" << c.digits;
+    EXPECT_EQ(zero_padded_integer_text(c.n, c.digits), c.expected) << c.n << " p=" << c.digits;
   }
 }
 
-TEST(RealText, ArealChoosesDecimalsByMagnitude) {
+TEST(RealText, RealTextChoosesDecimalsByMagnitude) {
   const struct {
     float x;
     std::string_view expected;
@@ -253,7 +253,7 @@ TEST(RealText, ArealChoosesDecimalsByMagnitude) {
       {-std::numeric_limits<float>::infinity(), "-Infinity"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(areal(c.x), c.expected) << c.x;
+    EXPECT_EQ(real_text(c.x), c.expected) << c.x;
   }
 }
 
@@ -264,8 +264,8 @@ TEST(Calendar, LeapYearsAndMonthLengths) {
   } year_cases[] = {{1900, false}, {2000, true}, {1600, true}, {2100, false}, {2024, true},
                     {2023, false}, {4, true},    {1, false},   {0, true},     {-3, true}};
   for (const auto& c : year_cases) {
-    EXPECT_EQ(isleapyear(c.year), c.leap) << c.year;
-    EXPECT_EQ(daysinyear(c.year), c.leap ? 366 : 365) << c.year;
+    EXPECT_EQ(is_leap_year(c.year), c.leap) << c.year;
+    EXPECT_EQ(days_in_year(c.year), c.leap ? 366 : 365) << c.year;
   }
   const struct {
     std::int32_t month;
@@ -276,7 +276,7 @@ TEST(Calendar, LeapYearsAndMonthLengths) {
       {4, 2023, 30}, {12, 2023, 31}, {13, 2000, 0}, {0, 2000, 0},
   };
   for (const auto& c : month_cases) {
-    EXPECT_EQ(daysinmonth(c.month, c.year), c.days) << c.month << '/' << c.year;
+    EXPECT_EQ(days_in_month(c.month, c.year), c.days) << c.month << '/' << c.year;
   }
 }
 
@@ -286,7 +286,7 @@ TEST(Calendar, DaysBetweenYearsAddUpTheYearLengths) {
     for (std::int32_t to = from; to <= 2101; ++to) {
       ASSERT_EQ(days_between_years(from, to), days) << from << " to " << to;
       ASSERT_EQ(days_between_years(to, from), -days) << to << " to " << from;
-      days += daysinyear(to);
+      days += days_in_year(to);
     }
   }
 }
@@ -306,7 +306,7 @@ TEST(Calendar, HoursSince1900) {
       {{1900, 1, 2, 0, 1, 0}, 24.0 + static_cast<double>(1.0f / 60.0f)},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(hourssince1900(c.date), c.hours)
+    EXPECT_EQ(hours_since_1900(c.date), c.hours)
         << c.date.year << '-' << c.date.month << '-' << c.date.day << ' ' << c.date.hour << ':'
         << c.date.minute << ':' << c.date.second;
   }

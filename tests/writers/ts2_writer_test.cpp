@@ -29,9 +29,9 @@ TEST_F(Ts2Writer, PairsOfColumnsOfTheirOwnLength) {
   flowpack_test::TempFolder tmp;
   std::string path = (tmp.path() / "out.ts2").string();
   RunOptions options;
-  int unit = OPENFREE(OpenKind::output, path);
+  int unit = open_unit(OpenKind::output, path);
   write_ts2(WriteContext{store, options, "in.txt", unit, 0});
-  CLOSER(unit);
+  close_unit(unit);
   EXPECT_EQ(flowpack_test::read_file(path),
             "\"Time_A\",\"A\",\"Time_B \"\"x\"\"\",\"B \"\"x\"\"\"\r\n"
             "      0.0000,       1.000,      1.0000,       0.500\r\n"

@@ -34,11 +34,11 @@ TEST(XpLayout, EachLayoutIsToldApartAndReadInStep) {
         SCOPED_TRACE("layout " + std::to_string(layout) + " value " + std::to_string(layoutvalue) +
                      " pollutants " + std::to_string(pollutants));
         XpHeader header;
-        ASSERT_EQ(detectxplayout(path, header), static_cast<XpFileLayout>(layout));
+        ASSERT_EQ(detect_xp_layout(path, header), static_cast<XpFileLayout>(layout));
         EXPECT_EQ(header.nnode, 2);
         EXPECT_EQ(header.npollut, static_cast<std::int32_t>(pollutants));
 
-        XpSeriesRead read = xpreadswmmintfile(path, 10000, 10000);
+        XpSeriesRead read = read_xp_series(path, 10000, 10000);
         ASSERT_EQ(read.ntime, 3);
         ASSERT_EQ(read.nseries, 2);
         // Layouts 2, 4 and 5 keep ten characters of a whole-step name.
@@ -73,14 +73,14 @@ TEST(XpLayout, FilesThatFitNoLayout) {
   for (const auto& c : cases) {
     std::string path = flowpack_test::write_xp(work.path(), "bad.int", c.bytes);
     XpHeader header;
-    EXPECT_EQ(detectxplayout(path, header), XpFileLayout::none) << c.what;
-    XpSeriesRead read = xpreadswmmintfile(path, 10000, 10000);
+    EXPECT_EQ(detect_xp_layout(path, header), XpFileLayout::none) << c.what;
+    XpSeriesRead read = read_xp_series(path, 10000, 10000);
     EXPECT_EQ(read.ntime, 0) << c.what;
     EXPECT_EQ(read.nseries, 0) << c.what;
   }
   XpHeader header;
-  EXPECT_EQ(detectxplayout((work.path() / "missing.int").string(), header), XpFileLayout::none);
-  EXPECT_EQ(detectxplayout(work.path().string(), header), XpFileLayout::none) << "a folder";
+  EXPECT_EQ(detect_xp_layout((work.path() / "missing.int").string(), header), XpFileLayout::none);
+  EXPECT_EQ(detect_xp_layout(work.path().string(), header), XpFileLayout::none) << "a folder";
 }
 
 TEST(XpLayout, PlausibilityOfTheHeader) {
@@ -116,7 +116,7 @@ TEST(XpLayout, PlausibilityOfTheHeader) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(
-        xpheaderplausible(c.h6_read, c.nnode, c.npollut, c.startdate, c.starttime, c.layoutvalue),
+        xp_header_plausible(c.h6_read, c.nnode, c.npollut, c.startdate, c.starttime, c.layoutvalue),
         c.plausible)
         << c.nnode << " " << c.npollut << " " << c.startdate << " " << c.starttime << " "
         << c.layoutvalue;

@@ -39,10 +39,10 @@ TEST(XpSteps, DatesCountDaysYearByYear) {
       {2001060, 2000060, -366}, {1999365, 2000001, 1},   {2004119, 2004125, 6},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(xpseconds(c.from, 0.0, c.to, 0.0), 86400.0f * static_cast<float>(c.days))
+    EXPECT_EQ(xp_seconds_between(c.from, 0.0, c.to, 0.0), 86400.0f * static_cast<float>(c.days))
         << c.from << " to " << c.to;
   }
-  EXPECT_EQ(xpseconds(1999365, 86100.0, 2000001, 0.0), 300.0f);
+  EXPECT_EQ(xp_seconds_between(1999365, 86100.0, 2000001, 0.0), 300.0f);
 
   // A date is split by truncating division, so -6960 is day -960 of year -6.
   for (std::int32_t from :
@@ -50,17 +50,17 @@ TEST(XpSteps, DatesCountDaysYearByYear) {
     for (std::int32_t to : {-2983, 17, 1017, 4017, 98017, 100017, 400017, 1600017, 1904017, 2000017,
                             2024017, 2100017}) {
       std::int64_t days = days_one_by_one(from / 1000, to / 1000) + to % 1000 - from % 1000;
-      EXPECT_EQ(xpseconds(from, 0.0, to, 0.0), 86400.0f * static_cast<float>(days))
+      EXPECT_EQ(xp_seconds_between(from, 0.0, to, 0.0), 86400.0f * static_cast<float>(days))
           << from << " to " << to;
       if (to >= 1000) {
-        EXPECT_EQ(xpdaynumber(to), 17 + days_one_by_one(1, to / 1000)) << to;
+        EXPECT_EQ(xp_day_number(to), 17 + days_one_by_one(1, to / 1000)) << to;
       }
     }
   }
-  EXPECT_TRUE(xpisleap(2000));
-  EXPECT_FALSE(xpisleap(1900));
-  EXPECT_TRUE(xpisleap(0));
-  EXPECT_FALSE(xpisleap(100));
+  EXPECT_TRUE(xp_is_leap_year(2000));
+  EXPECT_FALSE(xp_is_leap_year(1900));
+  EXPECT_TRUE(xp_is_leap_year(0));
+  EXPECT_FALSE(xp_is_leap_year(100));
 }
 
 XpFileContent one_node(std::vector<XpStepContent> steps) {
@@ -110,7 +110,7 @@ TEST(XpSteps, CountEndsAtAnUnreadableOrFarOffStep) {
     std::string bytes = flowpack_test::xp_file(one_node(c.steps));
     bytes.resize(bytes.size() - c.cut);
     std::string path = flowpack_test::write_xp(work.path(), "steps.int", bytes);
-    XpSeriesRead read = xpreadswmmintfile(path, 10000, 10000);
+    XpSeriesRead read = read_xp_series(path, 10000, 10000);
     EXPECT_EQ(read.ntime, static_cast<std::int32_t>(c.hours.size())) << c.what;
     EXPECT_EQ(read.hours, c.hours) << c.what;
     ASSERT_EQ(read.flows.size(), 1u) << c.what;
@@ -123,7 +123,7 @@ TEST(XpSteps, FileWithoutNodesCountsItsSteps) {
   XpFileContent f;
   f.steps = {{1993001, 0.0, {}}, {1993001, 300.0, {}}, {1993001, 600.0, {}}};
   XpSeriesRead read =
-      xpreadswmmintfile(flowpack_test::write_xp(work.path(), "none.int", xp_file(f)), 10000, 10000);
+      read_xp_series(flowpack_test::write_xp(work.path(), "none.int", xp_file(f)), 10000, 10000);
   EXPECT_EQ(read.ntime, 3);
   EXPECT_EQ(read.nseries, 0);
   EXPECT_TRUE(read.hours.empty());
@@ -155,7 +155,7 @@ TEST(XpSteps, RaftsFilesTurnToPerValueStepsAfterAMarkedDay) {
     flowpack_test::xp_step(b, f, {c.first_day, 300.0, {3.0, 4.0}}, c.later_whole_step);
     flowpack_test::xp_step(b, f, {c.first_day, 600.0, {5.0, 6.0}}, c.later_whole_step);
     XpSeriesRead read =
-        xpreadswmmintfile(flowpack_test::write_xp(work.path(), "r.int", b.bytes()), 10000, 10000);
+        read_xp_series(flowpack_test::write_xp(work.path(), "r.int", b.bytes()), 10000, 10000);
     ASSERT_EQ(read.ntime, 3) << c.what;
     EXPECT_EQ(read.flows[0], (std::vector<float>{1.0f, 3.0f, 5.0f})) << c.what;
     EXPECT_EQ(read.flows[1], (std::vector<float>{2.0f, 4.0f, 6.0f})) << c.what;
@@ -182,7 +182,7 @@ TEST_F(XpCapacityLimits, MoreStepsOrNodesThanTheCallerHoldsAreRefused) {
   };
   for (const auto& c : cases) {
     console.clear();
-    XpSeriesRead read = xpreadswmmintfile(path, c.maxtimes, c.maxnames);
+    XpSeriesRead read = read_xp_series(path, c.maxtimes, c.maxnames);
     EXPECT_EQ(read.capacity, c.capacity) << c.maxtimes << " " << c.maxnames;
     EXPECT_EQ(read.ntime, c.capacity == XpCapacity::fits ? 3 : 0);
     EXPECT_EQ(read.nseries, 2);
