@@ -88,6 +88,12 @@ void read_swmm(ReaderRun& run) {
   console_write(
       "   " + integer_text(count) + " " + text.objects + ", " + text.variable + ", flow units " +
       (units.empty() ? "code " + integer_text(layout.flow_units) : std::string(units)) + "\n");
+  // The pages of a critical-duration run label peaks with the units the
+  // file states, in the form an engineer writes them.
+  constexpr std::string_view k_unit_labels[] = {"cfs", "gpm", "MGD", "m3/s", "L/s", "ML/d"};
+  if (!units.empty()) {
+    note_flow_units(store, k_unit_labels[layout.flow_units]);
+  }
   if (units != "CMS") {
     console_write("\nWARNING - Flow units " +
                   (units.empty() ? "code " + integer_text(layout.flow_units) : std::string(units)) +
