@@ -30,6 +30,7 @@ code { font-family: Consolas, "DejaVu Sans Mono", monospace; font-size: .9em;
 pre { background: #f6f8fa; border: 1px solid #d0d7de; border-radius: 6px;
       padding: .8rem 1rem; overflow-x: auto; line-height: 1.35; }
 pre code { background: none; padding: 0; }
+td code { white-space: nowrap; }
 table { border-collapse: collapse; margin: 1rem 0; }
 th, td { border: 1px solid #d0d7de; padding: .35rem .7rem; text-align: left; vertical-align: top; }
 th { background: #f6f8fa; }
