@@ -6,19 +6,12 @@
 
 #include "analysis/storm_name.h"
 
+#include "support/text.h"
+
 namespace flowpack {
 
 namespace {
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool is_letter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Twelve digits are more than any duration needs and keep the scaled value
 // exact in 8-byte arithmetic.
@@ -49,7 +42,7 @@ Number read_number(std::string_view text, std::size_t from) {
     }
   };
   take_digits(false);
-  if (i + 1 < text.size() && (text[i] == '.' || lower(text[i]) == 'p') && is_digit(text[i + 1])) {
+  if (i + 1 < text.size() && (text[i] == '.' || to_lower(text[i]) == 'p') && is_digit(text[i + 1])) {
     ++i;
     take_digits(true);
   }
@@ -122,7 +115,7 @@ UnitMatch unit_at(std::string_view text, std::size_t from) {
     }
     bool same = true;
     for (std::size_t c = 0; c < unit.name.size(); ++c) {
-      same = same && lower(text[from + c]) == unit.name[c];
+      same = same && to_lower(text[from + c]) == unit.name[c];
     }
     std::size_t after = from + unit.name.size();
     if (same &&

@@ -5,19 +5,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "support/text.h"
+
 namespace flowpack {
 
 namespace {
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool is_letter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 bool is_separator(char c) {
   return c == '_' || c == '-' || c == ' ';
 }
@@ -28,7 +21,7 @@ bool word_at(std::string_view text, std::size_t from, std::string_view word) {
     return false;
   }
   for (std::size_t c = 0; c < word.size(); ++c) {
-    if (lower(text[from + c]) != word[c]) {
+    if (to_lower(text[from + c]) != word[c]) {
       return false;
     }
   }
@@ -78,7 +71,7 @@ Decimal decimal_at(std::string_view text, std::size_t from) {
     }
   };
   take(false);
-  if (i + 1 < text.size() && (text[i] == '.' || lower(text[i]) == 'p') && is_digit(text[i + 1])) {
+  if (i + 1 < text.size() && (text[i] == '.' || to_lower(text[i]) == 'p') && is_digit(text[i + 1])) {
     ++i;
     take(true);
   }
@@ -223,7 +216,7 @@ std::optional<double> aep_percent_in(std::string_view key) {
       continue;
     }
     // The digits after a decimal point belong to the number before it.
-    if (i > 1 && (key[i - 1] == '.' || lower(key[i - 1]) == 'p') && is_digit(key[i - 2])) {
+    if (i > 1 && (key[i - 1] == '.' || to_lower(key[i - 1]) == 'p') && is_digit(key[i - 2])) {
       continue;
     }
     Decimal n = decimal_at(key, i);

@@ -13,15 +13,6 @@ constexpr std::string_view k_plain_peak_summary = "#####START_PEAK_SUMMARY";
 constexpr std::string_view k_peak_summary = "START_PEAK_SUMMARY";
 constexpr std::string_view k_model_word = "WBNM";
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool is_letter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // Letter case ignored; compared in place, as marker lines are many.
 bool same_word(std::string_view a, std::string_view b) {
@@ -29,7 +20,7 @@ bool same_word(std::string_view a, std::string_view b) {
     return false;
   }
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) {
+    if (to_upper(a[i]) != to_upper(b[i])) {
       return false;
     }
   }

@@ -7,12 +7,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "support/text.h"
+
 namespace flowpack {
 
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Rewrites an old-style real ("1.5d3", "1.5+3", "+2.") into the form
 // from_chars takes ("1.5e3", "1.5e+3", "2."). Returns the length, or 0 when the

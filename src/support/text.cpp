@@ -16,17 +16,6 @@ constexpr std::size_t kFieldWidth = 20;
 constexpr char kBlank = ' ';
 constexpr char kTab = '\t';
 
-constexpr bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// Folding is limited to ASCII so that bytes of other code pages pass through untouched.
-constexpr char to_upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-constexpr char to_lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
 
 std::string without(std::string_view text, auto is_dropped) {
   const std::string_view kept = rtrim(text);

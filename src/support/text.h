@@ -10,6 +10,21 @@
 
 namespace flowpack {
 
+// Character classes and case folding of ASCII only, so that bytes of other
+// code pages pass through untouched.
+constexpr bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+constexpr bool is_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+constexpr char to_upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+constexpr char to_lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
 // The view without its trailing blanks (blank = code 32 only).
 std::string_view rtrim(std::string_view text);
 
