@@ -110,8 +110,6 @@ FileOutputs prepare_events(const FoundFile& found, const RunOptions& options, co
     LineReader lines(unit_stream(unit));
     lines.set_name(found.path);
     outputs.storms = kind.storms.list(lines, found.name, store);
-    outputs.events_carry_unit =
-        !outputs.storms.empty() && outputs.storms.front().event_carries_unit;
     if (kind.storms.names_from_event_file) {
       outputs.events.assign(outputs.storms.size(), std::string{});
       read_event_names(found, options, static_cast<std::int32_t>(outputs.storms.size()),
@@ -141,12 +139,14 @@ void name_event_outputs(const FoundFile& found, const RunOptions& options, const
   const std::string fp = path_without_extension(found.name);
   const std::string ext = without_wildcards(file_extension(found.name));
   const char* suffix = csv ? ".csv" : ".ts1";
-  for (const std::string& event : outputs.events) {
+  for (std::size_t e = 0; e < outputs.events.size(); ++e) {
+    const std::string& event = outputs.events[e];
+    const bool carries_unit = e < outputs.storms.size() && outputs.storms[e].event_carries_unit;
     std::string base = without_wildcards(fp + "_" + event);
     if (two_outputs) {
       // Simulation events carry their duration's unit already
       // ("1pcAEP_60min_TP01"); storm lines give a bare number of minutes.
-      const char* unit = outputs.events_carry_unit ? "" : "min";
+      const char* unit = carries_unit ? "" : "min";
       std::string out = base + unit + "_tot" + suffix;
       std::string loc = base + unit + "_loc" + suffix;
       if (csv) {

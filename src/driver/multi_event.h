@@ -21,9 +21,6 @@ struct FileOutputs {
   std::vector<std::string> events;
   // The storms of a multi-storm run, storm k at k-1, as the storm list found them.
   std::vector<StormExtent> storms;
-  // WBNM simulation events are named with their duration's unit already
-  // ("1pcAEP_60min_TP01"); storm lines give a bare number of minutes.
-  bool events_carry_unit = false;
 };
 
 // Lists the storms of the file (into `storms`) and gets their event names
