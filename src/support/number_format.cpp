@@ -71,37 +71,105 @@ constexpr std::uint64_t k_powers[] = {1ull,
                                       100000000000000000ull,
                                       1000000000000000000ull};
 
+// "00" to "99": the digits of a number are written two at a time, halving
+// the divisions.
+constexpr char k_digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+template <typename Unsigned>
+char* put_pair(char* p, Unsigned pair) {
+  p -= 2;
+  std::memcpy(p, k_digit_pairs + 2 * pair, 2);
+  return p;
+}
+
+// The last `count` digits of n, zeros included, ending at p; returns where
+// they start. The divisor of each case is a constant the compiler turns
+// into a multiplication.
+template <typename Unsigned>
+char* put_decimals(char* p, Unsigned n, int count) {
+  switch (count) {
+    case 1:
+      *--p = static_cast<char>('0' + n);
+      return p;
+    case 2:
+      return put_pair(p, n);
+    case 3:
+      p = put_pair(p, n % 100);
+      *--p = static_cast<char>('0' + n / 100);
+      return p;
+    case 4:
+      p = put_pair(p, n % 100);
+      return put_pair(p, n / 100);
+    default:
+      return p;
+  }
+}
+
+// The whole number n, at least one digit, ending at p.
+template <typename Unsigned>
+char* put_whole(char* p, Unsigned n) {
+  while (n >= 100) {
+    p = put_pair(p, n % 100);
+    n /= 100;
+  }
+  if (n >= 10) {
+    return put_pair(p, n);
+  }
+  *--p = static_cast<char>('0' + n);
+  return p;
+}
+
 // Writes the whole number n as a fixed-point text with `decimals` of its
 // digits after the point, right-aligned in the field; nullptr when it does
 // not fit.
 template <typename Unsigned>
 char* put_digits(char* out, Unsigned n, bool negative, int width, int decimals) {
-  // Digits of n, at least one more than the decimals (the zero before the
-  // point), counted by comparison rather than division.
-  int digits = decimals + 1;
-  while (digits < 19 && n >= k_powers[digits]) {
-    ++digits;
-  }
-  int length = (negative ? 1 : 0) + (decimals > 0 ? 1 : 0) + digits;
-  if (length > width) {
+  // Room left for digits once the sign and the point are placed: the text
+  // fits when n has no more digits than that, and at least one more than
+  // the decimals (the zero before the point).
+  const int room = width - (negative ? 1 : 0) - (decimals > 0 ? 1 : 0);
+  if (room <= decimals || (room < 19 && n >= k_powers[room])) {
     return nullptr;
   }
+  // Blanks first over the whole field, then the text over its right end; a
+  // fixed-size fill for the common width is a couple of stores.
+  if (width == 12) {
+    std::memset(out, ' ', 12);
+  } else {
+    std::memset(out, ' ', static_cast<std::size_t>(width));
+  }
   char* p = out + width;
-  for (int k = 0; k < decimals; ++k) {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
+  Unsigned whole = n;
+  switch (decimals) {
+    case 1:
+      p = put_decimals(p, n % 10, 1);
+      whole = n / 10;
+      break;
+    case 2:
+      p = put_decimals(p, n % 100, 2);
+      whole = n / 100;
+      break;
+    case 3:
+      p = put_decimals(p, n % 1000, 3);
+      whole = n / 1000;
+      break;
+    case 4:
+      p = put_decimals(p, n % 10000, 4);
+      whole = n / 10000;
+      break;
+    default:
+      break;
   }
   if (decimals > 0) {
     *--p = '.';
   }
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
+  p = put_whole(p, whole);
   if (negative) {
-    *--p = '-';
+    p[-1] = '-';
   }
-  std::memset(out, ' ', static_cast<std::size_t>(p - out));
   return out + width;
 }
 
