@@ -227,17 +227,18 @@ std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t l
 }
 
 // The n rows of the table into series 1 .. nseries, and the step times.
+// Every series is given its n slots at once, from the header's count.
 void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::int32_t nseries,
                      std::int32_t n) {
+  std::vector<float*> slots;
+  slots.reserve(static_cast<std::size_t>(nseries));
+  for (std::int32_t i = 1; i <= nseries; ++i) {
+    slots.push_back(append_values(store.at(i), n, false, k_limits).values.data());
+  }
   // One row: the time (without dates) and the flows. A field left empty
   // between commas keeps what the slot held: the time of the step from
   // before, or the 0 of a flow slot cleared for this file.
   std::vector<float> row(static_cast<std::size_t>(nseries) + 1, 0.0f);
-  std::vector<ListTarget> targets;
-  targets.reserve(row.size());
-  for (float& v : row) {
-    targets.push_back(real4_target(v));
-  }
   std::string_view line;
   std::string datestr;
   std::string message;
@@ -250,7 +251,7 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
     row[0] = slot < store.t.size() ? store.t[slot] : 0.0f;
     std::fill(row.begin() + 1, row.end(), 0.0f);
     if (!date) {
-      if (read_list(line, targets, &lines) != ListStatus::ok) {
+      if (read_reals(line, row.data(), nseries + 1, &lines) != ListStatus::ok) {
         read_error(lines);
       }
       set_step_time(store, j, 60.0f * row[0]);
@@ -258,8 +259,7 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
       datestr.assign(columns(line, 0, k_date_width));
       datestr.resize(k_date_width, ' ');
       const std::string_view flows = columns(line, k_date_width, std::string_view::npos);
-      const std::span<const ListTarget> flow_targets(targets.data() + 1, targets.size() - 1);
-      if (read_list(flows, flow_targets) != ListStatus::ok) {
+      if (read_reals(flows, row.data() + 1, nseries) != ListStatus::ok) {
         read_error(lines);
       }
       double hours = urbs_date_hours(datestr, &lines);
@@ -274,8 +274,8 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
       }
       set_step_time(store, j, static_cast<float>(60.0 * (hours - first_hours)));
     }
-    for (std::int32_t i = 1; i <= nseries; ++i) {
-      append_value(store, store.at(i), row[static_cast<std::size_t>(i)], k_limits);
+    for (std::int32_t i = 0; i < nseries; ++i) {
+      slots[static_cast<std::size_t>(i)][slot] = row[static_cast<std::size_t>(i) + 1];
     }
   }
 }
