@@ -1,8 +1,11 @@
 #include "support/free_format.h"
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -14,6 +17,28 @@ namespace flowpack {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The position of the first character at or after pos that is not a blank.
+// Fields of model output are padded with runs of spaces: those are passed
+// over eight at a time, the first other byte found from the lowest set bit.
+std::size_t skip_blanks(std::string_view text, std::size_t pos) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t k_spaces = 0x2020202020202020ull;
+    while (pos + 8 <= text.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + pos, sizeof word);
+      if (word != k_spaces) {
+        pos += static_cast<std::size_t>(std::countr_zero(word ^ k_spaces) / 8);
+        break;
+      }
+      pos += 8;
+    }
+  }
+  while (pos < text.size() && is_blank(text[pos])) {
+    ++pos;
+  }
+  return pos;
+}
 
 // Rewrites an old-style real ("1.5d3", "1.5+3", "+2.") into the form
 // from_chars takes ("1.5e3", "1.5e+3", "2."). Returns the length, or 0 when the
@@ -392,9 +417,7 @@ ListStatus read_list(std::string_view text, std::span<const ListTarget> targets,
     std::size_t pos = 0;
     bool plain = true;
     while (plain && filled < targets.size()) {
-      while (pos < text.size() && is_blank(text[pos])) {
-        ++pos;
-      }
+      pos = skip_blanks(text, pos);
       if (pos == text.size()) {
         break;
       }
@@ -476,9 +499,7 @@ ListStatus read_reals(std::string_view text, float* values, int n, LineSource* m
     const int line_filled = filled;
     std::size_t pos = 0;
     while (filled < n) {
-      while (pos < text.size() && is_blank(text[pos])) {
-        ++pos;
-      }
+      pos = skip_blanks(text, pos);
       if (pos == text.size()) {
         break;
       }
@@ -501,9 +522,7 @@ int read_plain_reals(std::string_view text, float* values, int capacity) {
   int count = 0;
   std::size_t pos = 0;
   for (;;) {
-    while (pos < text.size() && is_blank(text[pos])) {
-      ++pos;
-    }
+    pos = skip_blanks(text, pos);
     if (pos == text.size()) {
       return count;
     }
