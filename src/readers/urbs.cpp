@@ -227,9 +227,13 @@ std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t l
 }
 
 // The n rows of the table into series 1 .. nseries, and the step times.
-// Every series is given its n slots at once, from the header's count.
+// Every series is given its n slots at once, from the header's count; rows
+// are read into a tile of k_tile_rows of them and handed to the series a
+// tile at a time, each series written straight along rather than one slot
+// in each of thousands of series per row.
 void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::int32_t nseries,
                      std::int32_t n) {
+  constexpr std::int32_t k_tile_rows = 16;
   std::vector<float*> slots;
   slots.reserve(static_cast<std::size_t>(nseries));
   for (std::int32_t i = 1; i <= nseries; ++i) {
@@ -238,7 +242,8 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
   // One row: the time (without dates) and the flows. A field left empty
   // between commas keeps what the slot held: the time of the step from
   // before, or the 0 of a flow slot cleared for this file.
-  std::vector<float> row(static_cast<std::size_t>(nseries) + 1, 0.0f);
+  const auto width = static_cast<std::size_t>(nseries) + 1;
+  std::vector<float> tile(width * k_tile_rows, 0.0f);
   std::string_view line;
   std::string datestr;
   std::string message;
@@ -248,10 +253,12 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
       read_error(lines);
     }
     auto slot = static_cast<std::size_t>(j - 1);
+    const auto r = static_cast<std::size_t>((j - 1) % k_tile_rows);
+    float* row = tile.data() + r * width;
     row[0] = slot < store.t.size() ? store.t[slot] : 0.0f;
-    std::fill(row.begin() + 1, row.end(), 0.0f);
+    std::fill(row + 1, row + width, 0.0f);
     if (!date) {
-      if (read_reals(line, row.data(), nseries + 1, &lines) != ListStatus::ok) {
+      if (read_reals(line, row, nseries + 1, &lines) != ListStatus::ok) {
         read_error(lines);
       }
       set_step_time(store, j, 60.0f * row[0]);
@@ -259,7 +266,7 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
       datestr.assign(columns(line, 0, k_date_width));
       datestr.resize(k_date_width, ' ');
       const std::string_view flows = columns(line, k_date_width, std::string_view::npos);
-      if (read_reals(flows, row.data() + 1, nseries) != ListStatus::ok) {
+      if (read_reals(flows, row + 1, nseries) != ListStatus::ok) {
         read_error(lines);
       }
       double hours = urbs_date_hours(datestr, &lines);
@@ -274,8 +281,13 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
       }
       set_step_time(store, j, static_cast<float>(60.0 * (hours - first_hours)));
     }
-    for (std::int32_t i = 0; i < nseries; ++i) {
-      slots[static_cast<std::size_t>(i)][slot] = row[static_cast<std::size_t>(i) + 1];
+    if (r + 1 == k_tile_rows || j == n) {
+      const std::size_t first = slot - r;
+      for (std::size_t i = 0; i < static_cast<std::size_t>(nseries); ++i) {
+        for (std::size_t t = 0; t <= r; ++t) {
+          slots[i][first + t] = tile[t * width + i + 1];
+        }
+      }
     }
   }
 }
