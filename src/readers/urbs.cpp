@@ -207,15 +207,15 @@ std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t l
   }
   console_write(
       "\nWARNING - Number of timeseries not equal to not find \"Locations\", trying again.\n");
-  const std::int32_t nseries = calc + recd;
+  const std::int32_t series_total = calc + recd;
   console_write("\nnCalc hydrographs = " + integer_text(calc) + "\n");
   console_write("\nnRecd hydrographs = " + integer_text(recd) + "\n");
-  if (nseries > k_max_series) {
+  if (series_total > k_max_series) {
     limit_exceeded(k_max_series, k_limits.series);
   }
   const std::size_t start = date ? k_date_fields : k_time_fields;
-  const std::vector<std::string> types = fields(line, start, nseries);
-  names = fields(name_line, start, nseries);
+  const std::vector<std::string> types = fields(line, start, series_total);
+  names = fields(name_line, start, series_total);
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!same_text(types[i], "Calc")) {
       names[i] += " - " + types[i];
@@ -226,23 +226,23 @@ std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t l
   return names;
 }
 
-// The n rows of the table into series 1 .. nseries, and the step times.
+// The n rows of the table into series 1 .. series_total, and the step times.
 // Every series is given its n slots at once, from the header's count; rows
 // are read into a tile of k_tile_rows of them and handed to the series a
 // tile at a time, each series written straight along rather than one slot
 // in each of thousands of series per row.
-void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::int32_t nseries,
+void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::int32_t series_total,
                      std::int32_t n) {
   constexpr std::int32_t k_tile_rows = 16;
   std::vector<float*> slots;
-  slots.reserve(static_cast<std::size_t>(nseries));
-  for (std::int32_t i = 1; i <= nseries; ++i) {
+  slots.reserve(static_cast<std::size_t>(series_total));
+  for (std::int32_t i = 1; i <= series_total; ++i) {
     slots.push_back(append_values(store.at(i), n, false, k_limits).values.data());
   }
   // One row: the time (without dates) and the flows. A field left empty
   // between commas keeps what the slot held: the time of the step from
   // before, or the 0 of a flow slot cleared for this file.
-  const auto width = static_cast<std::size_t>(nseries) + 1;
+  const auto width = static_cast<std::size_t>(series_total) + 1;
   std::vector<float> tile(width * k_tile_rows, 0.0f);
   std::string_view line;
   std::string datestr;
@@ -255,10 +255,10 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
     auto slot = static_cast<std::size_t>(j - 1);
     const auto r = static_cast<std::size_t>((j - 1) % k_tile_rows);
     float* row = tile.data() + r * width;
-    row[0] = slot < store.t.size() ? store.t[slot] : 0.0f;
+    row[0] = slot < store.read_times.size() ? store.read_times[slot] : 0.0f;
     std::fill(row + 1, row + width, 0.0f);
     if (!date) {
-      if (read_reals(line, row, nseries + 1, &lines) != ListStatus::ok) {
+      if (read_reals(line, row, series_total + 1, &lines) != ListStatus::ok) {
         read_error(lines);
       }
       set_step_time(store, j, 60.0f * row[0]);
@@ -266,7 +266,7 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
       datestr.assign(columns(line, 0, k_date_width));
       datestr.resize(k_date_width, ' ');
       const std::string_view flows = columns(line, k_date_width, std::string_view::npos);
-      if (read_reals(flows, row + 1, nseries) != ListStatus::ok) {
+      if (read_reals(flows, row + 1, series_total) != ListStatus::ok) {
         read_error(lines);
       }
       double hours = urbs_date_hours(datestr, &lines);
@@ -283,7 +283,7 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
     }
     if (r + 1 == k_tile_rows || j == n) {
       const std::size_t first = slot - r;
-      for (std::size_t i = 0; i < static_cast<std::size_t>(nseries); ++i) {
+      for (std::size_t i = 0; i < static_cast<std::size_t>(series_total); ++i) {
         for (std::size_t t = 0; t <= r; ++t) {
           slots[i][first + t] = tile[t * width + i + 1];
         }
@@ -300,7 +300,7 @@ void read_urbs(ReaderRun& run) {
   const bool date = run.options.date;
   const UrbsParameters counts = read_table_size(lines);
   const std::vector<std::string> names = read_names(lines, date, counts.locations);
-  const auto nseries = static_cast<std::int32_t>(names.size());
+  const auto series_total = static_cast<std::int32_t>(names.size());
 
   std::string_view line;
   if (!lines.find([&](std::string_view l) { return is_first_row(l, date); }, line)) {
@@ -313,8 +313,8 @@ void read_urbs(ReaderRun& run) {
   for (const std::string& name : names) {
     start_series(store, name, k_limits);
   }
-  read_value_rows(lines, store, date, nseries, counts.values);
-  for (std::int32_t i = 1; i <= nseries; ++i) {
+  read_value_rows(lines, store, date, series_total, counts.values);
+  for (std::int32_t i = 1; i <= series_total; ++i) {
     close_series(store, store.at(i));
   }
   enter_series_peaks(store, k_limits);

@@ -16,8 +16,8 @@ struct Column {
   const float* locals;
   std::int64_t value_count;
   std::int64_t local_count;
-  std::int32_t js;
-  std::int32_t je;
+  std::int32_t first_step;
+  std::int32_t last_step;
 };
 
 char* put_time(char* out, float minutes, bool hours) {
@@ -37,15 +37,15 @@ void gather_tile(const std::vector<Column>& columns, std::int32_t first, std::in
   const std::size_t width = columns.size();
   for (std::size_t c = 0; c < width; ++c) {
     const Column& column = columns[c];
-    const std::int32_t from = std::max(first, column.js);
-    const std::int32_t to = std::min(first + rows - 1, column.je);
-    // A series' first value belongs at its first step JS, so a series that
+    const std::int32_t from = std::max(first, column.first_step);
+    const std::int32_t to = std::min(first + rows - 1, column.last_step);
+    // A series' first value belongs at its first step, so a series that
     // starts later than the axis keeps its own first value there; a slot
     // never written reads as zero.
     const float* values = local ? column.locals : column.values;
     const std::int64_t count = local ? column.local_count : column.value_count;
     for (std::int32_t p = from; p <= to; ++p) {
-      const std::int64_t k = static_cast<std::int64_t>(p) - column.js;
+      const std::int64_t k = static_cast<std::int64_t>(p) - column.first_step;
       tile[static_cast<std::size_t>(p - first) * width + c] = k < count ? values[k] : 0.0f;
     }
   }
@@ -56,7 +56,7 @@ void gather_tile(const std::vector<Column>& columns, std::int32_t first, std::in
 char* put_cells(char* out, const std::vector<Column>& columns, std::int32_t p, const float* row) {
   for (const Column& column : columns) {
     *out++ = ',';
-    if (p < column.js || p > column.je) {
+    if (p < column.first_step || p > column.last_step) {
       std::memset(out, ' ', 12);
       out += 12;
     } else {
@@ -85,22 +85,23 @@ void write_value_rows(const HydrographStore& store, std::int32_t first, std::int
   std::vector<Column> columns;
   for (std::int32_t i = first; i <= last; ++i) {
     const Series& series = store.at(i);
-    columns.push_back({series.s.data(), series.sloc.data(),
-                       static_cast<std::int64_t>(series.s.size()),
-                       static_cast<std::int64_t>(series.sloc.size()), series.js, series.je});
+    columns.push_back({series.values.data(), series.local_values.data(),
+                       static_cast<std::int64_t>(series.values.size()),
+                       static_cast<std::int64_t>(series.local_values.size()), series.first_step,
+                       series.last_step});
   }
   const std::size_t width = columns.size();
   std::vector<float> tile(width * k_tile_rows);
   std::vector<float> local_tile(local != nullptr ? tile.size() : 0);
-  for (std::int32_t first = 1; first <= store.ninc; first += k_tile_rows) {
-    const std::int32_t rows = std::min(k_tile_rows, store.ninc - first + 1);
+  for (std::int32_t first = 1; first <= store.axis.steps; first += k_tile_rows) {
+    const std::int32_t rows = std::min(k_tile_rows, store.axis.steps - first + 1);
     gather_tile(columns, first, rows, false, tile);
     if (local != nullptr) {
       gather_tile(columns, first, rows, true, local_tile);
     }
     for (std::int32_t r = 0; r < rows; ++r) {
       const std::int32_t p = first + r;
-      const float t = step_time(store, p);
+      const float t = store.axis.time_of(p);
       const std::size_t at = static_cast<std::size_t>(r) * width;
       put_row(main, columns, p, t, hours, tile.data() + at);
       if (local != nullptr) {

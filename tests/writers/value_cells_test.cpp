@@ -34,17 +34,17 @@ TEST(ValueCells, RowsAcrossTilesWithLateEarlyAndShortSeries) {
   for (int j = 1; j <= 20; ++j) {
     append_value(store, a, static_cast<float>(j), -static_cast<float>(j), 0.0f, limits);
   }
-  a.js = 1;
-  a.je = 20;
+  a.first_step = 1;
+  a.last_step = 20;
   Series& b = start_series(store, "B", limits);
   for (int j = 1; j <= 15; ++j) {
     append_value(store, b, 0.5f * static_cast<float>(j), limits);  // no local values
   }
-  b.js = 3;   // value 1 at step 3
-  b.je = 18;  // one step more than it holds: that slot reads 0
-  store.tmin = 0.0f;
-  store.dtinc = 5.0f;
-  store.ninc = 20;
+  b.first_step = 3;   // value 1 at step 3
+  b.last_step = 18;  // one step more than it holds: that slot reads 0
+  store.axis.start = 0.0f;
+  store.axis.step = 5.0f;
+  store.axis.steps = 20;
 
   std::FILE* main_stream = std::tmpfile();
   std::FILE* local_stream = std::tmpfile();
