@@ -117,15 +117,34 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
     targets.push_back(real4_target(v));
   }
 
-  // The flows are gathered row by row and handed to the series once the
-  // block's length is known, so that each series is sized once.
-  // Blocks of a file are usually equally long: room for as many rows as the
-  // block before is made at once.
-  std::vector<float> flows;
+  // The flows are gathered a thousand rows at a time and then handed to the
+  // series, each written straight along. Blocks of a file are usually
+  // equally long, so each series is given room for as many values as the
+  // block before at once; a series that still had to grow (the first block)
+  // gives back what it did not fill once the block's length is known.
+  constexpr std::int32_t k_rows_at_once = 1024;
   if (c > 0) {
-    flows.reserve(static_cast<std::size_t>(k) * static_cast<std::size_t>(store.at(c).count));
+    const auto expected = static_cast<std::size_t>(store.at(c).count);
+    for (int q = 1; q <= k; ++q) {
+      store.at(c + q).values.reserve(expected);
+    }
   }
+  std::vector<float> flows;
+  flows.reserve(static_cast<std::size_t>(k) * k_rows_at_once);
   std::int32_t j = 0;
+  std::int32_t handed = 0;
+  auto hand_over = [&] {
+    const std::int32_t rows = j - handed;
+    for (int q = 1; q <= k; ++q) {
+      float* values = append_values(store.at(c + q), rows, false, k_limits).values.data();
+      const float* flow = flows.data() + (q - 1);
+      for (std::int32_t r = 0; r < rows; ++r, flow += k) {
+        values[r] = *flow;
+      }
+    }
+    flows.clear();
+    handed = j;
+  };
   bool more = true;
   while (is_data_line(line)) {
     ++j;
@@ -141,6 +160,9 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
       limit_exceeded(k_max_values, k_limits.values);
     }
     flows.insert(flows.end(), row.begin() + 1, row.end());
+    if (j - handed == k_rows_at_once) {
+      hand_over();
+    }
     set_step_time(store, j, 60.0f * row[0]);
     if (!lines.next(line)) {
       more = false;
@@ -150,12 +172,9 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
   if (j == 0) {
     expected_after_line(lines, header_number, what_follows);
   }
+  hand_over();
   for (int q = 1; q <= k; ++q) {
-    float* values = append_values(store.at(c + q), j, false, k_limits).values.data();
-    const float* flow = flows.data() + (q - 1);
-    for (std::int32_t r = 0; r < j; ++r, flow += k) {
-      values[r] = *flow;
-    }
+    store.at(c + q).values.shrink_to_fit();
   }
   for (int q = 1; q <= k; ++q) {
     close_series(store, store.at(c + q));
