@@ -239,6 +239,7 @@ TEST(FreeFormat, RealsOverLinesGiveWhatTheGeneralReaderGives) {
       {"1 0.5", "3 / 9"},
       {"1 0.5", "3"},               // the file ends short
       {"12345678 0.5 3 4"},         // more digits than the plain path takes
+      {"1           \t     0.5", "                3           ,4"},  // long runs of blanks, a tab
   };
   for (const auto& rows : cases) {
     const std::string label = rows[0] + (rows.size() > 1 ? " / " + rows[1] : "");
