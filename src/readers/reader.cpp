@@ -121,6 +121,19 @@ void offer_location_peak(HydrographStore& store, std::int32_t k, float value) {
   }
 }
 
+void offer_location_peaks(HydrographStore& store, std::int32_t k, std::span<const float> values) {
+  // The cells are found once: nothing offered moves them.
+  PeakCell& cell = peak_cell(store, k);
+  for (float value : values) {
+    offer_peak(cell, value, store.nfile);
+  }
+  if (PeakCell* own = file_peak_cell(store, k)) {
+    for (float value : values) {
+      offer_peak(*own, value, store.nfile);
+    }
+  }
+}
+
 void enter_series_peaks(HydrographStore& store, const LimitTexts& limits) {
   for (std::int32_t i = 1; i <= store.nseries; ++i) {
     enter_series_peak(store, store.at(i), limits);
