@@ -148,12 +148,12 @@ bool outputs_still_free(WrittenOutputs& written, const FoundFile& found, const R
 // The file's place in the run: its number, its name in the summaries, and a
 // store without the values of the file before.
 void start_file(const FoundFile& found, const RunOptions& options, HydrographStore& store) {
-  if (store.nfile >= k_max_files) {
+  if (store.file_count >= k_max_files) {
     limit_exceeded(k_max_files, " converted files allowed.");
   }
-  ++store.nfile;
+  ++store.file_count;
   store.input_warning = false;
-  store.fname.push_back(file_stem(found.name).substr(0, 40));
+  store.file_parts.push_back(file_stem(found.name).substr(0, 40));
   clear_series_values(store);
   console_write(std::string(converting_text(options.outformat)) + found.name + "\n");
 }
@@ -213,7 +213,7 @@ void convert_storms(const FoundFile& found, const RunOptions& options, const Inp
     int main_unit = open_unit(OpenKind::output, outputs.main[o]);
     int local_unit = kind.total_and_local ? open_unit(OpenKind::output, outputs.local[o]) : 0;
     console_write("\nConverting...\n");
-    store.nseries = 0;
+    store.series_count = 0;
     store.current_event = static_cast<std::int32_t>(o + 1);
     ReaderRun run{input.lines(),
                   store,
@@ -240,14 +240,14 @@ void end_storms(const FoundFile& found, const RunOptions& options, const FileOut
   if (options.crit) {
     for (std::size_t e = 0; e < outputs.events.size(); ++e) {
       storms.push_back(StormColumn{outputs.events[e],
-                                   e < store.mqm.size() ? store.mqm[e] : std::vector<PeakCell>{}});
+                                   e < store.event_peaks.size() ? store.event_peaks[e] : std::vector<PeakCell>{}});
     }
   }
   end_events(found, options, store, outputs);
   if (options.crit) {
     gather_storms(critical,
                   StormOrigin{storm_file_name(found.name, "_critical"), found.name,
-                              file_extension(found.name), file_stem(found.name), store.npeak()},
+                              file_extension(found.name), file_stem(found.name), store.peak_count()},
                   std::move(storms), outputs.events);
   }
 }
@@ -266,7 +266,7 @@ FileResult convert_file(const FoundFile& found, const RunOptions& options, Hydro
   start_file(found, options, store);
   const FileOutputs outputs = name_outputs(found, options, kind, store);
   if (!outputs_still_free(written, found, options, outputs)) {
-    store.mqm.clear();
+    store.event_peaks.clear();
     return FileResult::skipped;
   }
   convert_storms(found, options, kind, outputs, store);
@@ -369,7 +369,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
                              "Critical duration table")) {
         gather_storms(critical,
                       StormOrigin{table, std::string(rtrim(inputs[a])),
-                                  file_extension(files.front().name), "", store.npeak()},
+                                  file_extension(files.front().name), "", store.peak_count()},
                       std::move(storms), names_read);
       } else {
         status = 1;

@@ -86,38 +86,38 @@ bool read_fixed_fields(LineReader& lines, float* values, std::int32_t n, std::in
 
 void set_step_time(HydrographStore& store, std::int32_t j, float minutes) {
   auto k = static_cast<std::size_t>(j - 1);
-  if (k >= store.t.size()) {
-    store.t.resize(k + 1, 0.0f);
+  if (k >= store.read_times.size()) {
+    store.read_times.resize(k + 1, 0.0f);
   }
-  store.t[k] = minutes;
+  store.read_times[k] = minutes;
 }
 
 void enter_series_peak(HydrographStore& store, const Series& series, const LimitTexts& limits) {
-  std::int32_t before = store.npeak();
+  std::int32_t before = store.peak_count();
   std::int32_t k = find_or_add_peak(store, series.id, same_text_key(series.id), limits);
   PeakCell& cell = peak_cell(store, k);
-  if (store.npeak() > before) {
+  if (store.peak_count() > before) {
     cell.q = series.value(1);
-    cell.file = store.nfile;
+    cell.file = store.file_count;
   }
-  for (std::int32_t j = 0; j < series.nval; ++j) {
+  for (std::int32_t j = 0; j < series.count; ++j) {
     float v = series.value(j + 1);
     if (v > cell.q) {
       cell.q = v;
-      cell.file = store.nfile;
+      cell.file = store.file_count;
     }
   }
   if (PeakCell* own = file_peak_cell(store, k)) {
-    for (std::int32_t j = 0; j < series.nval; ++j) {
-      offer_peak(*own, series.value(j + 1), store.nfile);
+    for (std::int32_t j = 0; j < series.count; ++j) {
+      offer_peak(*own, series.value(j + 1), store.file_count);
     }
   }
 }
 
 void offer_location_peak(HydrographStore& store, std::int32_t k, float value) {
-  offer_peak(peak_cell(store, k), value, store.nfile);
+  offer_peak(peak_cell(store, k), value, store.file_count);
   if (PeakCell* own = file_peak_cell(store, k)) {
-    offer_peak(*own, value, store.nfile);
+    offer_peak(*own, value, store.file_count);
   }
 }
 
@@ -125,17 +125,17 @@ void offer_location_peaks(HydrographStore& store, std::int32_t k, std::span<cons
   // The cells are found once: nothing offered moves them.
   PeakCell& cell = peak_cell(store, k);
   for (float value : values) {
-    offer_peak(cell, value, store.nfile);
+    offer_peak(cell, value, store.file_count);
   }
   if (PeakCell* own = file_peak_cell(store, k)) {
     for (float value : values) {
-      offer_peak(*own, value, store.nfile);
+      offer_peak(*own, value, store.file_count);
     }
   }
 }
 
 void enter_series_peaks(HydrographStore& store, const LimitTexts& limits) {
-  for (std::int32_t i = 1; i <= store.nseries; ++i) {
+  for (std::int32_t i = 1; i <= store.series_count; ++i) {
     enter_series_peak(store, store.at(i), limits);
   }
 }

@@ -119,7 +119,7 @@ XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std:
   }
   XpHeader& header = result.header;
   read_xp_header(file, header);
-  result.nseries = header.nnode;
+  result.series_count = header.nnode;
   const auto nnode = static_cast<std::size_t>(header.nnode > 0 ? header.nnode : 0);
   // Flows are kept only while they can be handed out; otherwise the steps
   // are just counted.

@@ -57,7 +57,7 @@ enum class XpCapacity { fits, too_many_steps, too_many_nodes };
 struct XpSeriesRead {
   XpCapacity capacity = XpCapacity::fits;
   std::int32_t ntime = 0;    // steps handed out; 0 when they do not fit
-  std::int32_t nseries = 0;  // the file's node count
+  std::int32_t series_count = 0;  // the file's node count
   XpHeader header;           // with the node names
   // Time of each step in hours from midnight of the first step's day.
   std::vector<float> hours;
@@ -67,8 +67,8 @@ struct XpSeriesRead {
 // Reads every node's flow series from the file. A file that cannot be
 // opened or whose header fits no layout gives no steps and no series. More
 // steps than `maxtimes` or more nodes than `maxnames` give no steps and say
-// which did not fit (nseries is the node count all the same); the caller
-// reports it. A file without nodes gives the number of its steps and no
+// which did not fit (series_count is the node count all the same); the
+// caller reports it. A file without nodes gives the number of its steps and no
 // times. The storage grows with the steps read, sized from the bytes left
 // after each, and never holds more than `maxtimes` steps. The file is opened
 // and closed here.

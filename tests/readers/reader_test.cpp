@@ -17,8 +17,8 @@ constexpr LimitTexts k_limits{" series.", " values.", " records."};
 Series series_of(std::string id, std::initializer_list<float> values) {
   Series series;
   series.id = std::move(id);
-  series.s = values;
-  series.nval = static_cast<std::int32_t>(series.s.size());
+  series.values = values;
+  series.count = static_cast<std::int32_t>(series.values.size());
   return series;
 }
 
@@ -32,15 +32,15 @@ TEST(EnterSeriesPeak, FilePeaksLeaveTheArgumentColumnAlone) {
     HydrographStore store;
     store.current_arg = 1;
     store.keep_file_peaks = keep;
-    store.nfile = 1;
+    store.file_count = 1;
     enter_series_peak(store, series_of("A", {1, 5, 2}), k_limits);
     enter_series_peak(store, series_of("B", {-3, -1}), k_limits);
     store.file_peaks.clear();
-    store.nfile = 2;
+    store.file_count = 2;
     enter_series_peak(store, series_of("A", {nan, 7, 3}), k_limits);
     enter_series_peak(store, series_of("B", {-4, -2}), k_limits);
 
-    const std::vector<PeakCell>& column = store.mq[0];
+    const std::vector<PeakCell>& column = store.argument_peaks[0];
     EXPECT_EQ(column[0].q, 7.0f) << keep;
     EXPECT_EQ(column[0].file, 2) << keep;
     EXPECT_EQ(column[1].q, -1.0f) << keep;
