@@ -290,11 +290,12 @@ bool XpFile::value_record(double* value) {
 
 namespace {
 
-// The records of a per-value step taken in place from the buffer `p` of
-// `available` bytes, `stride` records apart from one flow to the next
-// (the flow's, then its pollutants'). Stops before the first record not
-// whole in the buffer or not as it should be, and returns how many were
-// taken; the caller reads that one the long way, which fails where it should.
+// Records `first` .. `count` of a per-value step taken in place from the
+// buffer `p` of `available` bytes; a node's flow record is followed by its
+// pollutants' records, `stride` records in all. Stops before the first
+// record not whole in the buffer or not as it should be and returns its
+// number (count when all were taken), with `used` the bytes taken; the
+// caller reads that record the long way, which fails where it should.
 // Bytes in the buffer are bytes of the file, so a record length that fits
 // in it cannot run past the end of the file.
 template <std::size_t width, bool framed, std::size_t markers>
