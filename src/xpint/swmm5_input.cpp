@@ -19,7 +19,7 @@ constexpr LimitTexts k_limits{" SWMM 5 time-series allowed.", " points in a SWMM
 // seeking beats reading through.
 constexpr std::int64_t k_seek_gap = std::int64_t{1} << 20;
 
-constexpr std::size_t k_tile_periods = 16;
+constexpr std::size_t k_tile_periods = 4;
 
 struct KindText {
   std::int32_t code;     // the variable read
