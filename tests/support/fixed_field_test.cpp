@@ -93,7 +93,8 @@ TEST(FixedField, FieldsOfALineAreReadUpToTheFirstThatIsNoNumber) {
     std::vector<float> values;
   } cases[] = {
       {"    1.5000   -2.2500 3.000E+01", 3, 3, {1.5f, -2.25f, 30.0f}},
-      {"    1.5000   -2.2500", 4, 4, {1.5f, -2.25f, 0.0f, 0.0f}},  // the rest of a short line is blank
+      // The rest of a short line is blank.
+      {"    1.5000   -2.2500", 4, 4, {1.5f, -2.25f, 0.0f, 0.0f}},
       {"    1.5000    2.x500    3.0000", 3, 1, {1.5f}},
       {"     1 2 3    4.0E 1", 2, 2, {123.0f, 40.0f}},  // inner blanks close up
   };

@@ -245,11 +245,11 @@ TEST(XpSteps, PerValueRecordsAreCheckedOneByOne) {
     const std::string value = b.bytes().substr(at + 4, static_cast<std::size_t>(width));
     for (const auto& c : cases) {
       std::string bytes = b.bytes();
-      bytes.replace(at, static_cast<std::size_t>(width) + 8,
-                    le32(width + c.length) + value + std::string(c.extra, '\0') +
-                        le32(width + c.trailing));
-      XpSeriesRead read = read_xp_series(
-          flowpack_test::write_xp(work.path(), "odd.int", bytes), 10000, 10000);
+      bytes.replace(
+          at, static_cast<std::size_t>(width) + 8,
+          le32(width + c.length) + value + std::string(c.extra, '\0') + le32(width + c.trailing));
+      XpSeriesRead read =
+          read_xp_series(flowpack_test::write_xp(work.path(), "odd.int", bytes), 10000, 10000);
       EXPECT_EQ(read.ntime, c.steps) << layout << " " << c.what;
       if (read.ntime == 4) {
         EXPECT_EQ(read.flows[0], (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f})) << c.what;
