@@ -28,7 +28,7 @@ char* put_time(char* out, float minutes, bool hours) {
 // every series are first gathered row by row, reading each series
 // straight along, so that formatting a row reads one short array instead
 // of one place in each of thousands of series (a cache miss apiece).
-constexpr std::int32_t k_tile_rows = 16;
+constexpr std::int32_t k_tile_rows = 8;
 
 // The values of steps first .. first + rows - 1 into tile[t * columns + c];
 // cells without a value are left as they were (never written out).
