@@ -85,9 +85,9 @@ void check_own_times(const HydrographStore& store, const Series& series) {
     if (!(std::fabs(minutes - store.axis.time_of(p)) < h)) {
       console_write("\nERROR - Series " + std::string(rtrim(series.id)) +
                     " does not follow the time step of the first series (" +
-                    std::string(trim(fixed_field(store.axis.step, 20, 2))) + " minutes): its value " +
+                    std::string(trim(real_field(store.axis.step, 20, 2))) + " minutes): its value " +
                     integer_text(static_cast<std::int32_t>(k + 1)) + " is at " +
-                    std::string(trim(fixed_field(minutes, 20, 2))) +
+                    std::string(trim(real_field(minutes, 20, 2))) +
                     " minutes. .ts1 and .csv output need one time step for every series; "
                     "use -ts2 to keep each series' own times.\n");
       exits(1);
@@ -134,9 +134,9 @@ void axis_from_series(HydrographStore& store) {
 }
 
 void report_axis(const HydrographStore& store) {
-  console_write("\nMinimum time:" + fixed_field(store.axis.start, 12, 2) + "\n");
-  console_write("Maximum time:" + fixed_field(store.axis.end, 12, 2) + "\n");
-  console_write("Time increment:" + fixed_field(store.axis.step, 10, 4) + "\n");
+  console_write("\nMinimum time:" + real_field(store.axis.start, 12, 2) + "\n");
+  console_write("Maximum time:" + real_field(store.axis.end, 12, 2) + "\n");
+  console_write("Time increment:" + real_field(store.axis.step, 10, 4) + "\n");
   console_write("Max increments:" + int_field(store.axis.steps, 6) + "\n");
 }
 

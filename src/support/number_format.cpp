@@ -69,7 +69,7 @@ char* put_int(char* out, std::int64_t value, int width) {
   return right_align(out, buf, static_cast<int>(ptr - buf), width);
 }
 
-std::string fixed_field(float value, int width, int decimals) {
+std::string real_field(float value, int width, int decimals) {
   std::string s(static_cast<std::size_t>(width), ' ');
   put_fixed(s.data(), value, width, decimals);
   return s;

@@ -177,7 +177,9 @@ inline char* put_fixed(char* out, float value, int width, int decimals) {
 // Iw.
 char* put_int(char* out, std::int64_t value, int width);
 
-std::string fixed_field(float value, int width, int decimals);
+// A real or an integer as text of a fixed width, right-aligned (the
+// column cutter of the same name-shape is fixed_field, in fixed_field.h).
+std::string real_field(float value, int width, int decimals);
 std::string int_field(std::int64_t value, int width);
 
 }  // namespace flowpack

@@ -40,7 +40,7 @@ TEST(NumberFormat, FixedFields) {
       {0.25f, 12, 4, "      0.2500"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(fixed_field(c.value, c.width, c.decimals), c.expected) << c.value;
+    EXPECT_EQ(real_field(c.value, c.width, c.decimals), c.expected) << c.value;
   }
 }
 
@@ -82,7 +82,7 @@ TEST(NumberFormat, FixedFieldBoundaries) {
       {1.5f, 12, 5, "     1.50000"},        // more decimals than the fast path takes
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(fixed_field(c.value, c.width, c.decimals), c.expected)
+    EXPECT_EQ(real_field(c.value, c.width, c.decimals), c.expected)
         << c.value << " F" << c.width << "." << c.decimals;
   }
 }
@@ -124,7 +124,7 @@ TEST(NumberFormat, AgreesWithCorrectlyRoundedFormatting) {
       std::string text(buf, end);
       std::string expected = text.size() <= 16 ? std::string(16 - text.size(), ' ') + text
                                                : std::string(16, '*');
-      ASSERT_EQ(fixed_field(v, 16, d), expected) << v;
+      ASSERT_EQ(real_field(v, 16, d), expected) << v;
     }
   }
 }
