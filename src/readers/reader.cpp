@@ -115,12 +115,26 @@ void enter_series_peak(HydrographStore& store, const Series& series, const Limit
       offer_peak(*own, series.value(j + 1), store.nfile);
     }
   }
+  if (PeakOffers* offers = peak_offers_of(store, k)) {
+    if (!offers->offered) {
+      *offers = PeakOffers{true, true, series.value(1), false, 0.0f};
+    }
+    for (std::int32_t j = 0; j < series.nval; ++j) {
+      note_offer(*offers, series.value(j + 1));
+    }
+  }
 }
 
 void offer_location_peak(HydrographStore& store, std::int32_t k, float value) {
   offer_peak(peak_cell(store, k), value, store.nfile);
   if (PeakCell* own = file_peak_cell(store, k)) {
     offer_peak(*own, value, store.nfile);
+  }
+  if (PeakOffers* offers = peak_offers_of(store, k)) {
+    if (!offers->offered) {
+      *offers = PeakOffers{true, false, value, false, 0.0f};
+    }
+    note_offer(*offers, value);
   }
 }
 

@@ -32,7 +32,12 @@ struct FileUnit {
   int write_error = 0;
 };
 
-std::vector<FileUnit> g_units;
+// Every thread has units of its own: a file converted on a worker thread
+// opens and closes its files there, numbered as a one-at-a-time run would.
+thread_local std::vector<FileUnit> g_units;
+int g_base = 9;
+// Where a worker thread holds the outputs it completed.
+thread_local HeldOutputs* g_held = nullptr;
 
 // Set for a run started with -b: a batch script, which nobody watches.
 bool g_batch = false;
@@ -211,9 +216,36 @@ void init_units(int base) {
   }
   close_all_units();
   g_batch = false;
+  g_base = base;
   g_units.assign(k_units, FileUnit{});
   for (int k = 0; k < k_units; ++k) {
     g_units[static_cast<std::size_t>(k)].number = base + 1 + k;
+  }
+}
+
+void start_worker_units(HeldOutputs* held) {
+  close_all_units();
+  g_held = held;
+  if (g_units.empty()) {
+    g_units.assign(k_units, FileUnit{});
+    for (int k = 0; k < k_units; ++k) {
+      g_units[static_cast<std::size_t>(k)].number = g_base + 1 + k;
+    }
+  }
+}
+
+void HeldOutputs::drop() {
+  for (const HeldOutput& output : held_) {
+    abandon_replacement(output.replacement);
+  }
+  held_.clear();
+}
+
+void finish_held_output(const HeldOutput& output) {
+  std::string reason;
+  if (!finish_replacement(output.replacement, reason)) {
+    console_write("\nERROR - Could not write file: " + output.name + "\n        " + reason + "\n");
+    exits(1);
   }
 }
 
@@ -268,6 +300,9 @@ void close_unit(int& unit) {
       std::string reason;
       if (failed) {
         reason = reason_text(error != 0 ? error : EIO);
+      } else if (g_held != nullptr) {
+        g_held->list().push_back(
+            HeldOutput{entry->output, entry->name, console_captured_size()});
       } else if (!finish_replacement(entry->output, reason)) {
         failed = true;
       }
