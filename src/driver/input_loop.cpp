@@ -405,7 +405,7 @@ void convert_apart(FileWork& work, const RunOptions& options, bool file_storms) 
     return;
   }
   console_for_worker(&work.console);
-  start_worker_units(&work.held);
+  start_worker_units(work.held);
   HydrographStore& store = work.store;
   store.apart_from_run = true;
   store.current_arg = 1;
@@ -423,8 +423,7 @@ void convert_apart(FileWork& work, const RunOptions& options, bool file_storms) 
     work.failure = std::current_exception();
   }
   // Whatever a fatal error left open is dropped, as the end of a run drops it.
-  close_all_units();
-  start_worker_units(nullptr);
+  end_worker_units();
   console_for_worker(nullptr);
   store.series = {};
   store.t = {};

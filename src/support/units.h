@@ -55,10 +55,11 @@ class HeldOutputs {
   std::vector<HeldOutput> held_;
 };
 
-// On a worker thread: a table of units of its own, numbered as the main
-// thread's, all free; outputs closed on it are held in *held (nullptr: a
-// close renames them at once again).
-void start_worker_units(HeldOutputs* held);
+// On a worker thread, around the conversion of one file: a table of units of
+// its own, numbered as the main thread's, all free, with the outputs closed
+// on it held in `held`; at the end whatever is still open is dropped.
+void start_worker_units(HeldOutputs& held);
+void end_worker_units();
 
 // Gives a held output its final name. If that fails, the error a close
 // would give ends the run (the caller has written the console text up to

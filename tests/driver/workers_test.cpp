@@ -102,9 +102,12 @@ const std::vector<Group> k_groups = {
       {"b.bc", "kolva_two_steps_ts1/creek_q100.bc"},
       {"c.bc", "kolva_shared_step_ts1/weir.bc"},
       {"d.bc", "kolva_finer_block_ts2_s0/creek.bc"}}},
-    {"rows_group",
-     {"-b", "-rows", "-csv", "*.txt"},
+    // a.txt.csv is an input of the group and an output of a.txt before it:
+    // it is read as a.txt's conversion left it.
+    {"rows_reading_an_earlier_output",
+     {"-b", "-rows", "-csv", "*"},
      {{"a.txt", "rows_blocks_csv/inflows.txt"},
+      {"a.txt.csv", "rows_blocks_csv/inflows.txt"},
       {"b.txt", "rows_blocks_csv/inflows.txt"},
       {"c.txt", "rows_blocks_csv/inflows.txt"}}},
     {"xp_group",
