@@ -101,11 +101,11 @@ LocationCritical critical_at(std::vector<Member> members) {
 }
 
 std::vector<LocationCritical> critical_of_group(const std::vector<Storm>& storms,
-                                                std::int32_t npeak) {
+                                                std::int32_t location_count) {
   std::vector<LocationCritical> results;
-  results.reserve(static_cast<std::size_t>(npeak));
+  results.reserve(static_cast<std::size_t>(location_count));
   std::vector<Member> members;
-  for (std::size_t k = 0; k < static_cast<std::size_t>(npeak); ++k) {
+  for (std::size_t k = 0; k < static_cast<std::size_t>(location_count); ++k) {
     members.clear();
     for (std::size_t s = 0; s < storms.size(); ++s) {
       const std::vector<PeakCell>& peaks = storms[s].peaks;

@@ -57,9 +57,9 @@ double quantile(std::span<const double> ascending, double p);
 // The rule for one location, over its members in run order.
 LocationCritical critical_at(std::vector<Member> members);
 
-// Every location's result (npeak of them, in the store's order).
+// Every location's result (location_count of them, in the store's order).
 std::vector<LocationCritical> critical_of_group(const std::vector<Storm>& storms,
-                                                std::int32_t npeak);
+                                                std::int32_t location_count);
 
 // The durations of the group, ascending, each once.
 std::vector<double> group_durations(const std::vector<Storm>& storms);

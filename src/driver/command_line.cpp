@@ -4,7 +4,9 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <utility>
 
+#include "driver/readers_table.h"
 #include "store/hydrograph_store.h"
 #include "support/console.h"
 #include "support/file_search.h"
@@ -82,17 +84,23 @@ struct SwitchRow {
   std::string_view help;   // its usage text; a line break continues it below
 };
 
-template <InputFormat kind>
+// Selecting an input kind: the switch of row I of the input kinds.
+template <std::size_t I>
 void select_input(Parse& p, std::string_view) {
-  p.options().informat = kind;
+  constexpr const InputKind& kind = k_input_kinds[I];
+  p.options().informat = kind.format;
+  if constexpr (kind.total_and_local) {
+    p.options().outformat = OutputFormat::ts1;
+  }
 }
 
-// An input kind is a row like any other switch; the reader table will hand
-// these rows over with its readers.
-template <InputFormat kind>
-constexpr SwitchRow input_kind_row(std::string_view name, std::string_view shown,
-                                   std::string_view help) {
-  return {name, select_input<kind>, SwitchGroup::input_kind, shown, help};
+// The input kinds' switches, one row each, taken from the reader table so
+// that a new input kind needs no edit here.
+template <std::size_t... I>
+constexpr auto input_kind_rows(std::index_sequence<I...>) {
+  return std::array<SwitchRow, sizeof...(I)>{
+      SwitchRow{k_input_kinds[I].switch_name, select_input<I>, SwitchGroup::input_kind,
+                k_input_kinds[I].shown, k_input_kinds[I].reads}...};
 }
 
 template <SwmmObjects objects>
@@ -112,28 +120,8 @@ constexpr SwitchRow output_row(std::string_view name, std::string_view shown,
   return {name, select_output<format>, SwitchGroup::output_format, shown, help};
 }
 
-// Every switch, in the order the names are tried: the first whose name
-// matches the same number of characters after the option character decides.
-// No name begins another, so no row can hide a later one and the order is
-// free to follow the usage text.
-constexpr auto k_switches = std::to_array<SwitchRow>({
-    input_kind_row<InputFormat::kolva>("kolva", "-kolva", "KOLVA fixed field formatted files."),
-    input_kind_row<InputFormat::rafts>("rafts", "-rafts", "XP-RAFTS .loc or .tot files."),
-    input_kind_row<InputFormat::rorb>("rorb", "-rorb",
-                                      "RORB .out files (-dt argument must also be specified)."),
-    input_kind_row<InputFormat::rows>("row", "-rows",
-                                      "Data blocks in one or more rows (no time data exists)."),
-    input_kind_row<InputFormat::urbs>("urbs", "-urbs", "URBS .q files."),
-    {"wbnm",
-     [](Parse& p, std::string_view) {
-       // WBNM's two outputs were only ever .ts1; a later -csv still applies.
-       p.options().informat = InputFormat::wbnm;
-       p.options().outformat = OutputFormat::ts1;
-     },
-     SwitchGroup::input_kind, "-wbnm", "WBNM _Meta.out file (DEFAULT INPUT FORMAT)."},
-    input_kind_row<InputFormat::xp>("xp", "-xp", "XP .int or .ext results files."),
-    input_kind_row<InputFormat::swmm>("swmm", "-swmm",
-                                      "SWMM 5 .out results files: node total inflows."),
+// The switches other than the input kinds, in the order of the usage text.
+constexpr auto k_other_switches = std::to_array<SwitchRow>({
     // Each says what a SWMM 5 file gives, so it selects that input too; a
     // -swmm after it keeps the choice.
     {"links", select_swmm_objects<SwmmObjects::links>, SwitchGroup::input_option, "-links",
@@ -188,6 +176,22 @@ constexpr auto k_switches = std::to_array<SwitchRow>({
     {"dss", [](Parse& p, std::string_view) { p.options().dss = true; }, SwitchGroup::other, "-dss",
      "Accepted for older command lines; has no effect."},
 });
+
+template <std::size_t N, std::size_t M>
+constexpr std::array<SwitchRow, N + M> joined(const std::array<SwitchRow, N>& a,
+                                              const std::array<SwitchRow, M>& b) {
+  std::array<SwitchRow, N + M> rows{};
+  std::copy(a.begin(), a.end(), rows.begin());
+  std::copy(b.begin(), b.end(), rows.begin() + N);
+  return rows;
+}
+
+// Every switch, in the order the names are tried: the first whose name
+// matches the same number of characters after the option character decides.
+// No name begins another, so no row can hide a later one and the order is
+// free to follow the usage text.
+constexpr auto k_switches =
+    joined(input_kind_rows(std::make_index_sequence<std::size(k_input_kinds)>{}), k_other_switches);
 
 // Guards the table's order: with no name beginning another, at most one row
 // can match an argument, so a new switch cannot be hidden by an older one.

@@ -295,13 +295,13 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
       study.storms.push_back(
           Storm{column.name, group.parts[m].duration.minutes, std::move(column.peaks)});
     }
-    study.results = critical_of_group(study.storms, store.npeak());
+    study.results = critical_of_group(study.storms, store.peak_count());
     if (sole[g]) {
       // As it always was: every location the run had met by then.
-      const auto rows = static_cast<std::size_t>(run.origins[*sole[g]].npeak);
+      const auto rows = static_cast<std::size_t>(run.origins[*sole[g]].peak_count);
       std::vector<LocationCritical> results(
           study.results.begin(), study.results.begin() + static_cast<std::ptrdiff_t>(rows));
-      write_critical_outputs(store.mid, study.storms, results, table_name,
+      write_critical_outputs(store.peak_locations, study.storms, results, table_name,
                              run.origins[*sole[g]].title);
     } else {
       // Only the locations the group's storms have peaks at.
@@ -309,7 +309,7 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
       std::vector<LocationCritical> results;
       for (std::size_t k = 0; k < study.results.size(); ++k) {
         if (!study.results[k].members.empty()) {
-          ids.push_back(store.mid[k]);
+          ids.push_back(store.peak_locations[k]);
           results.push_back(study.results[k]);
         }
       }
@@ -321,7 +321,7 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
                      {table_name},
                      store.flow_units};
       write_text_output(table_name.substr(0, table_name.size() - 4) + ".html",
-                        study_page(store.mid, {study}, own), "\nCritical duration page written: ");
+                        study_page(store.peak_locations, {study}, own), "\nCritical duration page written: ");
     }
     written.push_back(std::move(study));
     files.table_names.push_back(table_name);
@@ -333,7 +333,7 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
   }
   for (std::size_t w = 0; w < written.size(); ++w) {
     const StudyGroup& study = written[w];
-    if (!ensemble_adds_up(study.name, study.storms, written_parts[w], store.mid)) {
+    if (!ensemble_adds_up(study.name, study.storms, written_parts[w], store.peak_locations)) {
       all_well = false;
     }
     if (some_ensemble && one_per_duration(study.storms)) {
@@ -343,9 +343,9 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
     }
   }
   if (written.size() >= 2) {
-    write_text_output(std::string(k_study_table), study_table(store.mid, written),
+    write_text_output(std::string(k_study_table), study_table(store.peak_locations, written),
                       "\nStudy table written: ");
-    write_text_output(std::string(k_study_page), study_page(store.mid, written, files),
+    write_text_output(std::string(k_study_page), study_page(store.peak_locations, written, files),
                       "\nStudy page written: ");
   }
   return all_well;

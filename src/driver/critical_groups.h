@@ -32,7 +32,7 @@ struct StormOrigin {
   // A multi-storm file's name without folder or extension: its events are
   // grouped within the file only, under keys that start with it.
   std::string file_key;
-  std::int32_t npeak = 0;  // locations of the run when the origin ended
+  std::int32_t peak_count = 0;  // locations of the run when the origin ended
 };
 
 struct GatheredStorm {

@@ -181,12 +181,12 @@ bool outputs_still_free(const OutputClaim& claim, const FoundFile& found,
 // The file's place in the run: its number, its name in the summaries, and a
 // store without the values of the file before.
 void start_file(const FoundFile& found, const RunOptions& options, HydrographStore& store) {
-  if (store.nfile >= k_max_files) {
+  if (store.file_count >= k_max_files) {
     limit_exceeded(k_max_files, " converted files allowed.");
   }
-  ++store.nfile;
+  ++store.file_count;
   store.input_warning = false;
-  store.fname.push_back(file_stem(found.name).substr(0, 40));
+  store.file_parts.push_back(file_stem(found.name).substr(0, 40));
   clear_series_values(store);
   console_write(std::string(converting_text(options.outformat)) + found.name + "\n");
 }
@@ -247,7 +247,7 @@ void convert_storms(const FoundFile& found, const RunOptions& options, const Inp
     int main_unit = open_unit(OpenKind::output, outputs.main[o]);
     int local_unit = kind.total_and_local ? open_unit(OpenKind::output, outputs.local[o]) : 0;
     console_write("\nConverting...\n");
-    store.nseries = 0;
+    store.series_count = 0;
     store.current_event = static_cast<std::int32_t>(o + 1);
     ReaderRun run{input.lines(),
                   store,
@@ -274,14 +274,14 @@ void end_storms(const FoundFile& found, const RunOptions& options, const FileOut
   if (options.crit) {
     for (std::size_t e = 0; e < outputs.events.size(); ++e) {
       storms.push_back(StormColumn{outputs.events[e],
-                                   e < store.mqm.size() ? store.mqm[e] : std::vector<PeakCell>{}});
+                                   e < store.event_peaks.size() ? store.event_peaks[e] : std::vector<PeakCell>{}});
     }
   }
   end_events(found, options, store, outputs);
   if (options.crit) {
     gather_storms(critical,
                   StormOrigin{storm_file_name(found.name, "_critical"), found.name,
-                              file_extension(found.name), file_stem(found.name), store.npeak()},
+                              file_extension(found.name), file_stem(found.name), store.peak_count()},
                   std::move(storms), outputs.events);
   }
 }
@@ -300,7 +300,7 @@ FileResult convert_file(const FoundFile& found, const RunOptions& options, Hydro
   start_file(found, options, store);
   const FileOutputs outputs = name_outputs(found, options, kind, store);
   if (!outputs_still_free(claim, found, options, outputs)) {
-    store.mqm.clear();
+    store.event_peaks.clear();
     return FileResult::skipped;
   }
   convert_storms(found, options, kind, outputs, store);
@@ -409,7 +409,7 @@ void convert_apart(FileWork& work, const RunOptions& options, bool file_storms) 
   HydrographStore& store = work.store;
   store.apart_from_run = true;
   store.current_arg = 1;
-  store.nfile = work.number - 1;
+  store.file_count = work.number - 1;
   store.keep_file_peaks = file_storms;
   try {
     CriticalRun unused;  // only multi-storm files gather storms as they go
@@ -426,7 +426,7 @@ void convert_apart(FileWork& work, const RunOptions& options, bool file_storms) 
   end_worker_units();
   console_for_worker(nullptr);
   store.series = {};
-  store.t = {};
+  store.read_times = {};
 }
 
 // Ends the file's turn: its outputs take their names, its console text is
@@ -458,8 +458,8 @@ void finish_apart(FileWork& work, const RunOptions& options, HydrographStore& st
   if (work.failure) {
     std::rethrow_exception(work.failure);
   }
-  store.nfile = work.number;
-  store.fname.push_back(work.store.fname.back());
+  store.file_count = work.number;
+  store.file_parts.push_back(work.store.file_parts.back());
   file_done(done, work.found, work.result, std::move(file_peaks));
 }
 
@@ -486,7 +486,7 @@ void convert_files_apart(const std::vector<FoundFile>& files, const RunOptions& 
       if (!works[started]) {
         auto work = std::make_unique<FileWork>();
         work->found = files[started];
-        work->number = store.nfile + static_cast<std::int32_t>(started - f) + 1;
+        work->number = store.file_count + static_cast<std::int32_t>(started - f) + 1;
         if (work->number > k_max_files) {
           work->in_run = true;
         } else {
@@ -572,7 +572,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
                              "Critical duration table")) {
         gather_storms(critical,
                       StormOrigin{table, std::string(rtrim(inputs[a])),
-                                  file_extension(files.front().name), "", store.npeak()},
+                                  file_extension(files.front().name), "", store.peak_count()},
                       std::move(done.storms), done.names_read);
       } else {
         status = 1;

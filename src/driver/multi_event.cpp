@@ -124,7 +124,7 @@ FileOutputs prepare_events(const FoundFile& found, const RunOptions& options, co
     }
     close_unit(unit);
     // Every storm's peak column starts empty.
-    store.mqm.assign(outputs.events.size(), {});
+    store.event_peaks.assign(outputs.events.size(), {});
   } catch (const std::bad_alloc&) {
     out_of_memory();
   }
@@ -172,7 +172,7 @@ void name_event_outputs(const FoundFile& found, const RunOptions& options, const
 void end_events(const FoundFile& found, const RunOptions& options, HydrographStore& store,
                 const FileOutputs& outputs) {
   write_event_summary(store, options, storm_file_name(found.name, "_peak_Q"), outputs.events);
-  store.mqm.clear();
+  store.event_peaks.clear();
 }
 
 }  // namespace flowpack

@@ -80,11 +80,11 @@ void read_block(ReaderRun& run, std::string_view header) {
   if (!read_fixed_fields(lines, slots.values.data(), n, k_fields_per_line, k_field_width)) {
     read_error(lines, header_line + 2 * lines_per_block);
   }
-  if (store.t.size() < count) {
-    store.t.resize(count);
+  if (store.read_times.size() < count) {
+    store.read_times.resize(count);
   }
   for (std::size_t j = 0; j < count; ++j) {
-    store.t[j] = 60.0f * series.tts[j];
+    store.read_times[j] = 60.0f * series.hours[j];
   }
   close_series(store, series);
   enter_series_peak(store, series, k_limits);

@@ -98,7 +98,7 @@ void scan_storms(LineReader& lines, OnStorm&& on_storm) {
 }
 
 // Reads the catchment whose name line is `name_line`: n flows on the common
-// axis (store.t). False when the name line is a blank last line of the file,
+// axis (store.read_times). False when the name line is a blank last line of the file,
 // which holds no catchment.
 bool read_catchment(ReaderRun& run, std::string_view name_line, std::int32_t n) {
   LineReader& lines = *run.lines;
@@ -167,11 +167,11 @@ void read_rafts(ReaderRun& run) {
 
   // One axis for every catchment of the storm: flow j at j × dt.
   auto count = static_cast<std::size_t>(n);
-  if (store.t.size() < count) {
-    store.t.resize(count);
+  if (store.read_times.size() < count) {
+    store.read_times.resize(count);
   }
   for (std::int32_t j = 1; j <= n; ++j) {
-    store.t[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) * dt;
+    store.read_times[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) * dt;
   }
 
   if (storm == nullptr) {

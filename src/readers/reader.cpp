@@ -39,19 +39,27 @@ std::string error_place(std::string_view file, long line_number, const std::stri
   return place;
 }
 
+namespace {
+
+// The one way a reader ends the run: the message, then where in the input.
+[[noreturn]] void end_with_input_error(std::string_view message, const std::string& place) {
+  console_write(std::string(message) + place);
+  exits(1);
+}
+
+}  // namespace
+
 void input_error(std::string_view message, const LineReader& lines, long line_number) {
   // The text is at hand only for the line read last; a line the error
   // names past it (where a block should have ended) is given by number.
   const std::string_view text = lines.current();
   const bool has_text = line_number > 0 && line_number == lines.line_number();
-  console_write(std::string(message) +
-                error_place(lines.name(), line_number, has_text ? &text : nullptr));
-  exits(1);
+  end_with_input_error(message,
+                       error_place(lines.name(), line_number, has_text ? &text : nullptr));
 }
 
 void input_error(std::string_view message, std::string_view file) {
-  console_write(std::string(message) + error_place(file, 0, nullptr));
-  exits(1);
+  end_with_input_error(message, error_place(file, 0, nullptr));
 }
 
 void read_error(const LineReader& lines) {
@@ -89,46 +97,46 @@ bool read_fixed_fields(LineReader& lines, float* values, std::int32_t n, std::in
 
 void set_step_time(HydrographStore& store, std::int32_t j, float minutes) {
   auto k = static_cast<std::size_t>(j - 1);
-  if (k >= store.t.size()) {
-    store.t.resize(k + 1, 0.0f);
+  if (k >= store.read_times.size()) {
+    store.read_times.resize(k + 1, 0.0f);
   }
-  store.t[k] = minutes;
+  store.read_times[k] = minutes;
 }
 
 void enter_series_peak(HydrographStore& store, const Series& series, const LimitTexts& limits) {
-  std::int32_t before = store.npeak();
+  std::int32_t before = store.peak_count();
   std::int32_t k = find_or_add_peak(store, series.id, same_text_key(series.id), limits);
   PeakCell& cell = peak_cell(store, k);
-  if (store.npeak() > before) {
+  if (store.peak_count() > before) {
     cell.q = series.value(1);
-    cell.file = store.nfile;
+    cell.file = store.file_count;
   }
-  for (std::int32_t j = 0; j < series.nval; ++j) {
+  for (std::int32_t j = 0; j < series.count; ++j) {
     float v = series.value(j + 1);
     if (v > cell.q) {
       cell.q = v;
-      cell.file = store.nfile;
+      cell.file = store.file_count;
     }
   }
   if (PeakCell* own = file_peak_cell(store, k)) {
-    for (std::int32_t j = 0; j < series.nval; ++j) {
-      offer_peak(*own, series.value(j + 1), store.nfile);
+    for (std::int32_t j = 0; j < series.count; ++j) {
+      offer_peak(*own, series.value(j + 1), store.file_count);
     }
   }
   if (PeakOffers* offers = peak_offers_of(store, k)) {
     if (!offers->offered) {
       *offers = PeakOffers{true, true, series.value(1), false, 0.0f};
     }
-    for (std::int32_t j = 0; j < series.nval; ++j) {
+    for (std::int32_t j = 0; j < series.count; ++j) {
       note_offer(*offers, series.value(j + 1));
     }
   }
 }
 
 void offer_location_peak(HydrographStore& store, std::int32_t k, float value) {
-  offer_peak(peak_cell(store, k), value, store.nfile);
+  offer_peak(peak_cell(store, k), value, store.file_count);
   if (PeakCell* own = file_peak_cell(store, k)) {
-    offer_peak(*own, value, store.nfile);
+    offer_peak(*own, value, store.file_count);
   }
   if (PeakOffers* offers = peak_offers_of(store, k)) {
     if (!offers->offered) {
@@ -139,7 +147,7 @@ void offer_location_peak(HydrographStore& store, std::int32_t k, float value) {
 }
 
 void enter_series_peaks(HydrographStore& store, const LimitTexts& limits) {
-  for (std::int32_t i = 1; i <= store.nseries; ++i) {
+  for (std::int32_t i = 1; i <= store.series_count; ++i) {
     enter_series_peak(store, store.at(i), limits);
   }
 }

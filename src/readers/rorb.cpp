@@ -79,7 +79,7 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
   if (k <= 0) {
     expected_after_line(lines, header_number, what_follows);
   }
-  std::int32_t c = store.nseries;
+  std::int32_t c = store.series_count;
   if (c + k > k_max_series) {
     limit_exceeded(k_max_series, k_limits.series);
   }
@@ -107,7 +107,7 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
   while (is_data_line(line)) {
     ++j;
     auto slot = static_cast<std::size_t>(j - 1);
-    row[0] = slot < store.t.size() ? store.t[slot] : 0.0f;
+    row[0] = slot < store.read_times.size() ? store.read_times[slot] : 0.0f;
     std::fill(row.begin() + 1, row.end(), 0.0f);
     if (read_list(line, targets) != ListStatus::ok) {
       read_error(lines);

@@ -207,15 +207,15 @@ std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t l
   }
   console_write(
       "\nWARNING - Number of timeseries not equal to not find \"Locations\", trying again.\n");
-  const std::int32_t nseries = calc + recd;
+  const std::int32_t series_total = calc + recd;
   console_write("\nnCalc hydrographs = " + integer_text(calc) + "\n");
   console_write("\nnRecd hydrographs = " + integer_text(recd) + "\n");
-  if (nseries > k_max_series) {
+  if (series_total > k_max_series) {
     limit_exceeded(k_max_series, k_limits.series);
   }
   const std::size_t start = date ? k_date_fields : k_time_fields;
-  const std::vector<std::string> types = fields(line, start, nseries);
-  names = fields(name_line, start, nseries);
+  const std::vector<std::string> types = fields(line, start, series_total);
+  names = fields(name_line, start, series_total);
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!same_text(types[i], "Calc")) {
       names[i] += " - " + types[i];
@@ -226,13 +226,13 @@ std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t l
   return names;
 }
 
-// The n rows of the table into series 1 .. nseries, and the step times.
-void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::int32_t nseries,
+// The n rows of the table into series 1 .. series_total, and the step times.
+void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::int32_t series_total,
                      std::int32_t n) {
   // One row: the time (without dates) and the flows. A field left empty
   // between commas keeps what the slot held: the time of the step from
   // before, or the 0 of a flow slot cleared for this file.
-  std::vector<float> row(static_cast<std::size_t>(nseries) + 1, 0.0f);
+  std::vector<float> row(static_cast<std::size_t>(series_total) + 1, 0.0f);
   std::vector<ListTarget> targets;
   targets.reserve(row.size());
   for (float& v : row) {
@@ -247,7 +247,7 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
       read_error(lines);
     }
     auto slot = static_cast<std::size_t>(j - 1);
-    row[0] = slot < store.t.size() ? store.t[slot] : 0.0f;
+    row[0] = slot < store.read_times.size() ? store.read_times[slot] : 0.0f;
     std::fill(row.begin() + 1, row.end(), 0.0f);
     if (!date) {
       if (read_list(line, targets, &lines) != ListStatus::ok) {
@@ -274,7 +274,7 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
       }
       set_step_time(store, j, static_cast<float>(60.0 * (hours - first_hours)));
     }
-    for (std::int32_t i = 1; i <= nseries; ++i) {
+    for (std::int32_t i = 1; i <= series_total; ++i) {
       append_value(store, store.at(i), row[static_cast<std::size_t>(i)], k_limits);
     }
   }
@@ -288,7 +288,7 @@ void read_urbs(ReaderRun& run) {
   const bool date = run.options.date;
   const UrbsParameters counts = read_table_size(lines);
   const std::vector<std::string> names = read_names(lines, date, counts.locations);
-  const auto nseries = static_cast<std::int32_t>(names.size());
+  const auto series_total = static_cast<std::int32_t>(names.size());
 
   std::string_view line;
   if (!lines.find([&](std::string_view l) { return is_first_row(l, date); }, line)) {
@@ -301,8 +301,8 @@ void read_urbs(ReaderRun& run) {
   for (const std::string& name : names) {
     start_series(store, name, k_limits);
   }
-  read_value_rows(lines, store, date, nseries, counts.values);
-  for (std::int32_t i = 1; i <= nseries; ++i) {
+  read_value_rows(lines, store, date, series_total, counts.values);
+  for (std::int32_t i = 1; i <= series_total; ++i) {
     close_series(store, store.at(i));
   }
   enter_series_peaks(store, k_limits);

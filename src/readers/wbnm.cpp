@@ -82,9 +82,9 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker, RunState& st
       break;
     }
     // Empty fields leave the previous value, as list-directed input does.
-    std::int32_t j = series.nval + 1;
-    numbers[0] = static_cast<std::size_t>(j - 1) < run.store.t.size()
-                     ? run.store.t[static_cast<std::size_t>(j - 1)]
+    std::int32_t j = series.count + 1;
+    numbers[0] = static_cast<std::size_t>(j - 1) < run.store.read_times.size()
+                     ? run.store.read_times[static_cast<std::size_t>(j - 1)]
                      : 0.0f;
     numbers[8] = series.value(j);
     if (read_reals(line, numbers, 9) != ListStatus::ok) {
@@ -98,7 +98,7 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker, RunState& st
   if (!ended && (state.closes_blocks || tagged)) {
     wbnm_block_cut_off(lines, "WBNM hydrograph " + std::string(rtrim(series.id)), first_line);
   }
-  if (series.nval == 0) {
+  if (series.count == 0) {
     expected_after_line(lines, lines.line_number() - (ended ? 1 : 0),
                         "A data line of WBNM hydrograph " + std::string(rtrim(series.id)));
   }
@@ -178,7 +178,7 @@ void read_blocks(ReaderRun& run, RunState& state, Ends ends) {
 // A storm or simulation whose hydrographs came whole but whose peak table
 // never came: its locations would be missing from the summary unnoticed.
 void check_peak_table(ReaderRun& run, const RunState& state, const std::string& what) {
-  if (state.closes_blocks && !state.peak_table && run.store.nseries > 0) {
+  if (state.closes_blocks && !state.peak_table && run.store.series_count > 0) {
     console_write("\nWARNING - No peak summary for " + what + " of " + std::string(run.input_name) +
                   ": its peaks are missing from the summary.\n");
     run.store.input_warning = true;

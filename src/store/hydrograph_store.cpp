@@ -16,123 +16,123 @@ void limit_exceeded(std::int32_t limit, std::string_view what) {
 
 void clear_series_values(HydrographStore& store) {
   for (auto& series : store.series) {
-    series.s.clear();
-    series.sloc.clear();
-    series.tts.clear();
+    series.values.clear();
+    series.local_values.clear();
+    series.hours.clear();
   }
 }
 
 Series& start_series(HydrographStore& store, std::string_view name, const LimitTexts& limits) {
-  if (store.nseries >= k_max_series) {
+  if (store.series_count >= k_max_series) {
     limit_exceeded(k_max_series, limits.series);
   }
-  ++store.nseries;
-  if (store.series.size() < static_cast<std::size_t>(store.nseries)) {
+  ++store.series_count;
+  if (store.series.size() < static_cast<std::size_t>(store.series_count)) {
     store.series.emplace_back();
   }
-  Series& series = store.at(store.nseries);
+  Series& series = store.at(store.series_count);
   // Series of one output usually share their length: reserve it up front so
   // that storage stays close to what is read.
-  if (store.nseries > 1) {
-    auto expected = static_cast<std::size_t>(store.at(store.nseries - 1).nval);
-    if (series.s.capacity() < expected) {
-      series.s.reserve(expected);
+  if (store.series_count > 1) {
+    auto expected = static_cast<std::size_t>(store.at(store.series_count - 1).count);
+    if (series.values.capacity() < expected) {
+      series.values.reserve(expected);
     }
   }
-  series.nval = 0;
+  series.count = 0;
   // Nothing of the file before shows through a series that gets no values.
-  series.ts = 0.0f;
-  series.te = 0.0f;
-  series.js = 0;
-  series.je = 0;
+  series.first_time = 0.0f;
+  series.last_time = 0.0f;
+  series.first_step = 0;
+  series.last_step = 0;
   series.id.assign(name.substr(0, 100));
   return series;
 }
 
 void append_value(HydrographStore& store, Series& series, float value, const LimitTexts& limits) {
   (void)store;
-  if (series.nval >= k_max_values) {
+  if (series.count >= k_max_values) {
     limit_exceeded(k_max_values, limits.values);
   }
-  ++series.nval;
-  series.set_value(series.nval, value);
+  ++series.count;
+  series.set_value(series.count, value);
 }
 
 void append_value(HydrographStore& store, Series& series, float value, float local, float time,
                   const LimitTexts& limits) {
-  if (series.nval >= k_max_values) {
+  if (series.count >= k_max_values) {
     limit_exceeded(k_max_values, limits.values);
   }
-  ++series.nval;
-  std::int32_t j = series.nval;
-  if (series.sloc.capacity() < series.s.capacity()) {
-    series.sloc.reserve(series.s.capacity());
+  ++series.count;
+  std::int32_t j = series.count;
+  if (series.local_values.capacity() < series.values.capacity()) {
+    series.local_values.reserve(series.values.capacity());
   }
   series.set_value(j, value);
   series.set_local(j, local);
   auto k = static_cast<std::size_t>(j - 1);
-  if (k < store.t.size()) {
-    store.t[k] = time;
+  if (k < store.read_times.size()) {
+    store.read_times[k] = time;
   } else {
-    store.t.resize(k, 0.0f);
-    store.t.push_back(time);
+    store.read_times.resize(k, 0.0f);
+    store.read_times.push_back(time);
   }
 }
 
 ValueSlots append_values(Series& series, std::int32_t count, bool timed, const LimitTexts& limits) {
-  if (series.nval > k_max_values - count) {
+  if (series.count > k_max_values - count) {
     limit_exceeded(k_max_values, limits.values);
   }
-  const auto start = static_cast<std::size_t>(series.nval);
+  const auto start = static_cast<std::size_t>(series.count);
   const auto end = start + static_cast<std::size_t>(count);
-  series.nval += count;
+  series.count += count;
   // Slots beyond these keep what an earlier storm of the file left there.
-  if (series.s.size() < end) {
-    series.s.resize(end);
+  if (series.values.size() < end) {
+    series.values.resize(end);
   }
-  std::fill(series.s.begin() + static_cast<std::ptrdiff_t>(start),
-            series.s.begin() + static_cast<std::ptrdiff_t>(end), 0.0f);
-  ValueSlots slots{{series.s.data() + start, static_cast<std::size_t>(count)}, {}};
+  std::fill(series.values.begin() + static_cast<std::ptrdiff_t>(start),
+            series.values.begin() + static_cast<std::ptrdiff_t>(end), 0.0f);
+  ValueSlots slots{{series.values.data() + start, static_cast<std::size_t>(count)}, {}};
   if (timed) {
-    series.tts.resize(end);
-    std::fill(series.tts.begin() + static_cast<std::ptrdiff_t>(start), series.tts.end(), 0.0f);
-    slots.hours = {series.tts.data() + start, static_cast<std::size_t>(count)};
+    series.hours.resize(end);
+    std::fill(series.hours.begin() + static_cast<std::ptrdiff_t>(start), series.hours.end(), 0.0f);
+    slots.hours = {series.hours.data() + start, static_cast<std::size_t>(count)};
   }
   return slots;
 }
 
 void close_series(HydrographStore& store, Series& series) {
-  if (series.nval < 1) {
+  if (series.count < 1) {
     return;
   }
-  series.ts = store.t[0];
-  series.te = store.t[static_cast<std::size_t>(series.nval - 1)];
+  series.first_time = store.read_times[0];
+  series.last_time = store.read_times[static_cast<std::size_t>(series.count - 1)];
 }
 
 void close_numbered_series(Series& series) {
-  series.ts = 1.0f;
-  series.te = static_cast<float>(series.nval);
+  series.first_time = 1.0f;
+  series.last_time = static_cast<float>(series.count);
 }
 
 std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std::string key,
                               const LimitTexts& limits) {
-  auto found = store.mid_lookup.find(key);
-  if (found != store.mid_lookup.end()) {
+  auto found = store.peak_location_index.find(key);
+  if (found != store.peak_location_index.end()) {
     return found->second;
   }
-  if (store.npeak() >= k_max_peaks) {
+  if (store.peak_count() >= k_max_peaks) {
     if (store.apart_from_run) {
       throw NeedsMainThread{};
     }
     limit_exceeded(k_max_peaks, limits.peaks);
   }
-  store.mid.emplace_back(name.substr(0, 100));
-  store.mid_lookup.emplace(std::move(key), store.npeak());
-  return store.npeak();
+  store.peak_locations.emplace_back(name.substr(0, 100));
+  store.peak_location_index.emplace(std::move(key), store.peak_count());
+  return store.peak_count();
 }
 
 PeakCell& peak_cell(HydrographStore& store, std::int32_t k) {
-  auto& columns = store.multi_event ? store.mqm : store.mq;
+  auto& columns = store.multi_event ? store.event_peaks : store.argument_peaks;
   auto c = static_cast<std::size_t>((store.multi_event ? store.current_event : store.current_arg) - 1);
   if (columns.size() <= c) {
     columns.resize(c + 1);
@@ -181,26 +181,26 @@ void note_offer(PeakOffers& offers, float value) {
 
 bool merge_file_peaks(HydrographStore& run, const HydrographStore& file,
                       std::vector<PeakCell>& file_peaks) {
-  std::vector<const std::string*> keys(file.mid.size());
-  for (const auto& [key, k] : file.mid_lookup) {
+  std::vector<const std::string*> keys(file.peak_locations.size());
+  for (const auto& [key, k] : file.peak_location_index) {
     keys[static_cast<std::size_t>(k - 1)] = &key;
   }
   std::int32_t added = 0;
   for (const std::string* key : keys) {
-    added += run.mid_lookup.count(*key) == 0 ? 1 : 0;
+    added += run.peak_location_index.count(*key) == 0 ? 1 : 0;
   }
-  if (run.npeak() + added > k_max_peaks) {
+  if (run.peak_count() + added > k_max_peaks) {
     return false;
   }
   std::vector<std::int32_t> run_k(keys.size());
   std::vector<bool> is_new(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k) {
-    auto found = run.mid_lookup.find(*keys[k]);
-    is_new[k] = found == run.mid_lookup.end();
+    auto found = run.peak_location_index.find(*keys[k]);
+    is_new[k] = found == run.peak_location_index.end();
     if (is_new[k]) {
-      run.mid.push_back(file.mid[k]);
-      run.mid_lookup.emplace(*keys[k], run.npeak());
-      run_k[k] = run.npeak();
+      run.peak_locations.push_back(file.peak_locations[k]);
+      run.peak_location_index.emplace(*keys[k], run.peak_count());
+      run_k[k] = run.peak_count();
     } else {
       run_k[k] = found->second;
     }
@@ -215,11 +215,11 @@ bool merge_file_peaks(HydrographStore& run, const HydrographStore& file,
     // would have taken it; after it only a larger value replaces.
     if (offers.whole_series ? is_new[k] : cell.file == 0) {
       cell.q = offers.first;
-      cell.file = file.nfile;
+      cell.file = file.file_count;
     }
     if (offers.has_largest && offers.largest > cell.q) {
       cell.q = offers.largest;
-      cell.file = file.nfile;
+      cell.file = file.file_count;
     }
   }
   // A cell without a value reads as no cell at all.

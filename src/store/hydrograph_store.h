@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "store/time_axis.h"
+
 namespace flowpack {
 
 inline constexpr float k_no_data = -99999.0f;
@@ -31,28 +33,32 @@ struct LimitTexts {
 
 struct Series {
   std::string id;
-  std::int32_t nval = 0;
+  // Values in use for the current input file, numbered 1 .. count (was nval).
+  std::int32_t count = 0;
   // Values written for the current input file; a slot never written reads
-  // as 0.0. Values of an earlier storm of the same file stay beyond nval.
-  std::vector<float> s;
-  std::vector<float> sloc;  // local flows (WBNM only)
-  std::vector<float> tts;   // time of each value in hours, where the input gives one
-  float ts = 0.0f;
-  float te = 0.0f;
-  std::int32_t js = 0;
-  std::int32_t je = 0;
+  // as 0.0. Values of an earlier storm of the same file stay beyond count.
+  std::vector<float> values;        // was s
+  std::vector<float> local_values;  // local flows, WBNM only (was sloc)
+  std::vector<float> hours;  // time of each value in hours, where the input gives one (was tts)
+  // Times of the first and last value in minutes; for a series without
+  // times, the numbers of its first and last values (were ts, te).
+  float first_time = 0.0f;
+  float last_time = 0.0f;
+  // The output steps the series covers on the common axis (were js, je).
+  std::int32_t first_step = 0;
+  std::int32_t last_step = 0;
 
   // Value j (1-based) of the main and local series.
   float value(std::int32_t j) const {
     auto k = static_cast<std::size_t>(j - 1);
-    return k < s.size() ? s[k] : 0.0f;
+    return k < values.size() ? values[k] : 0.0f;
   }
   float local(std::int32_t j) const {
     auto k = static_cast<std::size_t>(j - 1);
-    return k < sloc.size() ? sloc[k] : 0.0f;
+    return k < local_values.size() ? local_values[k] : 0.0f;
   }
-  void set_value(std::int32_t j, float v) { put(s, j, v); }
-  void set_local(std::int32_t j, float v) { put(sloc, j, v); }
+  void set_value(std::int32_t j, float v) { put(values, j, v); }
+  void set_local(std::int32_t j, float v) { put(local_values, j, v); }
 
  private:
   static void put(std::vector<float>& values, std::int32_t j, float v) {
@@ -88,29 +94,27 @@ struct PeakOffers {
 };
 
 struct HydrographStore {
-  // Series of the current output; series[0 .. nseries) are in use.
-  std::int32_t nseries = 0;
+  // Series of the current output; series[0 .. series_count) are in use.
+  std::int32_t series_count = 0;  // was nseries
   std::vector<Series> series;
-  // Times read for the series read last, in minutes (scratch axis).
-  std::vector<float> t;
+  // Times read for the series read last, in minutes: a scratch axis (was t).
+  std::vector<float> read_times;
 
   // Common time base of the current output.
-  float tmin = 0.0f;
-  float tmax = 0.0f;
-  float dtinc = 0.0f;
-  std::int32_t ninc = 0;
+  TimeAxis axis;
 
-  // Peak locations of the whole run, in order of first appearance.
-  std::vector<std::string> mid;
-  std::unordered_map<std::string, std::int32_t> mid_lookup;  // key -> k (1-based)
-  // Peak cells per input argument (mq[a-1][k-1]) and, in a multi-event run,
-  // per event of the current file (mqm[e-1][k-1]).
-  std::vector<std::vector<PeakCell>> mq;
-  std::vector<std::vector<PeakCell>> mqm;
+  // Peak locations of the whole run, in order of first appearance (was mid).
+  std::vector<std::string> peak_locations;
+  std::unordered_map<std::string, std::int32_t> peak_location_index;  // key -> k (1-based)
+  // Peak cells per input argument (argument_peaks[a-1][k-1], was mq) and, in
+  // a multi-event run, per event of the current file (event_peaks[e-1][k-1],
+  // was mqm).
+  std::vector<std::vector<PeakCell>> argument_peaks;
+  std::vector<std::vector<PeakCell>> event_peaks;
 
   // Converted files so far and the file-name part of each.
-  std::int32_t nfile = 0;
-  std::vector<std::string> fname;
+  std::int32_t file_count = 0;         // was nfile
+  std::vector<std::string> file_parts;  // was fname
 
   // Which peak column a reader updates: the current input argument, or the
   // current event of a multi-event run.
@@ -146,18 +150,18 @@ struct HydrographStore {
 
   Series& at(std::int32_t i) { return series[static_cast<std::size_t>(i - 1)]; }
   const Series& at(std::int32_t i) const { return series[static_cast<std::size_t>(i - 1)]; }
-  std::int32_t npeak() const { return static_cast<std::int32_t>(mid.size()); }
+  std::int32_t peak_count() const { return static_cast<std::int32_t>(peak_locations.size()); }
 };
 
 // Every value of the previous input file is forgotten.
 void clear_series_values(HydrographStore& store);
 
-// Adds series nseries + 1 named `name` with no values yet.
+// Adds series series_count + 1 named `name` with no values yet.
 Series& start_series(HydrographStore& store, std::string_view name, const LimitTexts& limits);
 
 // Values reach a series only through these, which hold the one check of
 // the limit of values in a series.
-// Appends value j = nval + 1.
+// Appends value j = count + 1.
 void append_value(HydrographStore& store, Series& series, float value, const LimitTexts& limits);
 // The same with its local value, and its time in minutes on the scratch axis.
 void append_value(HydrographStore& store, Series& series, float value, float local, float time,
@@ -170,9 +174,9 @@ struct ValueSlots {
 };
 ValueSlots append_values(Series& series, std::int32_t count, bool timed, const LimitTexts& limits);
 
-// TS and TE from the scratch axis.
+// First and last time from the scratch axis.
 void close_series(HydrographStore& store, Series& series);
-// TS and TE of a series without times: its values are numbered 1 .. nval.
+// First and last "time" of a series without times: its values are numbered 1 .. count.
 void close_numbered_series(Series& series);
 
 // The location k (1-based) whose key matches, adding it when new.

@@ -1,17 +1,20 @@
 #pragma once
-// The common time axis that every .ts1/.csv row is written on. The driver
-// derives it (tmin, dtinc, ninc in the store); writers only read it.
+// The common time axis that every .ts1/.csv row of an output is written on.
+// The driver derives it from the series read; writers only read it.
 
 #include <cstdint>
 
-#include "store/hydrograph_store.h"
-
 namespace flowpack {
 
-// Time of output step p (1-based), in minutes. 4-byte arithmetic, as the
-// axis of the files the readers write has always been computed.
-inline float step_time(const HydrographStore& store, std::int32_t p) {
-  return static_cast<float>(p - 1) * store.dtinc + store.tmin;
-}
+struct TimeAxis {
+  float start = 0.0f;  // time of the first output step, in minutes (was tmin)
+  float end = 0.0f;    // latest time any series reaches, in minutes (was tmax)
+  float step = 0.0f;   // minutes between output steps (was dtinc)
+  std::int32_t steps = 0;  // output steps, numbered 1 .. steps (was ninc)
+
+  // Time of output step p (1-based), in minutes. 4-byte arithmetic, as the
+  // axis of the files written has always been computed.
+  float time_of(std::int32_t p) const { return static_cast<float>(p - 1) * step + start; }
+};
 
 }  // namespace flowpack

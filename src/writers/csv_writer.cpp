@@ -21,12 +21,12 @@ void write_csv(const WriteContext& context) {
     local.emplace(unit_stream(context.local_unit));
   }
 
-  std::int32_t per_block = options.ncol >= 1 ? options.ncol : std::max(store.nseries, 1);
+  std::int32_t per_block = options.ncol >= 1 ? options.ncol : std::max(store.series_count, 1);
   // An output without series still gets its header cell and time column.
-  std::int32_t blocks = store.nseries == 0 ? 1 : (store.nseries - 1) / per_block + 1;
+  std::int32_t blocks = store.series_count == 0 ? 1 : (store.series_count - 1) / per_block + 1;
   for (std::int32_t b = 1; b <= blocks; ++b) {
     std::int32_t first = (b - 1) * per_block + 1;
-    std::int32_t last = std::min(b * per_block, store.nseries);
+    std::int32_t last = std::min(b * per_block, store.series_count);
     if (b >= 2) {
       main.end_record();
     }

@@ -33,15 +33,15 @@ void write_argument_summary(const HydrographStore& store, std::string_view file_
       out.quoted("File");
     }
     out.end_record();
-    for (std::int32_t k = 1; k <= store.npeak(); ++k) {
-      PeakCell cell = cell_of(store.mq, a, k);
-      out.quoted(rtrim(store.mid[static_cast<std::size_t>(k - 1)]));
+    for (std::int32_t k = 1; k <= store.peak_count(); ++k) {
+      PeakCell cell = cell_of(store.argument_peaks, a, k);
+      out.quoted(rtrim(store.peak_locations[static_cast<std::size_t>(k - 1)]));
       out.text(",");
       out.fixed(cell.q, 16, 3);
       if (with_file) {
         out.text(",");
         // A location none of the group's files recorded has no file to name.
-        out.quoted(cell.file > 0 ? rtrim(store.fname[static_cast<std::size_t>(cell.file - 1)])
+        out.quoted(cell.file > 0 ? rtrim(store.file_parts[static_cast<std::size_t>(cell.file - 1)])
                                  : std::string_view{});
       }
       out.end_record();
@@ -62,11 +62,11 @@ void write_event_summary(const HydrographStore& store, const RunOptions& options
       out.text(rtrim(event));
     }
     out.end_record();
-    for (std::int32_t k = 1; k <= store.npeak(); ++k) {
-      out.quoted(rtrim(store.mid[static_cast<std::size_t>(k - 1)]));
+    for (std::int32_t k = 1; k <= store.peak_count(); ++k) {
+      out.quoted(rtrim(store.peak_locations[static_cast<std::size_t>(k - 1)]));
       for (std::size_t e = 1; e <= events.size(); ++e) {
         out.text(",");
-        out.fixed(cell_of(store.mqm, static_cast<std::int32_t>(e), k).q, 16, 3);
+        out.fixed(cell_of(store.event_peaks, static_cast<std::int32_t>(e), k).q, 16, 3);
       }
       out.end_record();
     }

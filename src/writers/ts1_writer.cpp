@@ -47,9 +47,9 @@ void write_ts1(const WriteContext& context) {
     });
   }
   auto counts = [&](OutputFile& f) {
-    f.integer(store.nseries, 10);
+    f.integer(store.series_count, 10);
     f.text(",");
-    f.integer(store.ninc, 10);
+    f.integer(store.axis.steps, 10);
     f.end_record();
   };
   counts(main);
@@ -62,26 +62,26 @@ void write_ts1(const WriteContext& context) {
 
   both([&](OutputFile& f) {
     f.text("Start_Index ");
-    for (std::int32_t i = 1; i <= store.nseries; ++i) {
+    for (std::int32_t i = 1; i <= store.series_count; ++i) {
       f.text(",");
-      f.integer(store.at(i).js, 12);
+      f.integer(store.at(i).first_step, 12);
     }
     f.end_record();
     f.text("End_Index   ");
-    for (std::int32_t i = 1; i <= store.nseries; ++i) {
+    for (std::int32_t i = 1; i <= store.series_count; ++i) {
       f.text(",");
-      f.integer(store.at(i).je, 12);
+      f.integer(store.at(i).last_step, 12);
     }
     f.end_record();
     f.text("Time (min)  ");
-    for (std::int32_t i = 1; i <= store.nseries; ++i) {
+    for (std::int32_t i = 1; i <= store.series_count; ++i) {
       f.text(",");
       f.text(rtrim(store.at(i).id));
     }
     f.end_record();
   });
 
-  write_value_rows(store, 1, store.nseries, false, main, local ? &*local : nullptr);
+  write_value_rows(store, 1, store.series_count, false, main, local ? &*local : nullptr);
 }
 
 }  // namespace flowpack

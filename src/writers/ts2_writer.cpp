@@ -16,12 +16,12 @@ namespace {
 // and last time.
 float hours_at(const Series& series, std::int32_t j) {
   auto k = static_cast<std::size_t>(j - 1);
-  if (k < series.tts.size()) {
-    return series.tts[k];
+  if (k < series.hours.size()) {
+    return series.hours[k];
   }
-  float step = series.nval > 1 ? (series.te - series.ts) / static_cast<float>(series.nval - 1)
+  float step = series.count > 1 ? (series.last_time - series.first_time) / static_cast<float>(series.count - 1)
                                : 0.0f;
-  return (series.ts + static_cast<float>(j - 1) * step) / 60.0f;
+  return (series.first_time + static_cast<float>(j - 1) * step) / 60.0f;
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ void write_ts2(const WriteContext& context) {
   console_write("\nWriting to .ts2 file...\n");
   OutputFile out(unit_stream(context.main_unit));
   std::int32_t rows = 0;
-  for (std::int32_t i = 1; i <= store.nseries; ++i) {
+  for (std::int32_t i = 1; i <= store.series_count; ++i) {
     const Series& series = store.at(i);
     if (i > 1) {
       out.text(",");
@@ -39,16 +39,16 @@ void write_ts2(const WriteContext& context) {
     out.quoted("Time_" + std::string(rtrim(series.id)));
     out.text(",");
     out.quoted(rtrim(series.id));
-    rows = std::max(rows, series.nval);
+    rows = std::max(rows, series.count);
   }
   out.end_record();
   for (std::int32_t p = 1; p <= rows; ++p) {
-    for (std::int32_t i = 1; i <= store.nseries; ++i) {
+    for (std::int32_t i = 1; i <= store.series_count; ++i) {
       const Series& series = store.at(i);
       if (i > 1) {
         out.text(",");
       }
-      if (series.nval < p) {
+      if (series.count < p) {
         out.blanks(12);
         out.text(",");
         out.blanks(12);

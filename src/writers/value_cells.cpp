@@ -15,8 +15,8 @@ struct Column {
   const float* locals;
   std::int64_t value_count;
   std::int64_t local_count;
-  std::int32_t js;
-  std::int32_t je;
+  std::int32_t first_step;
+  std::int32_t last_step;
 };
 
 char* put_time(char* out, float minutes, bool hours) {
@@ -27,7 +27,7 @@ char* put_time(char* out, float minutes, bool hours) {
 char* put_cells(char* out, const std::vector<Column>& columns, std::int32_t p, bool local) {
   for (const Column& column : columns) {
     *out++ = ',';
-    if (p < column.js || p > column.je) {
+    if (p < column.first_step || p > column.last_step) {
       std::memset(out, ' ', 12);
       out += 12;
       continue;
@@ -35,7 +35,7 @@ char* put_cells(char* out, const std::vector<Column>& columns, std::int32_t p, b
     // A series' first value belongs at its first step JS, so a series that
     // starts later than the axis keeps its own first value there; a slot
     // never written reads as zero.
-    std::int64_t k = static_cast<std::int64_t>(p) - column.js;
+    std::int64_t k = static_cast<std::int64_t>(p) - column.first_step;
     const float* values = local ? column.locals : column.values;
     std::int64_t count = local ? column.local_count : column.value_count;
     out = put_fixed(out, k < count ? values[k] : 0.0f, 12, 3);
@@ -61,12 +61,12 @@ void write_value_rows(const HydrographStore& store, std::int32_t first, std::int
   std::vector<Column> columns;
   for (std::int32_t i = first; i <= last; ++i) {
     const Series& series = store.at(i);
-    columns.push_back({series.s.data(), series.sloc.data(),
-                       static_cast<std::int64_t>(series.s.size()),
-                       static_cast<std::int64_t>(series.sloc.size()), series.js, series.je});
+    columns.push_back({series.values.data(), series.local_values.data(),
+                       static_cast<std::int64_t>(series.values.size()),
+                       static_cast<std::int64_t>(series.local_values.size()), series.first_step, series.last_step});
   }
-  for (std::int32_t p = 1; p <= store.ninc; ++p) {
-    float t = step_time(store, p);
+  for (std::int32_t p = 1; p <= store.axis.steps; ++p) {
+    float t = store.axis.time_of(p);
     put_row(main, columns, p, t, hours, false);
     if (local != nullptr) {
       put_row(*local, columns, p, t, hours, true);

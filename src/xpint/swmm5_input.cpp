@@ -108,14 +108,14 @@ void read_swmm(ReaderRun& run) {
   const auto periods = static_cast<std::size_t>(layout.periods);
   const auto room = std::min(periods, static_cast<std::size_t>(k_max_values));
   // Series are told by number: starting one may move the others.
-  const std::int32_t first = store.nseries + 1;
+  const std::int32_t first = store.series_count + 1;
   for (const std::string& name : names) {
-    start_series(store, name, k_limits).s.reserve(room);
+    start_series(store, name, k_limits).values.reserve(room);
   }
   std::vector<float> values(static_cast<std::size_t>(count));
   std::vector<unsigned char> scratch;
-  store.t.clear();
-  store.t.reserve(room);
+  store.read_times.clear();
+  store.read_times.reserve(room);
   double first_date = 0.0;
   for (std::size_t p = 0; p < periods; ++p) {
     double date = 0.0;
@@ -128,17 +128,17 @@ void read_swmm(ReaderRun& run) {
     if (p == 0) {
       first_date = date;
     }
-    store.t.push_back(swmm_minutes(date, first_date));
+    store.read_times.push_back(swmm_minutes(date, first_date));
     for (std::int32_t i = 0; i < count; ++i) {
       append_value(store, store.at(first + i), values[static_cast<std::size_t>(i)], k_limits);
     }
   }
-  const auto read = static_cast<std::int32_t>(store.t.size());
+  const auto read = static_cast<std::int32_t>(store.read_times.size());
   console_write("...Finished Extracting Data\n");
   if (read == 0) {
     input_error("\nERROR - No complete reporting period in SWMM 5 results file.\n", path);
   }
-  for (std::int32_t i = first; i <= store.nseries; ++i) {
+  for (std::int32_t i = first; i <= store.series_count; ++i) {
     close_series(store, store.at(i));
   }
   enter_series_peaks(store, k_limits);

@@ -46,17 +46,17 @@ void read_xp_input(const std::string& path, HydrographStore& store, std::string_
     capacity_error(read.capacity);
   }
   console_write("...Finished Extracting Data\n");
-  if (read.nseries > k_max_series) {
+  if (read.series_count > k_max_series) {
     limit_exceeded(k_max_series, k_limits.series);
   }
   if (read.ntime < 1) {
     input_error("\nERROR - Reading XP interface file.\n", name);
   }
-  store.t.resize(read.hours.size());
+  store.read_times.resize(read.hours.size());
   for (std::size_t t = 0; t < read.hours.size(); ++t) {
-    store.t[t] = read.hours[t] * 60.0f;
+    store.read_times[t] = read.hours[t] * 60.0f;
   }
-  for (std::int32_t n = 0; n < read.nseries; ++n) {
+  for (std::int32_t n = 0; n < read.series_count; ++n) {
     Series& series = start_series(store, node_id(read.header.node_name(n)), k_limits);
     // Each node's flows are released as they are copied, so the data is
     // held about once.

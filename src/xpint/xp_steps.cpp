@@ -74,7 +74,7 @@ void read_xp_steps(XpFile& file, std::int32_t nsteps, XpSeriesRead& result) {
   XpHeader& header = result.header;
   read_xp_header(file, header);
   result.ntime = 0;
-  if (header.nnode != result.nseries) {
+  if (header.nnode != result.series_count) {
     return;  // the file changed since it was counted
   }
   const auto nnode = static_cast<std::size_t>(header.nnode > 0 ? header.nnode : 0);
@@ -177,7 +177,7 @@ XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std:
   }
   std::int32_t nsteps = count_xp_steps(file, result.header, maxtimes);
   result.ntime = nsteps;
-  result.nseries = result.header.nnode;
+  result.series_count = result.header.nnode;
   if (result.header.nnode == 0) {
     return result;
   }

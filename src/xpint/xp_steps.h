@@ -64,7 +64,7 @@ enum class XpCapacity { fits, too_many_steps, too_many_nodes };
 struct XpSeriesRead {
   XpCapacity capacity = XpCapacity::fits;
   std::int32_t ntime = 0;    // steps handed out; 0 when they do not fit
-  std::int32_t nseries = 0;  // the file's node count
+  std::int32_t series_count = 0;  // the file's node count
   XpHeader header;           // with the node names
   // Time of each step in hours from midnight of the first step's day.
   std::vector<float> hours;
@@ -74,7 +74,7 @@ struct XpSeriesRead {
 // Reads every node's flow series from the file. A file that cannot be
 // opened or whose header fits no layout gives no steps and no series. More
 // steps than `maxtimes` or more nodes than `maxnames` give no steps and say
-// which did not fit (nseries is the node count all the same); the caller
+// which did not fit (series_count is the node count all the same); the caller
 // reports it. The file is opened and closed here.
 // was xpreadswmmintfile
 XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std::int32_t maxnames);

@@ -29,9 +29,9 @@ class TimeBase : public flowpack_test::ConsoleTest {
     for (std::size_t j = 1; j <= hours.size(); ++j) {
       append_value(store, s, static_cast<float>(j), {" t.", " v.", " p."});
     }
-    s.tts = hours;
-    s.ts = 60.0f * hours.front();
-    s.te = 60.0f * hours.back();
+    s.hours = hours;
+    s.first_time = 60.0f * hours.front();
+    s.last_time = 60.0f * hours.back();
   }
 
   HydrographStore store;
@@ -43,13 +43,13 @@ TEST_F(TimeBase, PlacesSeriesOnTheFirstSeriesIncrement) {
   add_series("B", 60, 180, 13);
   add_series("C", 59.9f, 119.9f, 7);  // within half a step of 60
   derive_time_base(store, options);
-  EXPECT_EQ(store.tmin, 0.0f);
-  EXPECT_EQ(store.tmax, 180.0f);
-  EXPECT_EQ(store.ninc, 19);
-  EXPECT_EQ(store.at(2).js, 7);
-  EXPECT_EQ(store.at(2).je, 19);
-  EXPECT_EQ(store.at(3).js, 7);
-  EXPECT_EQ(store.at(3).je, 13);
+  EXPECT_EQ(store.axis.start, 0.0f);
+  EXPECT_EQ(store.axis.end, 180.0f);
+  EXPECT_EQ(store.axis.steps, 19);
+  EXPECT_EQ(store.at(2).first_step, 7);
+  EXPECT_EQ(store.at(2).last_step, 19);
+  EXPECT_EQ(store.at(3).first_step, 7);
+  EXPECT_EQ(store.at(3).last_step, 13);
   EXPECT_EQ(console,
             "\nMinimum time:        0.00\nMaximum time:      180.00\n"
             "Time increment:   10.0000\nMax increments:    19\n");
@@ -61,7 +61,7 @@ TEST_F(TimeBase, StepCountEndsAtTheStepNearestTheLastTime) {
     float t0, t1;     // first and last time of the first series, minutes
     int n;            // its number of values
     float t1_second;  // last time of a second series from t0, or 0 for none
-    int ninc;
+    int steps;
   } cases[] = {
       {"whole minutes, a multiple of the step", 0, 120, 13, 0, 13},
       // 60 values 5 minutes apart written in hours to four decimals: the
@@ -79,8 +79,8 @@ TEST_F(TimeBase, StepCountEndsAtTheStepNearestTheLastTime) {
       add_series("B", c.t0, c.t1_second, 8);
     }
     derive_time_base(store, options);
-    EXPECT_EQ(store.ninc, c.ninc) << c.label;
-    EXPECT_EQ(store.at(1).je, c.n) << c.label;  // every value of the first series is written
+    EXPECT_EQ(store.axis.steps, c.steps) << c.label;
+    EXPECT_EQ(store.at(1).last_step, c.n) << c.label;  // every value of the first series is written
   }
 }
 
@@ -90,9 +90,9 @@ TEST_F(TimeBase, RorbAxisComesFromTheGivenIncrement) {
   add_series("A", 0, 99, 100);
   add_series("B", 0, 49, 50);
   derive_time_base(store, options);
-  EXPECT_EQ(store.ninc, 100);
-  EXPECT_EQ(store.at(2).js, 1);
-  EXPECT_EQ(store.at(2).je, 100);
+  EXPECT_EQ(store.axis.steps, 100);
+  EXPECT_EQ(store.at(2).first_step, 1);
+  EXPECT_EQ(store.at(2).last_step, 100);
   EXPECT_EQ(console,
             "\nMinimum time:        5.00\nMaximum time:      500.00\n"
             "Time increment:    5.0000\nMax increments:   100\n");
@@ -104,10 +104,10 @@ TEST_F(TimeBase, ZeroFlowPaddingAtBothEnds) {
   add_series("A", 0, 30, 4);
   derive_time_base(store, options);
   const Series& s = store.at(1);
-  EXPECT_EQ(store.tmin, -10.0f);
-  EXPECT_EQ(store.tmax, 40.0f);
-  EXPECT_EQ(store.ninc, 6);
-  EXPECT_EQ(s.nval, 6);
+  EXPECT_EQ(store.axis.start, -10.0f);
+  EXPECT_EQ(store.axis.end, 40.0f);
+  EXPECT_EQ(store.axis.steps, 6);
+  EXPECT_EQ(s.count, 6);
   std::vector<float> values, locals;
   for (int j = 1; j <= 6; ++j) {
     values.push_back(s.value(j));
@@ -115,8 +115,8 @@ TEST_F(TimeBase, ZeroFlowPaddingAtBothEnds) {
   }
   EXPECT_EQ(values, (std::vector<float>{0, 1, 2, 3, 4, 0}));
   EXPECT_EQ(locals, (std::vector<float>{0, 0.5f, 0.5f, 0.5f, 0.5f, 0}));
-  EXPECT_EQ(s.js, 1);
-  EXPECT_EQ(s.je, 6);
+  EXPECT_EQ(s.first_step, 1);
+  EXPECT_EQ(s.last_step, 6);
 }
 
 TEST_F(TimeBase, RefusesAnAxisItCannotForm) {
@@ -190,9 +190,9 @@ TEST_F(TimeBase, ZeroFlowPaddingKeepsTimesWithTheirValues) {
   add_timed_series("A", {0.0f, 0.25f, 0.5f});
   add_timed_series("B", {1.0f, 1.5f});
   derive_time_base(store, options);
-  EXPECT_EQ(store.at(1).tts, (std::vector<float>{-0.25f, 0.0f, 0.25f, 0.5f, 0.75f}));
-  EXPECT_EQ(store.at(2).tts, (std::vector<float>{0.75f, 1.0f, 1.5f, 1.75f}));
-  EXPECT_EQ(store.at(2).nval, 4);
+  EXPECT_EQ(store.at(1).hours, (std::vector<float>{-0.25f, 0.0f, 0.25f, 0.5f, 0.75f}));
+  EXPECT_EQ(store.at(2).hours, (std::vector<float>{0.75f, 1.0f, 1.5f, 1.75f}));
+  EXPECT_EQ(store.at(2).count, 4);
   EXPECT_EQ(store.at(2).value(1), 0.0f);
   EXPECT_EQ(store.at(2).value(4), 0.0f);
 }
@@ -213,13 +213,13 @@ TEST_F(TimeBase, ZeroFlowAtTheStartKeepsEverySeriesValue) {
       expected.push_back(0);
     }
     const Series& b = store.at(2);
-    ASSERT_EQ(b.nval, static_cast<int>(expected.size())) << zero_end;
+    ASSERT_EQ(b.count, static_cast<int>(expected.size())) << zero_end;
     std::vector<float> values;
-    for (int j = 1; j <= b.nval; ++j) {
+    for (int j = 1; j <= b.count; ++j) {
       values.push_back(b.value(j));
     }
     EXPECT_EQ(values, expected) << zero_end;
-    EXPECT_EQ(b.tts.size(), expected.size()) << zero_end;
+    EXPECT_EQ(b.hours.size(), expected.size()) << zero_end;
   }
 
   // A series that already fills its table has no room for the zero.

@@ -56,10 +56,10 @@ TEST(KolvaReader, HeaderLinesAndSeriesNames) {
                               kolva_options());
     ASSERT_EQ(outcome.exit_status, -1) << c.header << "\n" << outcome.console;
     if (*c.name == '\0') {
-      EXPECT_EQ(outcome.store.nseries, 0) << c.header;
+      EXPECT_EQ(outcome.store.series_count, 0) << c.header;
       continue;
     }
-    ASSERT_EQ(outcome.store.nseries, 1) << c.header;
+    ASSERT_EQ(outcome.store.series_count, 1) << c.header;
     EXPECT_EQ(outcome.store.at(1).id, c.name) << c.header;
     EXPECT_EQ(outcome.console, "Extracting KOLVA data for " + std::string(c.name) +
                                    " [2 values]\n...Finished Extracting Data\n")
@@ -83,15 +83,15 @@ TEST(KolvaReader, EveryBlockKeepsItsOwnTimes) {
   auto outcome = run_reader(read_kolva, text, kolva_options());
   ASSERT_EQ(outcome.exit_status, -1) << outcome.console;
   const HydrographStore& store = outcome.store;
-  ASSERT_EQ(store.nseries, 2);
-  EXPECT_EQ(store.at(1).tts, hours);  // 25 values on 4 lines of times (8, 8, 8, 1)
+  ASSERT_EQ(store.series_count, 2);
+  EXPECT_EQ(store.at(1).hours, hours);  // 25 values on 4 lines of times (8, 8, 8, 1)
   EXPECT_EQ(values_of(store, 1), flows);
-  EXPECT_EQ(store.at(1).ts, 0.0f);
-  EXPECT_EQ(store.at(1).te, 360.0f);  // minutes
-  EXPECT_EQ(store.at(2).tts, (std::vector<float>{0.0f, 1.5f, 3.0f}));
+  EXPECT_EQ(store.at(1).first_time, 0.0f);
+  EXPECT_EQ(store.at(1).last_time, 360.0f);  // minutes
+  EXPECT_EQ(store.at(2).hours, (std::vector<float>{0.0f, 1.5f, 3.0f}));
   EXPECT_EQ(values_of(store, 2), (std::vector<float>{1.25f, 0.0f, 1.75f}));
-  EXPECT_EQ(store.at(2).ts, 0.0f);
-  EXPECT_EQ(store.at(2).te, 180.0f);
+  EXPECT_EQ(store.at(2).first_time, 0.0f);
+  EXPECT_EQ(store.at(2).last_time, 180.0f);
 }
 
 TEST(KolvaReader, BlocksOfOneNameShareTheirPeakRecord) {
@@ -100,14 +100,14 @@ TEST(KolvaReader, BlocksOfOneNameShareTheirPeakRecord) {
                            "QT   INFL1    2\n       0.0       0.5\n      -5.0      -3.0\n";
   auto outcome = run_reader(read_kolva, text, kolva_options());
   ASSERT_EQ(outcome.exit_status, -1) << outcome.console;
-  EXPECT_EQ(outcome.store.nseries, 3);
-  ASSERT_EQ(outcome.store.npeak(), 2);
+  EXPECT_EQ(outcome.store.series_count, 3);
+  ASSERT_EQ(outcome.store.peak_count(), 2);
   // Every flow lies far above the empty cell, so the record must start from
   // the first value to come out below zero.
-  EXPECT_EQ(outcome.store.mid[0], "QTINFL1");
-  EXPECT_EQ(outcome.store.mq[0][0].q, -3.0f);
-  EXPECT_EQ(outcome.store.mq[0][0].file, 1);
-  EXPECT_EQ(outcome.store.mq[0][1].q, 2.0f);
+  EXPECT_EQ(outcome.store.peak_locations[0], "QTINFL1");
+  EXPECT_EQ(outcome.store.argument_peaks[0][0].q, -3.0f);
+  EXPECT_EQ(outcome.store.argument_peaks[0][0].file, 1);
+  EXPECT_EQ(outcome.store.argument_peaks[0][1].q, 2.0f);
 }
 
 TEST(KolvaReader, RefusesWhatItCannotConvert) {

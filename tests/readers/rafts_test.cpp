@@ -149,9 +149,9 @@ TEST(Rafts, ABlankLastLineHoldsNoCatchment) {
     read_rafts(run);
   });
   EXPECT_TRUE(console.ends_with("(5g12 format)...\n...Finished Extracting Data\n")) << console;
-  ASSERT_EQ(store.nseries, 2);
-  EXPECT_EQ(store.at(2).ts, 2.5f);  // the first flow is one increment in
-  EXPECT_EQ(store.at(2).te, 17.5f);
+  ASSERT_EQ(store.series_count, 2);
+  EXPECT_EQ(store.at(2).first_time, 2.5f);  // the first flow is one increment in
+  EXPECT_EQ(store.at(2).last_time, 17.5f);
 }
 
 TEST(Rafts, AStormOfAMultiStormFileEndsAtItsLastLine) {
@@ -159,18 +159,18 @@ TEST(Rafts, AStormOfAMultiStormFileEndsAtItsLastLine) {
   std::string file = storm(1, 2, 3) + storm(2, 1, 3) + "\n";
   HydrographStore store;
   store.multi_event = true;
-  store.nfile = 1;
+  store.file_count = 1;
   RunOptions options;
   options.informat = InputFormat::rafts;
   options.multi_event = options.multi_rafts = true;
   const StormExtent storms[] = {{"", 2, 3, 5.0f, 5}, {"", 2, 3, 5.0f, 10}};
   std::string console = with_file(file, [&](LineReader& lines) {
     for (std::int32_t k = 1; k <= 2; ++k) {
-      store.nseries = 0;
+      store.series_count = 0;
       store.current_event = k;
       ReaderRun run{&lines, store, options, k, {}, {}, &storms[k - 1]};
       read_rafts(run);
-      EXPECT_EQ(store.nseries, k == 1 ? 2 : 1);
+      EXPECT_EQ(store.series_count, k == 1 ? 2 : 1);
       EXPECT_EQ(lines.line_number(), k == 1 ? 5 : 9);
     }
   });
@@ -180,10 +180,10 @@ TEST(Rafts, AStormOfAMultiStormFileEndsAtItsLastLine) {
             "\nERROR - A catchment name line of RAFTS storm 2 expected after line 9\n"
             "\nPress Enter to Close\n[exit 1]");
   // Each storm's peaks go to its own column.
-  ASSERT_EQ(store.mqm.size(), 2u);
-  EXPECT_EQ(store.mqm[0][0].q, 2.0f);
-  EXPECT_EQ(store.mqm[1][0].q, 2.0f);
-  EXPECT_EQ(store.mqm[1][0].file, 1);
+  ASSERT_EQ(store.event_peaks.size(), 2u);
+  EXPECT_EQ(store.event_peaks[0][0].q, 2.0f);
+  EXPECT_EQ(store.event_peaks[1][0].q, 2.0f);
+  EXPECT_EQ(store.event_peaks[1][0].file, 1);
 }
 
 }  // namespace

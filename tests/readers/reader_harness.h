@@ -31,7 +31,7 @@ inline ReaderOutcome run_reader(flowpack::ReaderFunction read, std::string text,
                                 std::string_view input_name = "input.txt") {
   ReaderOutcome outcome;
   outcome.store = std::move(store);
-  outcome.store.nfile = 1;
+  outcome.store.file_count = 1;
   outcome.store.current_arg = 1;
   flowpack::console_capture(&outcome.console);
   flowpack::console_script_input("");
@@ -48,7 +48,7 @@ inline ReaderOutcome run_reader(flowpack::ReaderFunction read, std::string text,
 // The values of series i (1-based) as read.
 inline std::vector<float> values_of(const flowpack::HydrographStore& store, std::int32_t i) {
   const flowpack::Series& series = store.at(i);
-  return {series.s.begin(), series.s.begin() + series.nval};
+  return {series.values.begin(), series.values.begin() + series.count};
 }
 
 }  // namespace flowpack_test

@@ -17,8 +17,8 @@ constexpr LimitTexts k_limits{" series.", " values.", " records."};
 Series series_of(std::string id, std::initializer_list<float> values) {
   Series series;
   series.id = std::move(id);
-  series.s = values;
-  series.nval = static_cast<std::int32_t>(series.s.size());
+  series.values = values;
+  series.count = static_cast<std::int32_t>(series.values.size());
   return series;
 }
 
@@ -32,15 +32,15 @@ TEST(EnterSeriesPeak, FilePeaksLeaveTheArgumentColumnAlone) {
     HydrographStore store;
     store.current_arg = 1;
     store.keep_file_peaks = keep;
-    store.nfile = 1;
+    store.file_count = 1;
     enter_series_peak(store, series_of("A", {1, 5, 2}), k_limits);
     enter_series_peak(store, series_of("B", {-3, -1}), k_limits);
     store.file_peaks.clear();
-    store.nfile = 2;
+    store.file_count = 2;
     enter_series_peak(store, series_of("A", {nan, 7, 3}), k_limits);
     enter_series_peak(store, series_of("B", {-4, -2}), k_limits);
 
-    const std::vector<PeakCell>& column = store.mq[0];
+    const std::vector<PeakCell>& column = store.argument_peaks[0];
     EXPECT_EQ(column[0].q, 7.0f) << keep;
     EXPECT_EQ(column[0].file, 2) << keep;
     EXPECT_EQ(column[1].q, -1.0f) << keep;
@@ -72,12 +72,12 @@ void apply(HydrographStore& store, const PeakStep& step) {
     case PeakStep::series: {
       Series series;
       series.id = step.name;
-      series.s = step.values;
-      series.nval = static_cast<std::int32_t>(series.s.size());
+      series.values = step.values;
+      series.count = static_cast<std::int32_t>(series.values.size());
       // A series without values reads as 9 at step 1: what an earlier storm
       // of the file left there.
-      if (series.s.empty()) {
-        series.s = {9.0f};
+      if (series.values.empty()) {
+        series.values = {9.0f};
       }
       enter_series_peak(store, series, k_limits);
       break;
@@ -104,10 +104,10 @@ std::string cells_text(const std::vector<PeakCell>& cells) {
 // Everything the run's tables hold, written out so that two runs compare.
 std::string tables_text(const HydrographStore& store) {
   std::string text = store.flow_units + (store.flow_units_differ ? " (differ)\n" : "\n");
-  for (const std::string& id : store.mid) {
+  for (const std::string& id : store.peak_locations) {
     text += id + " ";
   }
-  for (const auto& column : store.mq) {
+  for (const auto& column : store.argument_peaks) {
     text += "\n" + cells_text(column);
   }
   return text;
@@ -138,14 +138,14 @@ TEST(MergeFilePeaks, LeavesTheTablesOfAFileConvertedInTheRun) {
     in_run.current_arg = merged.current_arg = static_cast<std::int32_t>(a + 1);
     for (const auto& steps : arguments[a]) {
       SCOPED_TRACE("file " + std::to_string(file + 1));
-      in_run.nfile = ++file;
+      in_run.file_count = ++file;
       in_run.keep_file_peaks = true;
       in_run.file_peaks.clear();
       HydrographStore apart;
       apart.apart_from_run = true;
       apart.keep_file_peaks = true;
       apart.current_arg = 1;
-      apart.nfile = file;
+      apart.file_count = file;
       for (const PeakStep& step : steps) {
         apply(in_run, step);
         apply(apart, step);
@@ -173,7 +173,7 @@ TEST(MergeFilePeaks, RefusesAFileThatTakesTheRunPastTheLimitOfLocations) {
   HydrographStore apart;
   apart.apart_from_run = true;
   apart.current_arg = 1;
-  apart.nfile = 1;
+  apart.file_count = 1;
   apply(apart, {PeakStep::series, "L0", {1}});
   apply(apart, {PeakStep::series, "new", {1}});
   std::vector<PeakCell> own;

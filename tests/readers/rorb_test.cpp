@@ -28,7 +28,7 @@ TEST(RorbReader, NamesTimesAndBlockEnds) {
     std::string table;
     std::vector<std::string> names;
     std::vector<std::vector<float>> values;
-    float te;  // last time of the last series, minutes
+    float last_time;  // last time of the last series, minutes
   } cases[] = {
       {"names at columns 13-22 and 23-32 as in older output",
        "Step  Time  Hyd001    Hyd002    \n1  0.5  3.2  4.1\n",
@@ -59,13 +59,13 @@ TEST(RorbReader, NamesTimesAndBlockEnds) {
   for (const auto& c : cases) {
     auto outcome = run_reader(read_rorb, k_summary + c.table, rorb_options());
     ASSERT_EQ(outcome.exit_status, -1) << c.label << "\n" << outcome.console;
-    ASSERT_EQ(outcome.store.nseries, static_cast<std::int32_t>(c.names.size())) << c.label;
+    ASSERT_EQ(outcome.store.series_count, static_cast<std::int32_t>(c.names.size())) << c.label;
     for (std::size_t i = 0; i < c.names.size(); ++i) {
       auto n = static_cast<std::int32_t>(i + 1);
       EXPECT_EQ(outcome.store.at(n).id, c.names[i]) << c.label;
       EXPECT_EQ(values_of(outcome.store, n), c.values[i]) << c.label << " series " << n;
     }
-    EXPECT_EQ(outcome.store.at(outcome.store.nseries).te, c.te) << c.label;
+    EXPECT_EQ(outcome.store.at(outcome.store.series_count).last_time, c.last_time) << c.label;
   }
 }
 
@@ -127,10 +127,10 @@ TEST(RorbReader, PeaksStartFromTheFirstValue) {
   ASSERT_EQ(outcome.exit_status, -1) << outcome.console;
   // Every flow is far above the empty-cell value, so a peak that did not
   // start from the first value would still be right; these are all below 0.
-  ASSERT_EQ(outcome.store.npeak(), 2);
-  EXPECT_EQ(outcome.store.mq[0][0].q, -1.0f);  // both Hyd001 series share the record
-  EXPECT_EQ(outcome.store.mq[0][1].q, -4.0f);
-  EXPECT_EQ(outcome.store.mq[0][1].file, 1);
+  ASSERT_EQ(outcome.store.peak_count(), 2);
+  EXPECT_EQ(outcome.store.argument_peaks[0][0].q, -1.0f);  // both Hyd001 series share the record
+  EXPECT_EQ(outcome.store.argument_peaks[0][1].q, -4.0f);
+  EXPECT_EQ(outcome.store.argument_peaks[0][1].file, 1);
 }
 
 }  // namespace

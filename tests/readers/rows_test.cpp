@@ -47,16 +47,16 @@ TEST(RowsReader, TitlesAndRows) {
     auto outcome = run_reader(read_rows, c.text, rows_options());
     ASSERT_EQ(outcome.exit_status, -1) << c.label << "\n" << outcome.console;
     const HydrographStore& store = outcome.store;
-    ASSERT_EQ(store.nseries, static_cast<std::int32_t>(c.names.size())) << c.label;
+    ASSERT_EQ(store.series_count, static_cast<std::int32_t>(c.names.size())) << c.label;
     for (std::size_t i = 0; i < c.names.size(); ++i) {
       auto n = static_cast<std::int32_t>(i + 1);
       EXPECT_EQ(store.at(n).id, c.names[i]) << c.label;
       EXPECT_EQ(values_of(store, n), c.values[i]) << c.label << " series " << n;
       // No times in the file: the values stand at steps 1, 2, 3, ...
-      EXPECT_EQ(store.at(n).ts, 1.0f) << c.label;
-      EXPECT_EQ(store.at(n).te, static_cast<float>(c.values[i].size())) << c.label;
+      EXPECT_EQ(store.at(n).first_time, 1.0f) << c.label;
+      EXPECT_EQ(store.at(n).last_time, static_cast<float>(c.values[i].size())) << c.label;
     }
-    EXPECT_EQ(store.npeak(), 0) << c.label;
+    EXPECT_EQ(store.peak_count(), 0) << c.label;
   }
 }
 
@@ -71,7 +71,7 @@ TEST(RowsReader, ALineOfThousandsOfValuesIsReadWhole) {
   }
   auto outcome = run_reader(read_rows, "Long inflow\n" + row + "\n", rows_options());
   ASSERT_EQ(outcome.exit_status, -1) << outcome.console;
-  ASSERT_EQ(outcome.store.nseries, 1);
+  ASSERT_EQ(outcome.store.series_count, 1);
   EXPECT_EQ(values_of(outcome.store, 1), expected);
 }
 
@@ -79,7 +79,7 @@ TEST(RowsReader, ABlankTitleGivesTheFileName) {
   const std::string text = std::string(101, ' ') + "1 2\n3\n";
   auto outcome = run_reader(read_rows, text, rows_options(), {}, "flows.txt");
   ASSERT_EQ(outcome.exit_status, -1) << outcome.console;
-  ASSERT_EQ(outcome.store.nseries, 1);
+  ASSERT_EQ(outcome.store.series_count, 1);
   EXPECT_EQ(outcome.store.at(1).id, "flows");
   EXPECT_EQ(values_of(outcome.store, 1), (std::vector<float>{1, 2, 3}));
   EXPECT_EQ(outcome.console, "Extracting row data for \n");

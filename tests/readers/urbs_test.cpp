@@ -143,13 +143,13 @@ TEST(UrbsReader, NamesValuesAndTimes) {
   for (const auto& c : cases) {
     auto outcome = run_reader(read_urbs, c.text, urbs_options(c.date));
     ASSERT_EQ(outcome.exit_status, -1) << c.label << "\n" << outcome.console;
-    ASSERT_EQ(outcome.store.nseries, static_cast<std::int32_t>(c.names.size())) << c.label;
+    ASSERT_EQ(outcome.store.series_count, static_cast<std::int32_t>(c.names.size())) << c.label;
     for (std::size_t i = 0; i < c.names.size(); ++i) {
       auto n = static_cast<std::int32_t>(i + 1);
       EXPECT_EQ(outcome.store.at(n).id, c.names[i]) << c.label;
       EXPECT_EQ(values_of(outcome.store, n), c.values[i]) << c.label << " series " << n;
-      EXPECT_EQ(outcome.store.at(n).ts, c.times.front()) << c.label;
-      EXPECT_EQ(outcome.store.at(n).te, c.times.back()) << c.label;
+      EXPECT_EQ(outcome.store.at(n).first_time, c.times.front()) << c.label;
+      EXPECT_EQ(outcome.store.at(n).last_time, c.times.back()) << c.label;
     }
   }
 }
@@ -181,14 +181,14 @@ TEST(UrbsReader, RowsOfOverTenThousandCharactersAreReadWhole) {
   }
   auto outcome = run_reader(read_urbs, text, urbs_options(false));
   ASSERT_EQ(outcome.exit_status, -1) << outcome.console.substr(0, 2000);
-  ASSERT_EQ(outcome.store.nseries, k_locations);
+  ASSERT_EQ(outcome.store.series_count, k_locations);
   for (int i = 1; i <= k_locations; ++i) {
     const auto f = static_cast<float>(i);
     ASSERT_EQ(values_of(outcome.store, i), (std::vector<float>{f, f + 0.125f, f + 0.25f}))
         << "location " << i;
   }
   EXPECT_EQ(outcome.store.at(k_locations).id, "L1200");
-  EXPECT_EQ(outcome.store.at(k_locations).te, 60.0f);
+  EXPECT_EQ(outcome.store.at(k_locations).last_time, 60.0f);
 }
 
 TEST(UrbsReader, EveryRefusalHasItsMessage) {

@@ -19,7 +19,7 @@ class WbnmReader : public flowpack_test::ConsoleTest {
   void SetUp() override {
     ConsoleTest::SetUp();
     store.current_arg = 1;
-    store.nfile = 1;
+    store.file_count = 1;
   }
   LineReader& open(const std::string& text) {
     lines.reset();
@@ -28,7 +28,7 @@ class WbnmReader : public flowpack_test::ConsoleTest {
     return *lines;
   }
   void read(std::int32_t storm = 1, const StormExtent* extent = nullptr) {
-    store.nseries = 0;
+    store.series_count = 0;
     ReaderRun run{&*lines, store, options, storm, "T_Meta.out", {}, extent};
     read_wbnm(run);
   }
@@ -49,11 +49,11 @@ TEST_F(WbnmReader, ReadsStormOneAndStopsAtTheNextStorm) {
        "#####START_STORM#2\n"
        "#####START_HYDROGRAPHS_Storm2\n" + k_header + "0 0 0 0 0 0 0 0 1\n");
   read();
-  ASSERT_EQ(store.nseries, 2);
+  ASSERT_EQ(store.series_count, 2);
   EXPECT_EQ(store.at(1).id, "Outlet");
   EXPECT_EQ(store.at(1).value(1), 20.0f);
   EXPECT_EQ(store.at(1).local(1), 7.0f);
-  EXPECT_EQ(store.at(1).te, 10.0f);
+  EXPECT_EQ(store.at(1).last_time, 10.0f);
   EXPECT_EQ(store.at(2).id, "  Node 7");  // leading blanks are part of the name
   EXPECT_EQ(store.at(2).value(2), 6.0f);
   std::string_view line;
@@ -61,7 +61,7 @@ TEST_F(WbnmReader, ReadsStormOneAndStopsAtTheNextStorm) {
   EXPECT_EQ(line, "#####START_STORM#2");  // left for the next storm's run
   lines->step_back();
   read(2);
-  ASSERT_EQ(store.nseries, 1);
+  ASSERT_EQ(store.series_count, 1);
   EXPECT_EQ(store.at(1).id, "Storm2");
 }
 
@@ -69,9 +69,9 @@ TEST_F(WbnmReader, LastLineOfTheFileIsData) {
   open(std::string("#####START_STORM#1\n#####START_HYDROGRAPHS_A\n") + k_header +
        "0 0 0 0 0 0 0 0 1\r\n5 0 0 0 0 0 0 0 2");
   read();
-  ASSERT_EQ(store.nseries, 1);
-  EXPECT_EQ(store.at(1).nval, 2);
-  EXPECT_EQ(store.at(1).te, 5.0f);
+  ASSERT_EQ(store.series_count, 1);
+  EXPECT_EQ(store.at(1).count, 2);
+  EXPECT_EQ(store.at(1).last_time, 5.0f);
 }
 
 TEST_F(WbnmReader, PeakRecordsKeepTheLargerAndTheEarlierOnATie) {
@@ -81,19 +81,19 @@ TEST_F(WbnmReader, PeakRecordsKeepTheLargerAndTheEarlierOnATie) {
                          "Inlet        0 0 0 0 0 0 0 2.0\n";
   open(file_one);
   read();
-  store.nfile = 2;
+  store.file_count = 2;
   open(std::string("#####START_STORM#1\n#####START_HYDROGRAPHS_A\n") + k_header +
        "0 0 0 0 0 0 0 0 1\n#####START_PEAK_SUMMARY\n" + k_six +
        "  Outlet    0 0 0 0 0 0 0 5.0\n"   // same record (case and blanks ignored), equal peak
        "Inlet        0 0 0 0 0 0 0 2.5\n"
        "New          0 0 0 0 0 0 0 NaN\n");
   read();
-  ASSERT_EQ(store.npeak(), 3);
-  EXPECT_EQ(store.mq[0][0].q, 5.0f);
-  EXPECT_EQ(store.mq[0][0].file, 1);
-  EXPECT_EQ(store.mq[0][1].q, 2.5f);
-  EXPECT_EQ(store.mq[0][1].file, 2);
-  EXPECT_EQ(store.mid[2], "New");
+  ASSERT_EQ(store.peak_count(), 3);
+  EXPECT_EQ(store.argument_peaks[0][0].q, 5.0f);
+  EXPECT_EQ(store.argument_peaks[0][0].file, 1);
+  EXPECT_EQ(store.argument_peaks[0][1].q, 2.5f);
+  EXPECT_EQ(store.argument_peaks[0][1].file, 2);
+  EXPECT_EQ(store.peak_locations[2], "New");
 }
 
 TEST_F(WbnmReader, ErrorsNameTheLine) {
@@ -170,13 +170,13 @@ const std::string k_second =
 TEST_F(WbnmReader, StormOfSimulationsGivesItsFirstAndWarns) {
   open(k_storm_one + k_first + k_second + "#####END_RESULTS_STORM_  1\n");
   read();
-  ASSERT_EQ(store.nseries, 1);
+  ASSERT_EQ(store.series_count, 1);
   EXPECT_EQ(store.at(1).id, "Sub01");  // the tag is not part of the name
   EXPECT_EQ(store.at(1).value(2), 4.0f);
   EXPECT_EQ(store.at(1).local(1), 3.0f);
-  ASSERT_EQ(store.npeak(), 1);
-  EXPECT_EQ(store.mid[0], "Sub01");
-  EXPECT_EQ(store.mq[0][0].q, 4.5f);  // the table's value, not the largest printed
+  ASSERT_EQ(store.peak_count(), 1);
+  EXPECT_EQ(store.peak_locations[0], "Sub01");
+  EXPECT_EQ(store.argument_peaks[0][0].q, 4.5f);  // the table's value, not the largest printed
   EXPECT_TRUE(store.input_warning);
   EXPECT_NE(console.find("WARNING - T_Meta.out holds 2 simulations; only the first, "
                          "::1-1.00-60-1PTP(DES16), was converted. Use -mw to convert each to "
@@ -189,7 +189,7 @@ TEST_F(WbnmReader, SimulationWithoutHydrographsIsNamed) {
   const std::string empty = "#####START_SIMULATION for DES16 storm ::1-1.00-30-1PTP(DES16)\n";
   open(k_storm_one + empty + k_first);
   read();
-  ASSERT_EQ(store.nseries, 1);
+  ASSERT_EQ(store.series_count, 1);
   EXPECT_EQ(store.at(1).value(1), 3.0f);  // the next simulation's
   EXPECT_TRUE(store.input_warning);
   EXPECT_NE(console.find("WARNING - Simulation ::1-1.00-30-1PTP(DES16) (storm 1, line 6) of "
@@ -203,10 +203,10 @@ TEST_F(WbnmReader, RecordedStormOfOneSimulationReadsAsBefore) {
   open(k_storm_one + simulation(tag, "0 0 0 0 0 0 0 0 1\n20 0 0 0 0 0 0 0 2\n", "2.5") +
        "#####END_RESULTS_STORM_  1\n#####END_META_FILE####\n");
   read();
-  ASSERT_EQ(store.nseries, 1);
+  ASSERT_EQ(store.series_count, 1);
   EXPECT_EQ(store.at(1).id, "Sub01");
-  EXPECT_EQ(store.at(1).te, 20.0f);
-  EXPECT_EQ(store.mq[0][0].q, 2.5f);
+  EXPECT_EQ(store.at(1).last_time, 20.0f);
+  EXPECT_EQ(store.argument_peaks[0][0].q, 2.5f);
   EXPECT_FALSE(store.input_warning);
   EXPECT_EQ(console.find("WARNING"), std::string::npos) << console;
 }
@@ -216,7 +216,7 @@ TEST_F(WbnmReader, EverySimulationIsAnEventOfItsOwn) {
        simulation("2-2.00-60-1PTP(DES16)", "0 0 0 0 0 0 0 0 9\n", "10.5"));
   options.multi_event = true;
   store.multi_event = true;
-  store.mqm.assign(3, {});
+  store.event_peaks.assign(3, {});
   std::vector<std::string> names;
   std::vector<long> starts;
   ASSERT_TRUE(wbnm_simulation_events(scan_wbnm_layout(*lines), *lines, names, starts));
@@ -229,11 +229,11 @@ TEST_F(WbnmReader, EverySimulationIsAnEventOfItsOwn) {
     StormExtent extent;
     extent.first_line = starts[static_cast<std::size_t>(e - 1)];
     read(e, &extent);
-    ASSERT_EQ(store.nseries, 1) << e;
+    ASSERT_EQ(store.series_count, 1) << e;
     EXPECT_EQ(store.at(1).id, "Sub01");
     EXPECT_EQ(store.at(1).value(1), firsts[e - 1]) << e;
-    EXPECT_EQ(store.at(1).nval, e == 3 ? 1 : 2) << e;
-    EXPECT_EQ(store.mqm[static_cast<std::size_t>(e - 1)][0].q, firsts[e - 1] + 1.5f) << e;
+    EXPECT_EQ(store.at(1).count, e == 3 ? 1 : 2) << e;
+    EXPECT_EQ(store.event_peaks[static_cast<std::size_t>(e - 1)][0].q, firsts[e - 1] + 1.5f) << e;
   }
   EXPECT_FALSE(store.input_warning);
 }

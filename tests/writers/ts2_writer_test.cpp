@@ -17,14 +17,14 @@ TEST_F(Ts2Writer, PairsOfColumnsOfTheirOwnLength) {
   for (int j = 1; j <= 3; ++j) {
     append_value(store, a, static_cast<float>(j), limits);
   }
-  a.ts = 0;
-  a.te = 30;  // minutes: 0, 15, 30
+  a.first_time = 0;
+  a.last_time = 30;  // minutes: 0, 15, 30
   Series& b = start_series(store, "B \"x\"", limits);
   for (int j = 1; j <= 5; ++j) {
     append_value(store, b, 0.5f * static_cast<float>(j), limits);
   }
-  b.tts = {1.0f, 1.5f, 2.0f, 2.5f, 3.0f};  // hours as read with the values
-  b.nval = 5;
+  b.hours = {1.0f, 1.5f, 2.0f, 2.5f, 3.0f};  // hours as read with the values
+  b.count = 5;
 
   flowpack_test::TempFolder tmp;
   std::string path = (tmp.path() / "out.ts2").string();

@@ -21,7 +21,7 @@ class Swmm5Input : public flowpack_test::ConsoleTest {
     console.clear();
     store = HydrographStore{};
     store.current_arg = 1;
-    store.nfile = 1;
+    store.file_count = 1;
     flowpack_test::write_file(path, bytes);
     RunOptions options;
     options.informat = InputFormat::swmm;
@@ -59,25 +59,25 @@ TEST_F(Swmm5Input, ObjectsBecomeSeriesOnThePeriodDatesWithTheirPeaks) {
             "...Reading SWMM 5 results\n   2 nodes, total inflow, flow units CMS\n"
             "...Finished Extracting Data\n");
   EXPECT_TRUE(finished);
-  ASSERT_EQ(store.nseries, 2);
+  ASSERT_EQ(store.series_count, 2);
   EXPECT_EQ(store.at(2).id, "OUT");
-  EXPECT_EQ(store.at(2).nval, 3);
-  EXPECT_EQ(store.at(2).s, (std::vector<float>{swmm_value(2, 1, 4, 0), swmm_value(2, 1, 4, 1),
+  EXPECT_EQ(store.at(2).count, 3);
+  EXPECT_EQ(store.at(2).values, (std::vector<float>{swmm_value(2, 1, 4, 0), swmm_value(2, 1, 4, 1),
                                                swmm_value(2, 1, 4, 2)}));
-  EXPECT_EQ(store.t, (std::vector<float>{720.0f, 1440.0f, 2160.0f}));
-  EXPECT_EQ(store.at(1).ts, 720.0f);
-  EXPECT_EQ(store.at(1).te, 2160.0f);
-  ASSERT_EQ(store.npeak(), 2);
+  EXPECT_EQ(store.read_times, (std::vector<float>{720.0f, 1440.0f, 2160.0f}));
+  EXPECT_EQ(store.at(1).first_time, 720.0f);
+  EXPECT_EQ(store.at(1).last_time, 2160.0f);
+  ASSERT_EQ(store.peak_count(), 2);
   EXPECT_EQ(peak_cell(store, 2).q, swmm_value(2, 1, 4, 2));
 
   read(swmm_file(c), SwmmObjects::links);
-  ASSERT_EQ(store.nseries, 1);
+  ASSERT_EQ(store.series_count, 1);
   EXPECT_EQ(store.at(1).id, "C1");
-  EXPECT_EQ(store.at(1).s[1], swmm_value(3, 0, 0, 1));
+  EXPECT_EQ(store.at(1).values[1], swmm_value(3, 0, 0, 1));
   EXPECT_EQ(read(swmm_file(c), SwmmObjects::subcatchments),
             "...Reading SWMM 5 results\n   1 subcatchments, runoff, flow units CMS\n"
             "...Finished Extracting Data\n");
-  EXPECT_EQ(store.at(1).s[2], swmm_value(1, 0, 4, 2));
+  EXPECT_EQ(store.at(1).values[2], swmm_value(1, 0, 4, 2));
 }
 
 TEST_F(Swmm5Input, FlowUnitsOtherThanCmsAreWarnedOfOnce) {
@@ -95,7 +95,7 @@ TEST_F(Swmm5Input, FlowUnitsOtherThanCmsAreWarnedOfOnce) {
                   "\n\nWARNING - Flow units " + c.text + " (not CMS, m3/s) in " + path +
                   ": values are written as stored.\n...Finished Extracting Data\n");
     EXPECT_TRUE(finished) << "a warning of units leaves the status as it is";
-    EXPECT_EQ(store.nseries, 2);
+    EXPECT_EQ(store.series_count, 2);
   }
 }
 
@@ -110,8 +110,8 @@ TEST_F(Swmm5Input, ARunThatDidNotFinishGivesItsCompletePeriods) {
             "periods read from " +
                 path + "\n");
   EXPECT_FALSE(finished);
-  EXPECT_EQ(store.at(1).nval, 2);
-  EXPECT_EQ(store.t, (std::vector<float>{720.0f, 1440.0f}));
+  EXPECT_EQ(store.at(1).count, 2);
+  EXPECT_EQ(store.read_times, (std::vector<float>{720.0f, 1440.0f}));
 }
 
 TEST_F(Swmm5Input, FilesItCannotConvertEndTheRunNamingThem) {

@@ -16,9 +16,9 @@ class XpInput : public flowpack_test::ConsoleTest {
   // console text from the reader's lines on, with "[exit n]" when the run ended.
   std::string read(const std::string& bytes, std::int32_t file = 1) {
     console.clear();
-    store.nseries = 0;
+    store.series_count = 0;
     store.current_arg = 1;
-    store.nfile = file;
+    store.file_count = file;
     std::string path = flowpack_test::write_xp(work.path(), "in.int", bytes);
     const int status = flowpack_test::run_to_end([&] { read_xp_input(path, store); });
     console += flowpack_test::exit_mark(status);
@@ -37,16 +37,16 @@ TEST_F(XpInput, NodesBecomeSeriesInMinutesWithTheirPeaks) {
              {2004120, 0.0, {4.0, 1.0, 7.0}}};
   EXPECT_EQ(read(flowpack_test::xp_file(f)),
             "...Reading XP Interface Hydrographs\n...Finished Extracting Data\n");
-  ASSERT_EQ(store.nseries, 3);
+  ASSERT_EQ(store.series_count, 3);
   EXPECT_EQ(store.at(1).id, "Inlet");
   EXPECT_EQ(store.at(2).id, "Pad") << "zero bytes pad a name like blanks";
   for (std::int32_t i = 1; i <= 3; ++i) {
-    EXPECT_EQ(store.at(i).nval, 3);
-    EXPECT_EQ(store.at(i).ts, 60.0f);
-    EXPECT_EQ(store.at(i).te, 1440.0f);
+    EXPECT_EQ(store.at(i).count, 3);
+    EXPECT_EQ(store.at(i).first_time, 60.0f);
+    EXPECT_EQ(store.at(i).last_time, 1440.0f);
   }
-  EXPECT_EQ(store.at(3).s, (std::vector<float>{2.0f, 9.0f, 7.0f}));
-  ASSERT_EQ(store.npeak(), 3);
+  EXPECT_EQ(store.at(3).values, (std::vector<float>{2.0f, 9.0f, 7.0f}));
+  ASSERT_EQ(store.peak_count(), 3);
   EXPECT_EQ(peak_cell(store, 1).q, 5.0f);
   EXPECT_EQ(peak_cell(store, 3).q, 9.0f);
 
@@ -55,7 +55,7 @@ TEST_F(XpInput, NodesBecomeSeriesInMinutesWithTheirPeaks) {
   f.nodes = {"INLET", "OUTLET"};
   f.steps = {{2004119, 0.0, {5.0, 1.0}}, {2004119, 60.0, {0.0, 9.5}}};
   read(flowpack_test::xp_file(f), 2);
-  ASSERT_EQ(store.npeak(), 3);
+  ASSERT_EQ(store.peak_count(), 3);
   EXPECT_EQ(peak_cell(store, 1).q, 5.0f);
   EXPECT_EQ(peak_cell(store, 1).file, 1);
   EXPECT_EQ(peak_cell(store, 3).q, 9.5f);

@@ -40,7 +40,7 @@ TEST(XpLayout, EachLayoutIsToldApartAndReadInStep) {
 
         XpSeriesRead read = read_xp_series(path, 10000, 10000);
         ASSERT_EQ(read.ntime, 3);
-        ASSERT_EQ(read.nseries, 2);
+        ASSERT_EQ(read.series_count, 2);
         // Layouts 2, 4 and 5 keep ten characters of a whole-step name.
         bool short_names = layoutvalue > 0 && layout != 1 && layout != 3;
         EXPECT_EQ(read.header.node_name(0), "Node_A          ");
@@ -76,7 +76,7 @@ TEST(XpLayout, FilesThatFitNoLayout) {
     EXPECT_EQ(detect_xp_layout(path, header), XpFileLayout::none) << c.what;
     XpSeriesRead read = read_xp_series(path, 10000, 10000);
     EXPECT_EQ(read.ntime, 0) << c.what;
-    EXPECT_EQ(read.nseries, 0) << c.what;
+    EXPECT_EQ(read.series_count, 0) << c.what;
   }
   XpHeader header;
   EXPECT_EQ(detect_xp_layout((work.path() / "missing.int").string(), header), XpFileLayout::none);

@@ -125,7 +125,7 @@ TEST(XpSteps, FileWithoutNodesCountsItsSteps) {
   XpSeriesRead read =
       read_xp_series(flowpack_test::write_xp(work.path(), "none.int", xp_file(f)), 10000, 10000);
   EXPECT_EQ(read.ntime, 3);
-  EXPECT_EQ(read.nseries, 0);
+  EXPECT_EQ(read.series_count, 0);
   EXPECT_TRUE(read.hours.empty());
 }
 
@@ -185,7 +185,7 @@ TEST_F(XpCapacityLimits, MoreStepsOrNodesThanTheCallerHoldsAreRefused) {
     XpSeriesRead read = read_xp_series(path, c.maxtimes, c.maxnames);
     EXPECT_EQ(read.capacity, c.capacity) << c.maxtimes << " " << c.maxnames;
     EXPECT_EQ(read.ntime, c.capacity == XpCapacity::fits ? 3 : 0);
-    EXPECT_EQ(read.nseries, 2);
+    EXPECT_EQ(read.series_count, 2);
     EXPECT_EQ(console, "");  // the caller reports it
   }
 }
