@@ -72,10 +72,10 @@ if [[ $what == all || $what == many ]]; then
   many=$data/many
   if [[ ! -f $many/complete ]]; then
     mkdir -p "$many"
-    "$bin/flowpack_bench_gen" "$many/one_Meta.out" 40 1800
+    "$bin/flowpack_bench_gen" "$many/one_Meta.out" 30 500
     for i in $(seq -w 1 400); do cp "$many/one_Meta.out" "$many/s${i}_Meta.out"; done
     rm "$many/one_Meta.out"
-    for i in 1 2 3 4; do "$bin/flowpack_bench_gen_xp" "$many/x$i.int" 500 2000; done
+    for i in 1 2 3 4; do "$bin/flowpack_bench_gen_xp" "$many/x$i.int" 500 5000; done
     touch "$many/complete"
   fi
   # many_seconds [SWITCH]: the seconds both conversions of the folder take.
