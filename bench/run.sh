@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Conversion benchmark: builds flowpack for speed, writes large input files
-# and converts each, printing input MB/s and peak resident memory.
+# and converts each, printing input MB/s, values written per second and peak
+# resident memory.
 #   bench/run.sh            every input kind the benchmark knows
 #   bench/run.sh wbnm       one of them
 #   bench/run.sh many       a folder of many files, with -j1 and on every core
@@ -13,12 +14,25 @@ mkdir -p bench/data
 data=$(cd bench/data && pwd)
 bin=$(pwd)/build-bench
 
+# written_values: the values the last conversion wrote, counted from its
+# .ts1 outputs (each states its series and steps on its first line that is
+# not a comment); a series shorter than the axis counts its blank cells too.
+written_values() {
+  local total=0 counts f
+  for f in "$data"/*.ts1; do
+    [[ -f $f ]] || continue
+    counts=$(awk -F, '!/^!/ {print $1 * $2; exit}' "$f")
+    total=$((total + ${counts:-0}))
+  done
+  echo "$total"
+}
+
 # measure NAME INPUT ARGS...: converts INPUT in bench/data five times and
-# reports the median run (a shared machine's disk makes single runs noisy).
-# With VALUES set, also the values written per second.
+# reports the median run (a shared machine's disk makes single runs noisy):
+# input MB/s, values written per second and peak resident memory.
 measure() {
   local name=$1 input=$2; shift 2
-  local mb; mb=$(awk "BEGIN{printf \"%.1f\", $(stat -c %s "$data/$input")/1e6}")
+  local mb; mb=$(awk "BEGIN{printf \"%.1f\", $(stat -L -c %s "$data/$input")/1e6}")
   : >"$data/times.txt"
   for _ in 1 2 3 4 5; do
     # Each run writes its outputs afresh, as a first conversion does.
@@ -27,9 +41,9 @@ measure() {
     cat "$data/time.txt" >>"$data/times.txt"
   done
   read -r seconds kb < <(sort -n "$data/times.txt" | sed -n 3p)
-  awk -v n="$name" -v mb="$mb" -v s="$seconds" -v kb="$kb" -v values="${VALUES:-0}" \
-    'BEGIN{t=(s>0?s:0.01); printf "%-8s %8.1f MB in %6.2f s = %7.1f MB/s, peak memory %7.1f MB", n, mb, s, mb/t, kb/1024;
-           if (values > 0) printf ", %.1f million values written/s", values/t/1e6; printf "\n"}'
+  awk -v n="$name" -v mb="$mb" -v s="$seconds" -v kb="$kb" -v values="$(written_values)" \
+    'BEGIN{t=(s>0?s:0.01); printf "%-8s %8.1f MB in %6.2f s = %7.1f MB/s, %6.1f M values written/s, peak memory %7.1f MB\n",
+           n, mb, s, mb/t, values/t/1e6, kb/1024}'
 }
 
 what=${1:-all}
@@ -51,11 +65,11 @@ if [[ $what == all || $what == urbs ]]; then
 fi
 if [[ $what == all || $what == xp ]]; then
   [[ -f $data/big.int ]] || "$bin/flowpack_bench_gen_xp" "$data/big.int" 1000 5000
-  VALUES=5000000 measure xp big.int -xp
+  measure xp big.int -xp
 fi
 if [[ $what == all || $what == swmm ]]; then
   [[ -f $data/big_swmm.out ]] || "$bin/flowpack_bench_gen_swmm" "$data/big_swmm.out" 1000 10000
-  VALUES=10000000 measure swmm big_swmm.out -swmm
+  measure swmm big_swmm.out -swmm
 fi
 if [[ $what == all || $what == kolva ]]; then
   [[ -f $data/big.bc ]] || "$bin/flowpack_bench_gen_kolva" "$data/big.bc" 1000 10000

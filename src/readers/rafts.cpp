@@ -129,9 +129,7 @@ bool read_catchment(ReaderRun& run, std::string_view name_line, std::int32_t n) 
   close_series(store, series);
 
   std::int32_t k = find_or_add_peak(store, name, same_text_key(name), k_limits);
-  for (std::size_t j = 0; j < count; ++j) {
-    offer_location_peak(store, k, values[j]);
-  }
+  offer_location_peaks(store, k, {values, count});
   return true;
 }
 

@@ -84,12 +84,9 @@ bool read_fixed_fields(LineReader& lines, float* values, std::int32_t n, std::in
     if (!lines.next(line)) {
       return false;
     }
-    const std::int32_t on_line = std::min(per_line, n - j);
-    for (std::int32_t f = 0; f < on_line; ++f) {
-      if (!fixed_real4(fixed_field(line, static_cast<std::size_t>(f) * width, width),
-                       values[j + f])) {
-        read_error(lines);
-      }
+    const auto on_line = static_cast<std::size_t>(std::min(per_line, n - j));
+    if (fixed_real4_fields(line, width, values + j, on_line) != on_line) {
+      read_error(lines);
     }
   }
   return true;
@@ -143,6 +140,19 @@ void offer_location_peak(HydrographStore& store, std::int32_t k, float value) {
       *offers = PeakOffers{true, false, value, false, 0.0f};
     }
     note_offer(*offers, value);
+  }
+}
+
+void offer_location_peaks(HydrographStore& store, std::int32_t k, std::span<const float> values) {
+  // The cells are found once: nothing offered moves them.
+  PeakCell& cell = peak_cell(store, k);
+  for (float value : values) {
+    offer_peak(cell, value, store.file_count);
+  }
+  if (PeakCell* own = file_peak_cell(store, k)) {
+    for (float value : values) {
+      offer_peak(*own, value, store.file_count);
+    }
   }
 }
 

@@ -100,5 +100,7 @@ void enter_series_peaks(HydrographStore& store, const LimitTexts& limits);
 // current peak column and, where the run keeps them, the file's own peaks.
 // A fresh cell takes the first value offered.
 void offer_location_peak(HydrographStore& store, std::int32_t k, float value);
+// The same for each of the values in turn.
+void offer_location_peaks(HydrographStore& store, std::int32_t k, std::span<const float> values);
 
 }  // namespace flowpack

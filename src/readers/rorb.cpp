@@ -22,6 +22,21 @@ bool is_data_line(std::string_view line) {
   return starts_like_number(line);
 }
 
+// A row of plain fields, the step as a plain whole number and then exactly
+// n plain decimals, read into values[0..n) in one pass. False for any other
+// row (nothing is then known of values), which read_list takes.
+bool read_plain_row(std::string_view line, float* values, int n) {
+  std::size_t pos = line.find_first_not_of(' ');
+  const std::size_t digits_start = pos;
+  while (pos < line.size() && is_digit(line[pos])) {
+    ++pos;
+  }
+  if (pos == digits_start || pos - digits_start > 9 || pos >= line.size() || line[pos] != ' ') {
+    return false;
+  }
+  return read_plain_reals(line.substr(pos), values, n) == n;
+}
+
 // The k names of a block. Current RORB output puts 15 characters in front of
 // the first name, older output 12, so the names are taken as the words after
 // the step and time titles. A header with fewer words than that (names run
@@ -102,18 +117,51 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
     targets.push_back(real4_target(v));
   }
 
+  // The flows are gathered a thousand rows at a time and then handed to the
+  // series, each written straight along. Blocks of a file are usually
+  // equally long, so each series is given room for as many values as the
+  // block before at once; a series that still had to grow (the first block)
+  // gives back what it did not fill once the block's length is known.
+  constexpr std::int32_t k_rows_at_once = 1024;
+  if (c > 0) {
+    const auto expected = static_cast<std::size_t>(store.at(c).count);
+    for (int q = 1; q <= k; ++q) {
+      store.at(c + q).values.reserve(expected);
+    }
+  }
+  std::vector<float> flows;
+  flows.reserve(static_cast<std::size_t>(k) * k_rows_at_once);
   std::int32_t j = 0;
+  std::int32_t handed = 0;
+  auto hand_over = [&] {
+    const std::int32_t rows = j - handed;
+    for (int q = 1; q <= k; ++q) {
+      float* values = append_values(store.at(c + q), rows, false, k_limits).values.data();
+      const float* flow = flows.data() + (q - 1);
+      for (std::int32_t r = 0; r < rows; ++r, flow += k) {
+        values[r] = *flow;
+      }
+    }
+    flows.clear();
+    handed = j;
+  };
   bool more = true;
   while (is_data_line(line)) {
     ++j;
     auto slot = static_cast<std::size_t>(j - 1);
-    row[0] = slot < store.read_times.size() ? store.read_times[slot] : 0.0f;
-    std::fill(row.begin() + 1, row.end(), 0.0f);
-    if (read_list(line, targets) != ListStatus::ok) {
-      read_error(lines);
+    if (!read_plain_row(line, row.data(), k + 1)) {
+      row[0] = slot < store.read_times.size() ? store.read_times[slot] : 0.0f;
+      std::fill(row.begin() + 1, row.end(), 0.0f);
+      if (read_list(line, targets) != ListStatus::ok) {
+        read_error(lines);
+      }
     }
-    for (int q = 1; q <= k; ++q) {
-      append_value(store, store.at(c + q), row[static_cast<std::size_t>(q)], k_limits);
+    if (j > k_max_values) {
+      limit_exceeded(k_max_values, k_limits.values);
+    }
+    flows.insert(flows.end(), row.begin() + 1, row.end());
+    if (j - handed == k_rows_at_once) {
+      hand_over();
     }
     set_step_time(store, j, 60.0f * row[0]);
     if (!lines.next(line)) {
@@ -123,6 +171,10 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
   }
   if (j == 0) {
     expected_after_line(lines, header_number, what_follows);
+  }
+  hand_over();
+  for (int q = 1; q <= k; ++q) {
+    store.at(c + q).values.shrink_to_fit();
   }
   for (int q = 1; q <= k; ++q) {
     close_series(store, store.at(c + q));

@@ -1,7 +1,9 @@
 #include "readers/rows.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/console.h"
 #include "support/file_names.h"
@@ -26,11 +28,17 @@ bool is_first_row(std::string_view tab_free, std::string_view line) {
 }
 
 // Reads the rows of the block whose first row is `row`, the line read last.
-// False when the file ended.
-bool read_block(ReaderRun& run, Series& series, std::string_view row) {
+// False when the file ended. `plain` is room for a row of plain numbers,
+// which is counted and read in one pass and then copied; any other row is
+// counted first and then read by the general rules.
+bool read_block(ReaderRun& run, Series& series, std::string_view row, std::vector<float>& plain) {
   LineReader& lines = *run.lines;
   for (;;) {
-    const int k = count_numbers(row);
+    int k = read_plain_reals(row, plain.data(), static_cast<int>(plain.size()));
+    const bool read = k >= 0;
+    if (!read) {
+      k = count_numbers(row);
+    }
     if (k < 1) {
       // The line that ended the block is looked at again as the next title.
       lines.step_back();
@@ -38,7 +46,9 @@ bool read_block(ReaderRun& run, Series& series, std::string_view row) {
     }
     // An empty field between commas leaves its slot at 0.
     float* values = append_values(series, k, false, k_limits).values.data();
-    if (read_reals(row, values, k) != ListStatus::ok) {
+    if (read) {
+      std::memcpy(values, plain.data(), static_cast<std::size_t>(k) * sizeof(float));
+    } else if (read_reals(row, values, k) != ListStatus::ok) {
       read_error(lines);
     }
     if (!lines.next(row)) {
@@ -54,6 +64,9 @@ void read_rows(ReaderRun& run) {
   std::string_view line;
   std::string tab_free;
   std::string title;
+  // A row longer than a series may be is left to the general path, which
+  // reports the limit.
+  std::vector<float> plain(static_cast<std::size_t>(k_max_values));
   for (;;) {
     // The first line that is not blank is the title, even when it is the
     // first row itself.
@@ -81,7 +94,7 @@ void read_rows(ReaderRun& run) {
     Series& series =
         start_series(run.store, shown.empty() ? file_stem(run.input_name) : title, k_limits);
     console_write("Extracting row data for " + std::string(shown) + "\n");
-    const bool more = read_block(run, series, line);
+    const bool more = read_block(run, series, line, plain);
     close_numbered_series(series);
     if (!more) {
       return;

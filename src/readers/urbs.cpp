@@ -227,17 +227,23 @@ std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t l
 }
 
 // The n rows of the table into series 1 .. series_total, and the step times.
+// Every series is given its n slots at once, from the header's count; rows
+// are read into a tile of k_tile_rows of them and handed to the series a
+// tile at a time, each series written straight along rather than one slot
+// in each of thousands of series per row.
 void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::int32_t series_total,
                      std::int32_t n) {
+  constexpr std::int32_t k_tile_rows = 16;
+  std::vector<float*> slots;
+  slots.reserve(static_cast<std::size_t>(series_total));
+  for (std::int32_t i = 1; i <= series_total; ++i) {
+    slots.push_back(append_values(store.at(i), n, false, k_limits).values.data());
+  }
   // One row: the time (without dates) and the flows. A field left empty
   // between commas keeps what the slot held: the time of the step from
   // before, or the 0 of a flow slot cleared for this file.
-  std::vector<float> row(static_cast<std::size_t>(series_total) + 1, 0.0f);
-  std::vector<ListTarget> targets;
-  targets.reserve(row.size());
-  for (float& v : row) {
-    targets.push_back(real4_target(v));
-  }
+  const auto width = static_cast<std::size_t>(series_total) + 1;
+  std::vector<float> tile(width * k_tile_rows, 0.0f);
   std::string_view line;
   std::string datestr;
   std::string message;
@@ -247,10 +253,12 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
       read_error(lines);
     }
     auto slot = static_cast<std::size_t>(j - 1);
+    const auto r = static_cast<std::size_t>((j - 1) % k_tile_rows);
+    float* row = tile.data() + r * width;
     row[0] = slot < store.read_times.size() ? store.read_times[slot] : 0.0f;
-    std::fill(row.begin() + 1, row.end(), 0.0f);
+    std::fill(row + 1, row + width, 0.0f);
     if (!date) {
-      if (read_list(line, targets, &lines) != ListStatus::ok) {
+      if (read_reals(line, row, series_total + 1, &lines) != ListStatus::ok) {
         read_error(lines);
       }
       set_step_time(store, j, 60.0f * row[0]);
@@ -258,8 +266,7 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
       datestr.assign(columns(line, 0, k_date_width));
       datestr.resize(k_date_width, ' ');
       const std::string_view flows = columns(line, k_date_width, std::string_view::npos);
-      const std::span<const ListTarget> flow_targets(targets.data() + 1, targets.size() - 1);
-      if (read_list(flows, flow_targets) != ListStatus::ok) {
+      if (read_reals(flows, row + 1, series_total) != ListStatus::ok) {
         read_error(lines);
       }
       double hours = urbs_date_hours(datestr, &lines);
@@ -274,8 +281,13 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
       }
       set_step_time(store, j, static_cast<float>(60.0 * (hours - first_hours)));
     }
-    for (std::int32_t i = 1; i <= series_total; ++i) {
-      append_value(store, store.at(i), row[static_cast<std::size_t>(i)], k_limits);
+    if (r + 1 == k_tile_rows || j == n) {
+      const std::size_t first = slot - r;
+      for (std::size_t i = 0; i < static_cast<std::size_t>(series_total); ++i) {
+        for (std::size_t t = 0; t <= r; ++t) {
+          slots[i][first + t] = tile[t * width + i + 1];
+        }
+      }
     }
   }
 }

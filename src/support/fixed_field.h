@@ -20,6 +20,12 @@ inline std::string_view fixed_field(std::string_view line, std::size_t column, s
 // Reads the field as a 4-byte real. False when it holds anything but a number.
 bool fixed_real4(std::string_view field, float& value);
 
+// Reads the first `count` fields of `width` characters of the line into
+// values[0 .. count), each as fixed_real4 does; returns how many were read
+// before the first that holds anything but a number (count when all do).
+std::size_t fixed_real4_fields(std::string_view line, std::size_t width, float* values,
+                               std::size_t count);
+
 // Reads the field as a 4-byte integer, blanks ignored the same way. False when
 // it holds anything but an optionally signed whole number (a decimal point
 // or an exponent included).

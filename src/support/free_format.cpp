@@ -1,8 +1,11 @@
 #include "support/free_format.h"
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -14,6 +17,28 @@ namespace flowpack {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The position of the first character at or after pos that is not a blank.
+// Fields of model output are padded with runs of spaces: those are passed
+// over eight at a time, the first other byte found from the lowest set bit.
+std::size_t skip_blanks(std::string_view text, std::size_t pos) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t k_spaces = 0x2020202020202020ull;
+    while (pos + 8 <= text.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + pos, sizeof word);
+      if (word != k_spaces) {
+        pos += static_cast<std::size_t>(std::countr_zero(word ^ k_spaces) / 8);
+        break;
+      }
+      pos += 8;
+    }
+  }
+  while (pos < text.size() && is_blank(text[pos])) {
+    ++pos;
+  }
+  return pos;
+}
 
 // Rewrites an old-style real ("1.5d3", "1.5+3", "+2.") into the form
 // from_chars takes ("1.5e3", "1.5e+3", "2."). Returns the length, or 0 when the
@@ -96,40 +121,48 @@ std::size_t normalise_real(std::string_view field, char* out, std::size_t cap) {
 
 // A plain decimal of up to seven digits ("1455.0", "-0.057"), the bulk of
 // every model's output, starting at text[pos] and ending at a blank or the
-// end of the text: the digits and the power of ten are exact floats, so one
-// float division is the correctly rounded value. Read in the same pass that
-// finds the field's end; pos moves past it. False, with pos unchanged, for
-// any other field.
-bool scan_plain_float(std::string_view text, std::size_t& pos, float& value) {
-  static constexpr float k_pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
-  std::size_t i = pos;
-  const bool negative = i < text.size() && text[i] == '-';
-  i += negative ? 1 : 0;
-  std::uint32_t mantissa = 0;
-  int digits = 0;
-  int decimals = -1;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (is_digit(c)) {
-      if (++digits > 7) {
-        return false;
-      }
-      mantissa = mantissa * 10 + static_cast<std::uint32_t>(c - '0');
-      decimals += decimals >= 0 ? 1 : 0;
-    } else if (c == '.' && decimals < 0) {
-      decimals = 0;
-    } else if (is_blank(c)) {
-      break;
-    } else {
-      return false;
-    }
-  }
-  if (digits == 0) {
+// end of the text. The digits are an exact float and the power of ten too,
+// so one float division would be the correctly rounded value; a double
+// multiplication by the power's reciprocal gives the same float for every
+// such field (it is off by far less than the distance of any quotient of
+// seven digits from a rounding boundary of a float) and costs a fraction of
+// a division. Read in the same pass that finds the field's end; pos moves
+// past it. False, with pos unchanged, for any other field.
+inline bool scan_plain_float(std::string_view text, std::size_t& pos, float& value) {
+  static constexpr double k_tenths[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
+  if (pos >= text.size()) {
     return false;
   }
-  float v = static_cast<float>(mantissa) / k_pow10[decimals > 0 ? decimals : 0];
+  const char* p = text.data() + pos;
+  const char* const end = text.data() + text.size();
+  const bool negative = p < end && *p == '-';
+  p += negative ? 1 : 0;
+  // The digits before and after the point in two tight loops; too many of
+  // them is found once they are counted (the mantissa may wrap by then, but
+  // is not used).
+  std::uint32_t mantissa = 0;
+  const char* digits_start = p;
+  while (p < end && is_digit(*p)) {
+    mantissa = mantissa * 10 + static_cast<std::uint32_t>(*p - '0');
+    ++p;
+  }
+  long decimals = 0;
+  long digits = p - digits_start;
+  if (p < end && *p == '.') {
+    const char* point = ++p;
+    while (p < end && is_digit(*p)) {
+      mantissa = mantissa * 10 + static_cast<std::uint32_t>(*p - '0');
+      ++p;
+    }
+    decimals = p - point;
+    digits += decimals;
+  }
+  if (digits == 0 || digits > 7 || (p < end && !is_blank(*p))) {
+    return false;
+  }
+  const auto v = static_cast<float>(static_cast<double>(mantissa) * k_tenths[decimals]);
   value = negative ? -v : v;
-  pos = i;
+  pos = static_cast<std::size_t>(p - text.data());
   return true;
 }
 
@@ -384,9 +417,7 @@ ListStatus read_list(std::string_view text, std::span<const ListTarget> targets,
     std::size_t pos = 0;
     bool plain = true;
     while (plain && filled < targets.size()) {
-      while (pos < text.size() && is_blank(text[pos])) {
-        ++pos;
-      }
+      pos = skip_blanks(text, pos);
       if (pos == text.size()) {
         break;
       }
@@ -431,7 +462,19 @@ ListStatus read_list(std::string_view text, std::span<const ListTarget> targets,
   }
 }
 
-ListStatus read_reals(std::string_view text, float* values, int n) {
+namespace {
+
+// read_reals from a line that is not plain fields: the rest of the targets
+// by read_list, from the line's start. Values read before this line make a
+// comma opening it only a separator, as read_list takes it.
+ListStatus read_reals_by_list(std::string_view line, float* values, int n, bool after_value,
+                              LineSource* more) {
+  if (after_value) {
+    std::size_t first = line.find_first_not_of(" \t");
+    if (first != std::string_view::npos && line[first] == ',') {
+      line.remove_prefix(first + 1);
+    }
+  }
   constexpr int k_on_stack = 32;
   ListTarget stack_targets[k_on_stack];
   std::vector<ListTarget> heap_targets;
@@ -443,7 +486,51 @@ ListStatus read_reals(std::string_view text, float* values, int n) {
   for (int k = 0; k < n; ++k) {
     targets[k] = real4_target(values[k]);
   }
-  return read_list(text, std::span<const ListTarget>(targets, static_cast<std::size_t>(n)));
+  return read_list(line, std::span<const ListTarget>(targets, static_cast<std::size_t>(n)), more);
+}
+
+}  // namespace
+
+ListStatus read_reals(std::string_view text, float* values, int n, LineSource* more) {
+  // Lines of plain decimals go straight into the values; the first line
+  // with anything else is read again from its start by read_list.
+  int filled = 0;
+  for (;;) {
+    const int line_filled = filled;
+    std::size_t pos = 0;
+    while (filled < n) {
+      pos = skip_blanks(text, pos);
+      if (pos == text.size()) {
+        break;
+      }
+      if (!scan_plain_float(text, pos, values[filled])) {
+        return read_reals_by_list(text, values + line_filled, n - line_filled, line_filled > 0,
+                                  more);
+      }
+      ++filled;
+    }
+    if (filled == n) {
+      return ListStatus::ok;
+    }
+    if (more == nullptr || !more->next_line(text)) {
+      return ListStatus::short_line;
+    }
+  }
+}
+
+int read_plain_reals(std::string_view text, float* values, int capacity) {
+  int count = 0;
+  std::size_t pos = 0;
+  for (;;) {
+    pos = skip_blanks(text, pos);
+    if (pos == text.size()) {
+      return count;
+    }
+    if (count == capacity || !scan_plain_float(text, pos, values[count])) {
+      return -1;
+    }
+    ++count;
+  }
 }
 
 // Every rule of list-directed input: nulls, repeats, slashes, quoted text.

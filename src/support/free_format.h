@@ -65,6 +65,14 @@ bool parse_int4(std::string_view field, std::int32_t& value);
 
 // Reads n reals into values[0..n): the hot path of the readers. Fields are
 // read as by read_list with real4 targets; null fields leave values unchanged.
-ListStatus read_reals(std::string_view text, float* values, int n);
+ListStatus read_reals(std::string_view text, float* values, int n, LineSource* more = nullptr);
+
+// A line of plain decimals separated by blanks ("0.000 0.143 -1.5"), the
+// rows of nearly every file, counted and read in one pass: up to `capacity`
+// values into `values`. Returns how many (0 for a blank line), or -1 when
+// the line holds anything else or more than `capacity` of them; values may
+// then be partly written. Where it gives a count, count_numbers gives the
+// same and read_reals the same values.
+int read_plain_reals(std::string_view text, float* values, int capacity);
 
 }  // namespace flowpack

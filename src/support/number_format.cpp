@@ -19,7 +19,10 @@ char* right_align(char* out, const char* text, int len, int width) {
   return out + width;
 }
 
-// Infinities, not-a-number, huge values, and fields too narrow for the text.
+}  // namespace
+
+namespace number_format_detail {
+
 char* put_fixed_general(char* out, float value, int width, int decimals) {
   char buf[64];
   int len = 0;
@@ -50,85 +53,14 @@ char* put_fixed_general(char* out, float value, int width, int decimals) {
   return right_align(out, buf, len, width);
 }
 
-constexpr std::uint64_t k_pow10[] = {1, 10, 100, 1000, 10000};
-constexpr std::uint64_t k_powers[] = {1ull,
-                                      10ull,
-                                      100ull,
-                                      1000ull,
-                                      10000ull,
-                                      100000ull,
-                                      1000000ull,
-                                      10000000ull,
-                                      100000000ull,
-                                      1000000000ull,
-                                      10000000000ull,
-                                      100000000000ull,
-                                      1000000000000ull,
-                                      10000000000000ull,
-                                      100000000000000ull,
-                                      1000000000000000ull,
-                                      10000000000000000ull,
-                                      100000000000000000ull,
-                                      1000000000000000000ull};
-
-// Writes the whole number n as a fixed-point text with `decimals` of its
-// digits after the point, right-aligned in the field; nullptr when it does
-// not fit.
-template <typename Unsigned>
-char* put_digits(char* out, Unsigned n, bool negative, int width, int decimals) {
-  // Digits of n, at least one more than the decimals (the zero before the
-  // point), counted by comparison rather than division.
-  int digits = decimals + 1;
-  while (digits < 19 && n >= k_powers[digits]) {
-    ++digits;
-  }
-  int length = (negative ? 1 : 0) + (decimals > 0 ? 1 : 0) + digits;
-  if (length > width) {
-    return nullptr;
-  }
-  char* p = out + width;
-  for (int k = 0; k < decimals; ++k) {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  }
-  if (decimals > 0) {
-    *--p = '.';
-  }
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  if (negative) {
-    *--p = '-';
-  }
-  std::memset(out, ' ', static_cast<std::size_t>(p - out));
-  return out + width;
-}
-
-}  // namespace
-
-char* put_fixed(char* out, float value, int width, int decimals) {
-  // A float has 24 significant bits and 10^4 < 2^14, so value * 10^d is exact
-  // in a double, and rounding it to a whole number (ties to even, the default
-  // rounding mode) gives the correctly rounded decimal digits: the same text
-  // as to_chars, written straight into the field from its right end.
-  if (decimals >= 0 && decimals <= 4 && std::fabs(value) < 1e11f) {
-    // Adding and taking away 2^52 leaves a double below 2^52 rounded to a
-    // whole number, ties to even, without a call into the maths library.
-    double magnitude = std::fabs(static_cast<double>(value) * static_cast<double>(k_pow10[decimals]));
-    auto n = static_cast<std::uint64_t>((magnitude + 0x1p52) - 0x1p52);
-    if (n <= 0xFFFFFFFFu) {
-      // Nearly every value: 32-bit digit arithmetic is markedly cheaper.
-      if (char* end = put_digits(out, static_cast<std::uint32_t>(n), std::signbit(value), width,
-                                 decimals)) {
-        return end;
-      }
-    } else if (char* end = put_digits(out, n, std::signbit(value), width, decimals)) {
-      return end;
-    }
+char* put_fixed_wide(char* out, std::uint64_t n, float value, int width, int decimals) {
+  if (char* end = put_digits(out, n, std::signbit(value), width, decimals)) {
+    return end;
   }
   return put_fixed_general(out, value, width, decimals);
 }
+
+}  // namespace number_format_detail
 
 char* put_int(char* out, std::int64_t value, int width) {
   char buf[32];

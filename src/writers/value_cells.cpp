@@ -1,5 +1,6 @@
 #include "writers/value_cells.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -23,22 +24,45 @@ char* put_time(char* out, float minutes, bool hours) {
   return hours ? put_fixed(out, minutes / 60.0f, 12, 4) : put_fixed(out, minutes, 12, 2);
 }
 
-// One row's cells for one file, written straight into its buffer.
-char* put_cells(char* out, const std::vector<Column>& columns, std::int32_t p, bool local) {
+// Rows are written a tile at a time: the values of k_tile_rows steps of
+// every series are first gathered row by row, reading each series
+// straight along, so that formatting a row reads one short array instead
+// of one place in each of thousands of series (a cache miss apiece).
+constexpr std::int32_t k_tile_rows = 8;
+
+// The values of steps first .. first + rows - 1 into tile[t * columns + c];
+// cells without a value are left as they were (never written out).
+void gather_tile(const std::vector<Column>& columns, std::int32_t first, std::int32_t rows,
+                 bool local, std::vector<float>& tile) {
+  const std::size_t width = columns.size();
+  for (std::size_t c = 0; c < width; ++c) {
+    const Column& column = columns[c];
+    const std::int32_t from = std::max(first, column.first_step);
+    const std::int32_t to = std::min(first + rows - 1, column.last_step);
+    // A series' first value belongs at its first step, so a series that
+    // starts later than the axis keeps its own first value there; a slot
+    // never written reads as zero.
+    const float* values = local ? column.locals : column.values;
+    const std::int64_t count = local ? column.local_count : column.value_count;
+    for (std::int32_t p = from; p <= to; ++p) {
+      const std::int64_t k = static_cast<std::int64_t>(p) - column.first_step;
+      tile[static_cast<std::size_t>(p - first) * width + c] = k < count ? values[k] : 0.0f;
+    }
+  }
+}
+
+// One row's cells for one file, written straight into its buffer: "," and
+// the value, or "," and blanks where the series has no value at step p.
+char* put_cells(char* out, const std::vector<Column>& columns, std::int32_t p, const float* row) {
   for (const Column& column : columns) {
     *out++ = ',';
     if (p < column.first_step || p > column.last_step) {
       std::memset(out, ' ', 12);
       out += 12;
-      continue;
+    } else {
+      out = put_fixed(out, *row, 12, 3);
     }
-    // A series' first value belongs at its first step JS, so a series that
-    // starts later than the axis keeps its own first value there; a slot
-    // never written reads as zero.
-    std::int64_t k = static_cast<std::int64_t>(p) - column.first_step;
-    const float* values = local ? column.locals : column.values;
-    std::int64_t count = local ? column.local_count : column.value_count;
-    out = put_fixed(out, k < count ? values[k] : 0.0f, 12, 3);
+    ++row;
   }
   *out++ = '\r';
   *out++ = '\n';
@@ -48,10 +72,10 @@ char* put_cells(char* out, const std::vector<Column>& columns, std::int32_t p, b
 // A row is at most 12 + 13 x 10000 + 2 characters (the series limit), well
 // within what the buffer hands out at once.
 void put_row(OutputFile& file, const std::vector<Column>& columns, std::int32_t p, float t,
-             bool hours, bool local) {
+             bool hours, const float* row) {
   char* out = file.claim(12 + 13 * columns.size() + 2);
   out = put_time(out, t, hours);
-  file.release(put_cells(out, columns, p, local));
+  file.release(put_cells(out, columns, p, row));
 }
 
 }  // namespace
@@ -63,13 +87,26 @@ void write_value_rows(const HydrographStore& store, std::int32_t first, std::int
     const Series& series = store.at(i);
     columns.push_back({series.values.data(), series.local_values.data(),
                        static_cast<std::int64_t>(series.values.size()),
-                       static_cast<std::int64_t>(series.local_values.size()), series.first_step, series.last_step});
+                       static_cast<std::int64_t>(series.local_values.size()), series.first_step,
+                       series.last_step});
   }
-  for (std::int32_t p = 1; p <= store.axis.steps; ++p) {
-    float t = store.axis.time_of(p);
-    put_row(main, columns, p, t, hours, false);
+  const std::size_t width = columns.size();
+  std::vector<float> tile(width * k_tile_rows);
+  std::vector<float> local_tile(local != nullptr ? tile.size() : 0);
+  for (std::int32_t first = 1; first <= store.axis.steps; first += k_tile_rows) {
+    const std::int32_t rows = std::min(k_tile_rows, store.axis.steps - first + 1);
+    gather_tile(columns, first, rows, false, tile);
     if (local != nullptr) {
-      put_row(*local, columns, p, t, hours, true);
+      gather_tile(columns, first, rows, true, local_tile);
+    }
+    for (std::int32_t r = 0; r < rows; ++r) {
+      const std::int32_t p = first + r;
+      const float t = store.axis.time_of(p);
+      const std::size_t at = static_cast<std::size_t>(r) * width;
+      put_row(main, columns, p, t, hours, tile.data() + at);
+      if (local != nullptr) {
+        put_row(*local, columns, p, t, hours, local_tile.data() + at);
+      }
     }
   }
 }

@@ -19,6 +19,8 @@ constexpr LimitTexts k_limits{" SWMM 5 time-series allowed.", " points in a SWMM
 // seeking beats reading through.
 constexpr std::int64_t k_seek_gap = std::int64_t{1} << 20;
 
+constexpr std::size_t k_tile_periods = 4;
+
 struct KindText {
   std::int32_t code;     // the variable read
   const char* objects;   // "nodes"
@@ -112,7 +114,26 @@ void read_swmm(ReaderRun& run) {
   for (const std::string& name : names) {
     start_series(store, name, k_limits).values.reserve(room);
   }
-  std::vector<float> values(static_cast<std::size_t>(count));
+  // The values of a few periods are gathered a period to a row and handed
+  // to the series a few at once, so that each series is written a run of
+  // values at a time rather than one value per period.
+  const auto objects = static_cast<std::size_t>(count);
+  std::vector<float> tile(objects * k_tile_periods);
+  std::size_t in_tile = 0;
+  auto to_series = [&] {
+    if (in_tile == 0) {
+      return;
+    }
+    for (std::size_t i = 0; i < objects; ++i) {
+      Series& series = store.at(first + static_cast<std::int32_t>(i));
+      float* values =
+          append_values(series, static_cast<std::int32_t>(in_tile), false, k_limits).values.data();
+      for (std::size_t k = 0; k < in_tile; ++k) {
+        values[k] = tile[k * objects + i];
+      }
+    }
+    in_tile = 0;
+  };
   std::vector<unsigned char> scratch;
   store.read_times.clear();
   store.read_times.reserve(room);
@@ -120,7 +141,7 @@ void read_swmm(ReaderRun& run) {
   for (std::size_t p = 0; p < periods; ++p) {
     double date = 0.0;
     if (!read_swmm_period(in, layout, static_cast<std::int64_t>(p), kind, index, date,
-                          values.data(), scratch)) {
+                          tile.data() + in_tile * objects, scratch)) {
       // The file shrank or could not be read after its size was taken.
       layout.closed = false;
       break;
@@ -129,10 +150,11 @@ void read_swmm(ReaderRun& run) {
       first_date = date;
     }
     store.read_times.push_back(swmm_minutes(date, first_date));
-    for (std::int32_t i = 0; i < count; ++i) {
-      append_value(store, store.at(first + i), values[static_cast<std::size_t>(i)], k_limits);
+    if (++in_tile == k_tile_periods) {
+      to_series();
     }
   }
+  to_series();
   const auto read = static_cast<std::int32_t>(store.read_times.size());
   console_write("...Finished Extracting Data\n");
   if (read == 0) {

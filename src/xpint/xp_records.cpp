@@ -25,9 +25,15 @@ std::uint64_t le64(const unsigned char* b) {
   return static_cast<std::uint64_t>(le32(b)) | static_cast<std::uint64_t>(le32(b + 4)) << 32;
 }
 
+// A REAL8 or REAL4 field widened to double.
+double real_at(const unsigned char* b, std::size_t width) {
+  return width == 8 ? std::bit_cast<double>(le64(b))
+                    : static_cast<double>(std::bit_cast<float>(le32(b)));
+}
+
 }  // namespace
 
-float narrow(double value) {
+float narrow_out_of_range(double value) {
   // Halfway between FLT_MAX and the next power of two: from here on IEEE
   // rounding gives infinity (FLT_MAX has an odd last digit, so the tie too).
   constexpr double overflow = static_cast<double>(FLT_MAX) + 0x1p103;
@@ -236,14 +242,26 @@ bool XpFile::read_reals(double* out, std::size_t count) {
   if (!field(count * width)) {
     return false;
   }
-  unsigned char b[8];
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!take(b, width)) {
-      ok_ = false;
-      return false;
+  std::size_t i = 0;
+  while (i < count) {
+    // The fields whole in the buffer are taken straight from it; only one
+    // that straddles the end of the buffer is gathered by take.
+    const std::size_t n = std::min(count - i, (end_ - begin_) / width);
+    if (n == 0) {
+      unsigned char b[8];
+      if (!take(b, width)) {
+        ok_ = false;
+        return false;
+      }
+      out[i++] = real_at(b, width);
+      continue;
     }
-    out[i] = width == 8 ? std::bit_cast<double>(le64(b))
-                        : static_cast<double>(std::bit_cast<float>(le32(b)));
+    const unsigned char* p = buffer_.data() + begin_;
+    for (std::size_t k = 0; k < n; ++k) {
+      out[i + k] = real_at(p + k * width, width);
+    }
+    begin_ += n * width;
+    i += n;
   }
   return true;
 }
@@ -256,6 +274,115 @@ bool XpFile::skip_fields(std::uint64_t count, std::size_t width) {
   if (!skip(n)) {
     ok_ = false;
     return false;
+  }
+  return true;
+}
+
+bool XpFile::value_record(double* value) {
+  begin_record(2);
+  if (value != nullptr) {
+    read_real(*value);
+  } else {
+    skip_fields(1, doubles() ? 8 : 4);
+  }
+  return end_record();
+}
+
+namespace {
+
+// Records `first` .. `count` of a per-value step taken in place from the
+// buffer `p` of `available` bytes; a node's flow record is followed by its
+// pollutants' records, `stride` records in all. Stops before the first
+// record not whole in the buffer or not as it should be and returns its
+// number (count when all were taken), with `used` the bytes taken; the
+// caller reads that record the long way, which fails where it should.
+// Bytes in the buffer are bytes of the file, so a record length that fits
+// in it cannot run past the end of the file.
+template <std::size_t width, bool framed, std::size_t markers>
+std::size_t take_value_records(const unsigned char* p, std::size_t available, std::size_t first,
+                               std::size_t count, std::size_t stride, double* flows,
+                               std::size_t& used) {
+  std::size_t at = 0;
+  std::size_t r = first;
+  std::size_t node = first / stride;
+  std::size_t pollutant = first % stride;  // 0 for the flow's record
+  for (; r < count; ++r) {
+    double value;
+    if constexpr (framed) {
+      if (available - at < 8) {
+        break;
+      }
+      const auto length = static_cast<std::int32_t>(le32(p + at));
+      const auto n = static_cast<std::size_t>(length);
+      if (length < static_cast<std::int32_t>(width) || n > available - at - 8 ||
+          le32(p + at + 4 + n) != static_cast<std::uint32_t>(length)) {
+        break;
+      }
+      value = real_at(p + at + 4, width);
+      at += n + 8;
+    } else {
+      if (available - at < markers + width) {
+        break;
+      }
+      value = real_at(p + at + markers, width);
+      at += markers + width;
+    }
+    if (pollutant == 0 && flows != nullptr) {
+      flows[node] = value;
+    }
+    if (++pollutant == stride) {
+      pollutant = 0;
+      ++node;
+    }
+  }
+  used = at;
+  return r;
+}
+
+}  // namespace
+
+bool XpFile::read_value_records(double* flows, std::size_t nnode, std::size_t npollut) {
+  ok_ = true;
+  framed_ = false;
+  left_ = 0;
+  const std::size_t stride = npollut + 1;
+  const std::size_t count = nnode * stride;
+  std::size_t r = 0;
+  while (r < count) {
+    const unsigned char* p = buffer_.data() + begin_;
+    const std::size_t available = end_ - begin_;
+    std::size_t used = 0;
+    std::size_t taken = r;
+    switch (layout_) {
+      case XpFileLayout::stream_double:
+        taken = take_value_records<8, false, 0>(p, available, r, count, stride, flows, used);
+        break;
+      case XpFileLayout::stream_single:
+        taken = take_value_records<4, false, 0>(p, available, r, count, stride, flows, used);
+        break;
+      case XpFileLayout::record_double:
+        taken = take_value_records<8, true, 0>(p, available, r, count, stride, flows, used);
+        break;
+      case XpFileLayout::record_single:
+        taken = take_value_records<4, true, 0>(p, available, r, count, stride, flows, used);
+        break;
+      case XpFileLayout::stream_marked:
+        taken = take_value_records<4, false, 8>(p, available, r, count, stride, flows, used);
+        break;
+      case XpFileLayout::none:
+        break;
+    }
+    begin_ += used;
+    r = taken;
+    if (r == count) {
+      break;
+    }
+    // A record across the end of the buffer, or one that fails.
+    const bool flow = r % stride == 0;
+    if (!value_record(flow && flows != nullptr ? flows + r / stride : nullptr)) {
+      return false;
+    }
+    ++r;
   }
   return true;
 }

@@ -18,6 +18,7 @@
 // differ is a failed read. In the stream layouts a read simply continues
 // after the last byte taken. The file is read in large blocks.
 
+#include <cfloat>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -34,9 +35,19 @@ enum class XpFileLayout {
   stream_marked = 5,
 };
 
+// narrow() of not-a-number and of values beyond the single range.
+float narrow_out_of_range(double value);
+
 // A double narrowed to a 4-byte real as IEEE rounding does it, with values
 // beyond the single range becoming infinities rather than undefined.
-float narrow(double value);
+inline float narrow(double value) {
+  // Nearly every value is in range, where the conversion is defined.
+  constexpr double largest = FLT_MAX;
+  if (value <= largest && value >= -largest) {
+    return static_cast<float>(value);
+  }
+  return narrow_out_of_range(value);
+}
 
 class XpFile {
  public:
@@ -47,6 +58,9 @@ class XpFile {
   // Reads from the start of the file in the given layout.
   void start(XpFileLayout layout);
   XpFileLayout layout() const { return layout_; }
+  std::uint64_t size() const { return size_; }
+  // File offset of the next byte to be read.
+  std::uint64_t position() const { return buffer_pos_ + begin_; }
   // REAL fields are 8 bytes wide (layouts 1 and 3).
   bool doubles() const {
     return layout_ == XpFileLayout::stream_double || layout_ == XpFileLayout::record_double;
@@ -70,6 +84,12 @@ class XpFile {
   bool read_reals(double* out, std::size_t count);
   // Passes over `count` fields of `width` bytes.
   bool skip_fields(std::uint64_t count, std::size_t width);
+  // The records of a per-value step after its first: for each of `nnode`
+  // nodes one record with its flow, then `npollut` records of one REAL
+  // each, which are passed over. The flows go to `flows`, or are passed over
+  // too when it is null. True when every record was read; a failed record
+  // ends the reading.
+  bool read_value_records(double* flows, std::size_t nnode, std::size_t npollut);
   // Ends the record; true when the record and every field taken from it
   // were read.
   bool end_record();
@@ -82,6 +102,9 @@ class XpFile {
   void to_end();
   // Room for a field of n bytes in the current record.
   bool field(std::uint64_t n);
+  // One record of a single REAL, read as begin_record(2), the field and
+  // end_record would.
+  bool value_record(double* value);
 
   std::ifstream in_;
   std::uint64_t size_ = 0;

@@ -1,5 +1,6 @@
 #include "xpint/xp_steps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/text.h"
@@ -45,70 +46,40 @@ bool read_step(XpFile& file, const XpHeader& header, StepLayout form, XpStep& st
     return false;
   }
   const auto npollut = static_cast<std::size_t>(header.npollut > 0 ? header.npollut : 0);
-  for (std::size_t i = 0; i < nnode; ++i) {
-    file.begin_record(2);
-    if (flows != nullptr) {
-      file.read_real(flows[i]);
-    } else {
-      file.skip_fields(1, width);
-    }
-    if (!file.end_record()) {
-      return false;
-    }
-    for (std::size_t j = 0; j < npollut; ++j) {
-      file.begin_record(2);
-      file.skip_fields(1, width);
-      if (!file.end_record()) {
-        return false;
-      }
-    }
-  }
-  return true;
+  return file.read_value_records(flows, nnode, npollut);
 }
 
-// The data pass: up to `nsteps` steps into the result. Only steps read
-// completely are handed out; there are fewer than counted only when the
-// file changed after the count.
-// was readxpsteps
-void read_xp_steps(XpFile& file, std::int32_t nsteps, XpSeriesRead& result) {
-  XpHeader& header = result.header;
-  read_xp_header(file, header);
-  result.ntime = 0;
-  if (header.nnode != result.series_count) {
-    return;  // the file changed since it was counted
+// Room for the flows of the steps still to come, judged from the bytes left
+// in the file and the size of the steps read so far, so that a file of
+// steps of one size is stored without any slack; never beyond `most`.
+std::size_t steps_expected(const XpFile& file, std::uint64_t first_step, std::size_t read,
+                           std::size_t most) {
+  const std::uint64_t step_bytes = (file.position() - first_step) / read;
+  const std::uint64_t more = step_bytes > 0 ? (file.size() - file.position()) / step_bytes : 0;
+  const std::uint64_t at_least = read + read / 2 + 1;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(most, std::max(at_least, read + more)));
+}
+
+// The flows of the last few steps are gathered a step to a row and handed
+// to the series a few steps at once, so that each series is written a run
+// of values at a time rather than one value per step.
+constexpr std::size_t k_tile_steps = 16;
+
+void to_series(const std::vector<float>& tile, std::size_t& in_tile, std::size_t room,
+               std::vector<std::vector<float>>& flows) {
+  const std::size_t nnode = flows.size();
+  for (std::size_t i = 0; i < nnode; ++i) {
+    std::vector<float>& series = flows[i];
+    if (series.capacity() < room) {
+      series.reserve(room);
+    }
+    float column[k_tile_steps];
+    for (std::size_t k = 0; k < in_tile; ++k) {
+      column[k] = tile[k * nnode + i];
+    }
+    series.insert(series.end(), column, column + in_tile);
   }
-  const auto nnode = static_cast<std::size_t>(header.nnode > 0 ? header.nnode : 0);
-  std::vector<double> flowsd(nnode, 0.0);
-  result.hours.reserve(static_cast<std::size_t>(nsteps));
-  result.flows.assign(nnode, {});
-  for (auto& flows : result.flows) {
-    flows.reserve(static_cast<std::size_t>(nsteps));
-  }
-  bool raftsswitch = false;
-  XpStep step;
-  std::int64_t first_day = 0;
-  for (std::int32_t t = 0; t < nsteps; ++t) {
-    StepLayout form = xp_step_layout(header, raftsswitch);
-    bool read = read_step(file, header, form, step, flowsd.data());
-    if (form == StepLayout::whole_step && turns_to_per_value(step.julianday)) {
-      raftsswitch = true;
-    }
-    if (!read) {
-      break;
-    }
-    if (t == 0) {
-      first_day = xp_day_number(step.julianday);
-    }
-    // Seconds from midnight of the first step's day: whole days as an
-    // integer, the sum in double precision, kept as a 4-byte real.
-    std::int64_t day_seconds = 86400 * (xp_day_number(step.julianday) - first_day);
-    float seconds = narrow(step.timesec + static_cast<double>(day_seconds));
-    result.hours.push_back(seconds / 3600.0f);
-    for (std::size_t i = 0; i < nnode; ++i) {
-      result.flows[i].push_back(narrow(flowsd[i]));
-    }
-  }
-  result.ntime = static_cast<std::int32_t>(result.hours.size());
+  in_tile = 0;
 }
 
 }  // namespace
@@ -140,15 +111,41 @@ float xp_seconds_between(std::int32_t julianday1, double seconds1, std::int32_t 
   return (narrow(seconds2) - narrow(seconds1)) + 86400.0f * static_cast<float>(days);
 }
 
-std::int32_t count_xp_steps(XpFile& file, XpHeader& header, std::int32_t limit) {
+XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std::int32_t maxnames) {
+  XpSeriesRead result;
+  XpFile file;
+  if (!file.open(path) || detect_xp_layout(file, result.header) == XpFileLayout::none) {
+    return result;
+  }
+  XpHeader& header = result.header;
   read_xp_header(file, header);
+  result.series_count = header.nnode;
+  const auto nnode = static_cast<std::size_t>(header.nnode > 0 ? header.nnode : 0);
+  // Flows are kept only while they can be handed out; otherwise the steps
+  // are just counted.
+  const bool keep = nnode > 0 && header.nnode <= maxnames;
+  const auto most = static_cast<std::size_t>(maxtimes > 0 ? maxtimes : 0);
+  std::vector<double> flowsd(keep ? nnode : 0, 0.0);
+  std::vector<float> tile(keep ? nnode * k_tile_steps : 0);
+  std::size_t in_tile = 0;
+  if (keep) {
+    result.flows.assign(nnode, {});
+  }
+  const std::uint64_t first_step = file.position();
+  std::size_t room = 0;
+
   bool raftsswitch = false;
   XpStep step;
   XpStep previous;
+  std::int64_t first_day = 0;
   std::int64_t nsteps = 0;
-  while (nsteps <= limit) {
+  // Reading ends at the first step that cannot be read completely, at the
+  // first one far away from the step before it, and once it passes the
+  // limit.
+  while (nsteps <= maxtimes) {
+    const bool store = keep && nsteps < maxtimes;
     StepLayout form = xp_step_layout(header, raftsswitch);
-    bool read = read_step(file, header, form, step, nullptr);
+    bool read = read_step(file, header, form, step, store ? flowsd.data() : nullptr);
     if (form == StepLayout::whole_step && turns_to_per_value(step.julianday)) {
       raftsswitch = true;
     }
@@ -158,35 +155,43 @@ std::int32_t count_xp_steps(XpFile& file, XpHeader& header, std::int32_t limit) 
     if (nsteps > 0) {
       float gap =
           xp_seconds_between(previous.julianday, previous.timesec, step.julianday, step.timesec);
-      // Counting ends at the first step this far away (or not a number).
+      // The steps end at the first one this far away (or not a number).
       if (!(std::fabs(gap) < 1.0e7f)) {
         break;
       }
+    } else {
+      first_day = xp_day_number(step.julianday);
     }
     previous = step;
+    if (store) {
+      const auto t = static_cast<std::size_t>(nsteps);
+      if (t == room) {
+        room = steps_expected(file, first_step, t + 1, most);
+        result.hours.reserve(room);
+      }
+      // Seconds from midnight of the first step's day: whole days as an
+      // integer, the sum in double precision, kept as a 4-byte real.
+      std::int64_t day_seconds = 86400 * (xp_day_number(step.julianday) - first_day);
+      float seconds = narrow(step.timesec + static_cast<double>(day_seconds));
+      result.hours.push_back(seconds / 3600.0f);
+      float* row = tile.data() + in_tile * nnode;
+      for (std::size_t i = 0; i < nnode; ++i) {
+        row[i] = narrow(flowsd[i]);
+      }
+      if (++in_tile == k_tile_steps) {
+        to_series(tile, in_tile, room, result.flows);
+      }
+    }
     ++nsteps;
   }
-  return static_cast<std::int32_t>(nsteps);
-}
-
-XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std::int32_t maxnames) {
-  XpSeriesRead result;
-  XpFile file;
-  if (!file.open(path) || detect_xp_layout(file, result.header) == XpFileLayout::none) {
-    return result;
-  }
-  std::int32_t nsteps = count_xp_steps(file, result.header, maxtimes);
-  result.ntime = nsteps;
-  result.series_count = result.header.nnode;
-  if (result.header.nnode == 0) {
-    return result;
-  }
-  if (nsteps > maxtimes || result.header.nnode > maxnames) {
+  to_series(tile, in_tile, room, result.flows);
+  result.ntime = static_cast<std::int32_t>(nsteps);
+  if (nnode > 0 && (nsteps > maxtimes || header.nnode > maxnames)) {
     result.capacity = nsteps > maxtimes ? XpCapacity::too_many_steps : XpCapacity::too_many_nodes;
     result.ntime = 0;
-    return result;
+    std::vector<float>().swap(result.hours);
+    std::vector<std::vector<float>>().swap(result.flows);
   }
-  read_xp_steps(file, nsteps, result);
   return result;
 }
 

@@ -19,13 +19,11 @@
 // per-value records from the next step on. Every other file has per-value
 // records.
 //
-// The file is read twice. The count pass finds how many steps it holds: it
-// ends at the first step that cannot be read completely, and at the first
-// step 10 000 000 seconds (about 116 days) or more away from the step before
-// it, which is how bytes after the last real step that happen to decode as
-// a step are told apart. The data pass then reads that many steps into
-// storage sized from the count. Pollutant values are passed over; only the
-// flows are handed out.
+// The steps are read in one pass. It ends at the first step that cannot be
+// read completely, and at the first step 10 000 000 seconds (about 116 days)
+// or more away from the step before it, which is how bytes after the last
+// real step that happen to decode as a step are told apart. Pollutant values
+// are passed over; only the flows are handed out.
 
 #include <cstdint>
 #include <string>
@@ -53,11 +51,6 @@ std::int64_t xp_day_number(std::int32_t julianday);  // was xpdaynumber
 float xp_seconds_between(std::int32_t julianday1, double seconds1, std::int32_t julianday2,
                          double seconds2);
 
-// The steps the count pass accepts, reading from after the header; counting
-// stops once it passes `limit`.
-// was countxpsteps
-std::int32_t count_xp_steps(XpFile& file, XpHeader& header, std::int32_t limit);
-
 // Whether a file's steps and nodes fit what the caller holds.
 enum class XpCapacity { fits, too_many_steps, too_many_nodes };
 
@@ -74,8 +67,11 @@ struct XpSeriesRead {
 // Reads every node's flow series from the file. A file that cannot be
 // opened or whose header fits no layout gives no steps and no series. More
 // steps than `maxtimes` or more nodes than `maxnames` give no steps and say
-// which did not fit (series_count is the node count all the same); the caller
-// reports it. The file is opened and closed here.
+// which did not fit (series_count is the node count all the same); the
+// caller reports it. A file without nodes gives the number of its steps and no
+// times. The storage grows with the steps read, sized from the bytes left
+// after each, and never holds more than `maxtimes` steps. The file is opened
+// and closed here.
 // was xpreadswmmintfile
 XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std::int32_t maxnames);
 

@@ -55,6 +55,12 @@ TEST(RorbReader, NamesTimesAndBlockEnds) {
        {"Hyd001", "Hyd002"},
        {{1.0f, 2.0f}, {7.0f, 9.0f}},
        15.0f},
+      {"rows with commas, an empty field, later fields or tabs among plain rows",
+       "Inc Time Hyd001 Hyd002\n 1 0.0 1.0 2.0\n 2,0.25,3.0,4.0\n 3 0.5 5.0 6.0 99 extra\n"
+       " 4 0.75,,8.0\n 5 1.0 9.0 10.0\n 6\t1.25\t11\t12\n",
+       {"Hyd001", "Hyd002"},
+       {{1, 3, 5, 0, 9, 11}, {2, 4, 6, 8, 10, 12}},
+       75.0f},
   };
   for (const auto& c : cases) {
     auto outcome = run_reader(read_rorb, k_summary + c.table, rorb_options());

@@ -154,6 +154,28 @@ TEST(UrbsReader, NamesValuesAndTimes) {
   }
 }
 
+// Rows wrapped onto a second line, one continuation opening with a comma
+// (which only separates), and more rows than the reader gathers at once
+// before handing them to the series.
+TEST(UrbsReader, WrappedRowsReachTheirSeriesInOrder) {
+  constexpr int k_rows = 18;
+  std::string text = "DATA PARAMETERS : Locations = 2  Values = 18\n ------------\n"
+                     "                   A        B\n                   Calc     Calc\n";
+  std::vector<float> a;
+  std::vector<float> b;
+  for (int r = 0; r < k_rows; ++r) {
+    text += " " + std::to_string(r) + " " + std::to_string(2 * r) + "\n" + (r == 5 ? " ," : " ") +
+            std::to_string(2 * r + 1) + "\n";
+    a.push_back(static_cast<float>(2 * r));
+    b.push_back(static_cast<float>(2 * r + 1));
+  }
+  auto outcome = run_reader(read_urbs, text, urbs_options(false));
+  ASSERT_EQ(outcome.exit_status, -1) << outcome.console;
+  EXPECT_EQ(values_of(outcome.store, 1), a);
+  EXPECT_EQ(values_of(outcome.store, 2), b);
+  EXPECT_EQ(outcome.store.at(2).last_time, 60.0f * (k_rows - 1));
+}
+
 TEST(UrbsReader, RowsOfOverTenThousandCharactersAreReadWhole) {
   // A large basin: 1200 locations give rows of about 11,000 characters.
   constexpr int k_locations = 1200;

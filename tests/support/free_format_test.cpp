@@ -223,6 +223,66 @@ TEST(FreeFormat, PlainFieldShortcutGivesWhatTheGeneralReaderGives) {
   }
 }
 
+// read_reals takes plain lines itself and hands the first other line, from
+// its start, to the list reader: the results must not show where.
+TEST(FreeFormat, RealsOverLinesGiveWhatTheGeneralReaderGives) {
+  const std::vector<std::string> cases[] = {
+      {"1 0.5 3 4"},
+      {"1 0.5", "3 4 5"},           // the rest of the last line ignored
+      {"1 0.5", ", 3 4"},           // a comma opening a line only separates
+      {"1 0.5,", ",4 5"},           // ...but after a comma it is an empty field
+      {", 0.5 3 4"},                // a comma opening the first line is an empty field
+      {"", "  ", ",1 2 3 4"},
+      {"1 0.5", "3 2*4"},           // plain values, then a repeat count
+      {"1 2.5e1", "3 4"},           // an exponent halfway along a line
+      {"1 0.5", "3 x"},
+      {"1 0.5", "3 / 9"},
+      {"1 0.5", "3"},               // the file ends short
+      {"12345678 0.5 3 4"},         // more digits than the plain path takes
+      {"1           \t     0.5", "                3           ,4"},  // long runs of blanks, a tab
+  };
+  for (const auto& rows : cases) {
+    const std::string label = rows[0] + (rows.size() > 1 ? " / " + rows[1] : "");
+    float fast[4] = {7, 7, 7, 7};
+    float full[4] = {7, 7, 7, 7};
+    FileLines fast_more({rows.begin() + 1, rows.end()});
+    FileLines full_more({rows.begin() + 1, rows.end()});
+    const ListTarget targets[] = {real4_target(full[0]), real4_target(full[1]),
+                                  real4_target(full[2]), real4_target(full[3])};
+    EXPECT_EQ(read_reals(rows[0], fast, 4, &fast_more),
+              read_list_general(rows[0], targets, &full_more))
+        << label;
+    EXPECT_EQ(fast_more.taken(), full_more.taken()) << label;
+    EXPECT_EQ(std::memcmp(fast, full, sizeof fast), 0) << label;
+  }
+}
+
+// A row of plain numbers is counted and read at once; anything else is
+// refused so that the caller counts and reads it by the general rules.
+TEST(FreeFormat, PlainRowsCountedAndReadInOnePass) {
+  const struct {
+    const char* text;
+    int count;
+    std::vector<float> values;
+  } cases[] = {
+      {"0.000 0.143\t-1.5 7.", 4, {0.0f, 0.143f, -1.5f, 7.0f}},
+      {"   ", 0, {}},
+      {"", 0, {}},
+      {"1 2 3 4 5", -1, {}},        // more than the room given
+      {"1,2", -1, {}},
+      {"1 2e3", -1, {}},
+      {"1 - 2", -1, {}},
+      {"1 2 ! note", -1, {}},
+  };
+  for (const auto& c : cases) {
+    float values[4] = {};
+    ASSERT_EQ(read_plain_reals(c.text, values, 4), c.count) << c.text;
+    for (std::size_t q = 0; q < c.values.size(); ++q) {
+      EXPECT_EQ(values[q], c.values[q]) << c.text;
+    }
+  }
+}
+
 // Short decimals skip the general number parser; they must still round
 // once, straight to the 4-byte real, as the general parser does.
 TEST(FreeFormat, ShortDecimalsRoundCorrectly) {

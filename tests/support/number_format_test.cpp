@@ -44,6 +44,49 @@ TEST(NumberFormat, FixedFields) {
   }
 }
 
+// Digits are written two at a time and the fit is decided from the rounded
+// number alone: carries across a digit count, fields filled exactly, the
+// sign's place, and numbers beyond 32 bits.
+TEST(NumberFormat, FixedFieldBoundaries) {
+  struct Case {
+    float value;
+    int width;
+    int decimals;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {9.9995f, 12, 3, "      10.000"},    // rounding carries into a new digit
+      {-9.9995f, 12, 3, "     -10.000"},
+      {999.99951f, 12, 3, "    1000.000"},
+      {0.0005f, 12, 3, "       0.001"},    // zeros after the point kept
+      {-0.0005f, 12, 3, "      -0.001"},
+      {0.0001f, 12, 4, "      0.0001"},
+      {0.05f, 12, 1, "         0.1"},
+      {1234567.0f, 12, 4, "1234567.0000"},  // fills the field exactly
+      {-1234567.0f, 12, 4, "************"}, // one too many with the sign
+      {12345678.0f, 12, 3, "12345678.000"},
+      {-12345678.0f, 12, 3, "************"},
+      {0.995f, 5, 2, " 1.00"},
+      {-0.995f, 5, 2, "-1.00"},
+      {4294967.0f, 12, 3, " 4294967.000"},  // just below 2^32 thousandths
+      {4294967.5f, 12, 3, " 4294967.500"},  // just above
+      {1e10f, 16, 4, "10000000000.0000"},
+      {123.0f, 3, 0, "123"},                // no point without decimals
+      {1234.0f, 3, 0, "***"},
+      {-12.0f, 3, 0, "-12"},
+      {2.5f, 4, 0, "   2"},                 // ties to even without decimals
+      {3.5f, 4, 0, "   4"},
+      {0.25f, 3, 1, "0.2"},
+      {0.5f, 3, 3, "***"},                  // too narrow even without its zero
+      {7.0f, 1, 0, "7"},
+      {1.5f, 12, 5, "     1.50000"},        // more decimals than the fast path takes
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fixed_field(c.value, c.width, c.decimals), c.expected)
+        << c.value << " F" << c.width << "." << c.decimals;
+  }
+}
+
 TEST(NumberFormat, IntegerFields) {
   EXPECT_EQ(int_field(13, 10), "        13");
   EXPECT_EQ(int_field(-7, 4), "  -7");

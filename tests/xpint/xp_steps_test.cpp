@@ -162,6 +162,103 @@ TEST(XpSteps, RaftsFilesTurnToPerValueStepsAfterAMarkedDay) {
   }
 }
 
+// Files larger than one read block, so that records of every layout and
+// step form straddle the block ends at many different points.
+TEST(XpSteps, StepsAcrossReadBlocksAreReadWhole) {
+  constexpr std::int32_t k_steps = 2500;
+  constexpr std::size_t k_nodes = 7;
+  flowpack_test::TempFolder work;
+  for (int layout = 1; layout <= 5; ++layout) {
+    for (double layoutvalue : {1.0, -1.0}) {  // whole-step and per-value steps
+      XpFileContent f;
+      f.layout = layout;
+      f.layoutvalue = layoutvalue;
+      f.pollutants = {"TSS"};
+      for (std::size_t i = 0; i < k_nodes; ++i) {
+        f.nodes.push_back("N" + std::to_string(i));
+      }
+      for (std::int32_t t = 0; t < k_steps; ++t) {
+        XpStepContent step{1993001 + t / 288, 300.0 * (t % 288), {}};
+        for (std::size_t i = 0; i < k_nodes; ++i) {
+          step.flows.push_back(t * 8.0 + static_cast<double>(i) + 0.25);
+        }
+        f.steps.push_back(step);
+      }
+      std::string path = flowpack_test::write_xp(work.path(), "big.int", xp_file(f));
+      SCOPED_TRACE("layout " + std::to_string(layout) + " value " + std::to_string(layoutvalue));
+      XpSeriesRead read = read_xp_series(path, 10000, 10000);
+      ASSERT_EQ(read.ntime, k_steps);
+      ASSERT_EQ(read.flows.size(), k_nodes);
+      for (std::int32_t t = 0; t < k_steps; ++t) {
+        ASSERT_EQ(read.hours[static_cast<std::size_t>(t)], static_cast<float>(t * 300) / 3600.0f)
+            << t;
+        for (std::size_t i = 0; i < k_nodes; ++i) {
+          ASSERT_EQ(read.flows[i][static_cast<std::size_t>(t)],
+                    static_cast<float>(t * 8.0 + static_cast<double>(i) + 0.25))
+              << t << " " << i;
+        }
+      }
+    }
+  }
+}
+
+// A per-value flow record of the record layouts may hold more than its
+// value; one whose two lengths differ, or whose length leaves no room for
+// the value or runs past the end of the file, ends the steps before the
+// step it is in.
+TEST(XpSteps, PerValueRecordsAreCheckedOneByOne) {
+  auto le32 = [](std::int32_t v) {
+    std::string out;
+    for (int k = 0; k < 4; ++k) {
+      out.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF));
+    }
+    return out;
+  };
+  const struct {
+    const char* what;
+    std::int32_t length;    // of node A's record in step 3, past the value's width
+    std::int32_t trailing;  // the same for the length after it
+    std::size_t extra;      // bytes after the value
+    std::int32_t steps;
+  } cases[] = {
+      {"a record with bytes after its value", 8, 8, 8, 4},
+      {"lengths that differ", 0, 1, 0, 2},
+      {"a record too short for its value", -1, -1, 0, 2},
+      {"a negative length", -12, -12, 0, 2},
+      {"a length past the end of the file", 100000, 100000, 0, 2},
+  };
+  flowpack_test::TempFolder work;
+  for (int layout : {3, 4}) {
+    XpFileContent f;
+    f.layout = layout;
+    f.nodes = {"A", "B"};
+    XpBuilder b(layout);
+    flowpack_test::xp_header(b, f);
+    flowpack_test::xp_names(b, f);
+    flowpack_test::xp_step(b, f, {1993001, 0.0, {1.0, 5.0}}, false);
+    flowpack_test::xp_step(b, f, {1993001, 300.0, {2.0, 6.0}}, false);
+    b.begin().i4(1993001).r(600.0).r(300.0).end();
+    const std::size_t at = b.bytes().size();
+    b.begin().r(3.0).end().begin().r(7.0).end();
+    flowpack_test::xp_step(b, f, {1993001, 900.0, {4.0, 8.0}}, false);
+    const auto width = static_cast<std::int32_t>(b.doubles() ? 8 : 4);
+    const std::string value = b.bytes().substr(at + 4, static_cast<std::size_t>(width));
+    for (const auto& c : cases) {
+      std::string bytes = b.bytes();
+      bytes.replace(
+          at, static_cast<std::size_t>(width) + 8,
+          le32(width + c.length) + value + std::string(c.extra, '\0') + le32(width + c.trailing));
+      XpSeriesRead read =
+          read_xp_series(flowpack_test::write_xp(work.path(), "odd.int", bytes), 10000, 10000);
+      EXPECT_EQ(read.ntime, c.steps) << layout << " " << c.what;
+      if (read.ntime == 4) {
+        EXPECT_EQ(read.flows[0], (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f})) << c.what;
+        EXPECT_EQ(read.flows[1], (std::vector<float>{5.0f, 6.0f, 7.0f, 8.0f})) << c.what;
+      }
+    }
+  }
+}
+
 class XpCapacityLimits : public flowpack_test::ConsoleTest {};
 
 TEST_F(XpCapacityLimits, MoreStepsOrNodesThanTheCallerHoldsAreRefused) {
