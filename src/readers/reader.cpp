@@ -154,6 +154,14 @@ void offer_location_peaks(HydrographStore& store, std::int32_t k, std::span<cons
       offer_peak(*own, value, store.file_count);
     }
   }
+  if (PeakOffers* offers = peak_offers_of(store, k)) {
+    for (float value : values) {
+      if (!offers->offered) {
+        *offers = PeakOffers{true, false, value, false, 0.0f};
+      }
+      note_offer(*offers, value);
+    }
+  }
 }
 
 void enter_series_peaks(HydrographStore& store, const LimitTexts& limits) {
