@@ -81,7 +81,7 @@ if [[ $what == all || $what == rows ]]; then
 fi
 # A study: 400 WBNM files of about 1.5 MB and four large XP files in one
 # folder, converted with -j1 and with the default number of workers (one per
-# hardware thread); the best of three runs of each.
+# hardware thread).
 if [[ $what == all || $what == many ]]; then
   many=$data/many
   if [[ ! -f $many/complete ]]; then
@@ -94,21 +94,25 @@ if [[ $what == all || $what == many ]]; then
   fi
   # many_seconds [SWITCH]: the seconds both conversions of the folder take.
   many_seconds() {
-    local best=
-    for _ in 1 2 3; do
-      find "$many" \( -name '*.ts1' -o -name '*.csv' \) -delete
-      local start end
-      start=$(date +%s.%N)
-      (cd "$many" && "$bin/flowpack" -b ${1:+"$1"} '*_Meta.out' >/dev/null &&
-        "$bin/flowpack" -b -xp ${1:+"$1"} '*.int' >/dev/null)
-      end=$(date +%s.%N)
-      best=$(awk -v s="$start" -v e="$end" -v b="$best" 'BEGIN{t=e-s; print (b == "" || t < b) ? t : b}')
-    done
-    echo "$best"
+    find "$many" \( -name '*.ts1' -o -name '*.csv' \) -delete
+    local start end
+    start=$(date +%s.%N)
+    (cd "$many" && "$bin/flowpack" -b ${1:+"$1"} '*_Meta.out' >/dev/null &&
+      "$bin/flowpack" -b -xp ${1:+"$1"} '*.int' >/dev/null)
+    end=$(date +%s.%N)
+    awk -v s="$start" -v e="$end" 'BEGIN{print e - s}'
   }
+  # The best of five runs of each, taken in turns, so that a burst of other
+  # work on a shared machine slows both alike.
+  one=
+  all=
+  for _ in 1 2 3 4 5; do
+    t=$(many_seconds -j1)
+    one=$(awk -v t="$t" -v b="$one" 'BEGIN{print (b == "" || t < b) ? t : b}')
+    t=$(many_seconds)
+    all=$(awk -v t="$t" -v b="$all" 'BEGIN{print (b == "" || t < b) ? t : b}')
+  done
   mb=$(du -cm "$many"/*_Meta.out "$many"/*.int | tail -1 | cut -f1)
-  one=$(many_seconds -j1)
-  all=$(many_seconds)
   awk -v mb="$mb" -v one="$one" -v all="$all" -v n="$(nproc)" \
     'BEGIN{printf "many     %6d MB in 404 files: -j1 %6.2f s, %d workers %6.2f s = %.2fx\n", mb, one, n, all, one/all}'
 fi
