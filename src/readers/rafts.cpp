@@ -89,10 +89,8 @@ void scan_storms(LineReader& lines, OnStorm&& on_storm) {
         1 + (header.increments + k_values_per_line - 1) / k_values_per_line;
     std::int64_t last_line = lines.line_number() + header.catchments * lines_per_catchment;
     on_storm(header, last_line);
-    while (lines.line_number() < last_line) {
-      if (!lines.next(line)) {
-        return;
-      }
+    if (!lines.skip_to(last_line)) {
+      return;
     }
   }
 }

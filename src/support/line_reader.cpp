@@ -87,6 +87,41 @@ bool LineReader::next(std::string_view& line) {
   }
 }
 
+bool LineReader::skip_to(long number) {
+  // Blocks of this many bytes are passed over whole while every line break
+  // in them ends a line before the one sought. A block's breaks are counted
+  // in one byte, which lets the compiler count 16 bytes at a time.
+  constexpr std::size_t k_block = 240;
+  std::string_view line;
+  if (stepped_back_ && line_number_ < number && !next(line)) {
+    return false;
+  }
+  while (line_number_ < number) {
+    const char* base = buffer_.data();
+    std::size_t at = begin_;
+    // A block passed over may end inside a line: that line is then read
+    // (and counted) by next() from there, so it must come before the line
+    // sought, whose text is kept whole, and a byte of it is always left
+    // after the block, for the file's last line without a line break.
+    while (end_ - at > k_block) {
+      unsigned char breaks = 0;
+      for (std::size_t i = 0; i < k_block; ++i) {
+        breaks = static_cast<unsigned char>(breaks + (base[at + i] == '\n' ? 1 : 0));
+      }
+      if (line_number_ + breaks + 1 >= number) {
+        break;
+      }
+      line_number_ += breaks;
+      at += k_block;
+    }
+    begin_ = at;
+    if (!next(line)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void LineReader::step_back() {
   if (line_number_ > 0 && !stepped_back_) {
     stepped_back_ = true;

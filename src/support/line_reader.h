@@ -39,6 +39,11 @@ class LineReader final : public LineSource {
     return false;
   }
 
+  // Reads on past lines until line `number` is the line read last; false
+  // when the file ends first. Lines that are only passed over are counted in
+  // bulk, not handed out one by one.
+  bool skip_to(long number);
+
   // The line last returned is returned once more by the next call.
   void step_back();
   // Back to the first line of the file.

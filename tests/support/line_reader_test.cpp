@@ -109,5 +109,59 @@ TEST(LineReader, StepsBackOneLineAndRewinds) {
   }
 }
 
+TEST(LineReader, SkipsToALineAsReadingEveryLineWould) {
+  // Lines of many lengths (some longer than a small buffer, some blank, a
+  // few with a carriage return) so that lines end on both sides of every
+  // block the skip counts in bulk; the last line has no line break.
+  std::string text;
+  unsigned state = 7;
+  for (int i = 1; i <= 3000; ++i) {
+    state = state * 1103515245u + 12345u;
+    const std::size_t length = (state >> 8) % (i % 97 == 0 ? 1500 : 300);
+    text += std::to_string(i) + std::string(length, i % 2 == 0 ? ' ' : 'x');
+    text += i % 13 == 0 ? "\r\n" : "\n";
+  }
+  text += "last";
+  // Each target is skipped to from the line reached before it; 3001 is the
+  // last line, past it the file ends. A step back before a skip is undone
+  // by it.
+  const long targets[] = {0, 1, 1, 2, 240, 241, 1000, 2999, 3001, 3001, 3005};
+  for (std::size_t block : {std::size_t{64}, std::size_t{1000}, std::size_t{1} << 20}) {
+    for (bool step_back : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "block " << block << (step_back ? ", stepped back" : ""));
+      TextFile file(text);
+      LineReader skipping(file.stream, block);
+      LineReader reading(text, block);
+      std::string_view line;
+      for (long target : targets) {
+        if (step_back) {
+          skipping.step_back();
+          reading.step_back();
+        }
+        bool read = true;
+        while (read && reading.line_number() < target) {
+          read = reading.next(line);
+        }
+        EXPECT_EQ(skipping.skip_to(target), read) << target;
+        EXPECT_EQ(skipping.line_number(), reading.line_number()) << target;
+        EXPECT_EQ(skipping.current(), reading.current()) << target;
+      }
+      std::string_view after;
+      EXPECT_FALSE(skipping.next(after));
+    }
+  }
+  // Skipping ahead, then reading on, gives the same lines.
+  LineReader skipping(text, 64);
+  LineReader reading(text, 64);
+  ASSERT_TRUE(skipping.skip_to(1700));
+  std::string_view line;
+  while (reading.line_number() < 1700) {
+    ASSERT_TRUE(reading.next(line));
+  }
+  std::vector<std::string> rest = all_lines(skipping);
+  EXPECT_EQ(rest, all_lines(reading));
+  EXPECT_EQ(rest.back(), "last");
+}
+
 }  // namespace
 }  // namespace flowpack
