@@ -4,6 +4,7 @@
 # resident memory.
 #   bench/run.sh            every input kind the benchmark knows
 #   bench/run.sh wbnm       one of them
+#   bench/run.sh many       a folder of many files, with -j1 and on every core
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v /usr/bin/time >/dev/null || { apt-get update && apt-get install -y time; }
@@ -77,4 +78,41 @@ fi
 if [[ $what == all || $what == rows ]]; then
   [[ -f $data/big_rows.txt ]] || "$bin/flowpack_bench_gen_rows" "$data/big_rows.txt" 1000 10000
   measure rows big_rows.txt -rows
+fi
+# A study: 400 WBNM files of about 1.5 MB and four large XP files in one
+# folder, converted with -j1 and with the default number of workers (one per
+# hardware thread).
+if [[ $what == all || $what == many ]]; then
+  many=$data/many
+  if [[ ! -f $many/complete ]]; then
+    mkdir -p "$many"
+    "$bin/flowpack_bench_gen" "$many/one_Meta.out" 30 500
+    for i in $(seq -w 1 400); do cp "$many/one_Meta.out" "$many/s${i}_Meta.out"; done
+    rm "$many/one_Meta.out"
+    for i in 1 2 3 4; do "$bin/flowpack_bench_gen_xp" "$many/x$i.int" 500 5000; done
+    touch "$many/complete"
+  fi
+  # many_seconds [SWITCH]: the seconds both conversions of the folder take.
+  many_seconds() {
+    find "$many" \( -name '*.ts1' -o -name '*.csv' \) -delete
+    local start end
+    start=$(date +%s.%N)
+    (cd "$many" && "$bin/flowpack" -b ${1:+"$1"} '*_Meta.out' >/dev/null &&
+      "$bin/flowpack" -b -xp ${1:+"$1"} '*.int' >/dev/null)
+    end=$(date +%s.%N)
+    awk -v s="$start" -v e="$end" 'BEGIN{print e - s}'
+  }
+  # The best of five runs of each, taken in turns, so that a burst of other
+  # work on a shared machine slows both alike.
+  one=
+  all=
+  for _ in 1 2 3 4 5; do
+    t=$(many_seconds -j1)
+    one=$(awk -v t="$t" -v b="$one" 'BEGIN{print (b == "" || t < b) ? t : b}')
+    t=$(many_seconds)
+    all=$(awk -v t="$t" -v b="$all" 'BEGIN{print (b == "" || t < b) ? t : b}')
+  done
+  mb=$(du -cm "$many"/*_Meta.out "$many"/*.int | tail -1 | cut -f1)
+  awk -v mb="$mb" -v one="$one" -v all="$all" -v n="$(nproc)" \
+    'BEGIN{printf "many     %6d MB in 404 files: -j1 %6.2f s, %d workers %6.2f s = %.2fx\n", mb, one, n, all, one/all}'
 fi

@@ -65,7 +65,8 @@ int convert(const InputKind& kind, const std::uint8_t* data, std::size_t size) {
     }
   }
 
-  std::vector<std::string> args{"flowpack", "-b", kind.kind_switch};
+  // One file at a time: a finding then replays the same way every time.
+  std::vector<std::string> args{"flowpack", "-b", "-j1", kind.kind_switch};
   static constexpr const char* k_formats[] = {nullptr, "-ts1", "-csv", "-ts2"};
   if (const char* format = k_formats[flags & 3]) {
     args.emplace_back(format);

@@ -136,6 +136,13 @@ constexpr auto k_other_switches = std::to_array<SwitchRow>({
                                   "times (not with -wbnm, -mw or -mr)."),
     {"b", [](Parse& p, std::string_view) { p.options().batch = true; }, SwitchGroup::other, "-b",
      "Batch process, ie. no Press Enter required when finished."},
+    {"j",
+     [](Parse& p, std::string_view value) {
+       read_value(p, value, int4_target(p.options().workers));
+     },
+     SwitchGroup::other, "-j<n>",
+     "Convert n files at once (default: as many as the machine has\n"
+     "hardware threads); -j1 converts one file at a time."},
     {"dt",
      [](Parse& p, std::string_view value) { read_value(p, value, real4_target(p.options().dt)); },
      SwitchGroup::other, "-dt<dt>", "Time increment of RORB hydrographs in minutes, eg. -dt5."},

@@ -1,9 +1,14 @@
 #include "driver/input_loop.h"
 
+#include <algorithm>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <optional>
+#include <set>
 #include <system_error>
+#include <thread>
 
 #include "analysis/critical_duration.h"
 #include "driver/critical_groups.h"
@@ -15,6 +20,7 @@
 #include "support/file_names.h"
 #include "support/file_search.h"
 #include "support/line_reader.h"
+#include "support/ordered_work.h"
 #include "support/platform.h"
 #include "support/text.h"
 #include "support/units.h"
@@ -60,46 +66,62 @@ const char* converting_text(OutputFormat format) {
   return "\nConverting to .ts1: ";
 }
 
-// Output names of a file converted as one output, with their console lines.
-FileOutputs name_single_output(const std::string& file_name, const RunOptions& options,
-                               const InputKind& kind) {
+// Output names of a file converted as one output. They follow from its name
+// alone, so a run can claim them before the file is converted.
+FileOutputs single_output_names(const std::string& file_name, const RunOptions& options,
+                                const InputKind& kind) {
   FileOutputs outputs;
   const std::string matched = without_wildcards(file_name);
   const bool wbnm = kind.total_and_local;
-  std::string fp = path_without_extension(matched);
   std::string out;
   std::string loc;
   switch (options.outformat) {
     case OutputFormat::ts1:
       if (wbnm) {
+        std::string fp = path_without_extension(matched);
         out = fp + "_tot.ts1";
         loc = fp + "_loc.ts1";
-        console_write("   TS1 Total Hydrographs Output File: " + out + "\n");
-        console_write("   TS1 Local Hydrographs Output File: " + loc + "\n");
       } else {
         out = matched + ".ts1";
-        console_write("   TS1 Output File: " + out + "\n");
       }
       break;
     case OutputFormat::ts2:
       out = matched + ".ts2";
-      console_write("   TS2 Output File: " + out + "\n");
       break;
     case OutputFormat::csv:
-      if (wbnm) {
-        out = matched + "_tot.csv";
-        loc = matched + "_loc.csv";
-        console_write("   CSV Output File: " + out + "\n");
-        console_write("   CSV Output File: " + loc + "\n");
-      } else {
-        out = matched + ".csv";
-        console_write("   CSV Output File: " + out + "\n");
-      }
+      out = matched + (wbnm ? "_tot.csv" : ".csv");
+      loc = wbnm ? matched + "_loc.csv" : "";
       break;
   }
   outputs.main.push_back(out);
   outputs.local.push_back(loc);
   return outputs;
+}
+
+// The console lines naming those outputs.
+void announce_single_output(const FileOutputs& outputs, const RunOptions& options,
+                            const InputKind& kind) {
+  const std::string& out = outputs.main.front();
+  const std::string& loc = outputs.local.front();
+  switch (options.outformat) {
+    case OutputFormat::ts1:
+      if (kind.total_and_local) {
+        console_write("   TS1 Total Hydrographs Output File: " + out + "\n");
+        console_write("   TS1 Local Hydrographs Output File: " + loc + "\n");
+      } else {
+        console_write("   TS1 Output File: " + out + "\n");
+      }
+      break;
+    case OutputFormat::ts2:
+      console_write("   TS2 Output File: " + out + "\n");
+      break;
+    case OutputFormat::csv:
+      console_write("   CSV Output File: " + out + "\n");
+      if (kind.total_and_local) {
+        console_write("   CSV Output File: " + loc + "\n");
+      }
+      break;
+  }
 }
 
 void write_output(const WriteContext& context) {
@@ -132,12 +154,23 @@ std::vector<std::string> names_written_for(const FoundFile& found, const RunOpti
   return names;
 }
 
+// How a file's outputs are claimed: against the run's register as the file
+// is converted, or, for a file converted apart from the run, as the run
+// decided before it started.
+struct OutputClaim {
+  WrittenOutputs* written = nullptr;
+  std::optional<Collision> decided;
+};
+
 // Outputs are named from the bare file name in the working folder, so two
 // folders holding the same name, or a file given twice, would have the later
 // file replace the earlier one's outputs without a word.
-bool outputs_still_free(WrittenOutputs& written, const FoundFile& found, const RunOptions& options,
-                        const FileOutputs& outputs) {
-  auto collision = claim_outputs(written, names_written_for(found, options, outputs), found.path);
+bool outputs_still_free(const OutputClaim& claim, const FoundFile& found,
+                        const RunOptions& options, const FileOutputs& outputs) {
+  auto collision = claim.written != nullptr
+                       ? claim_outputs(*claim.written, names_written_for(found, options, outputs),
+                                       found.path)
+                       : claim.decided;
   if (collision) {
     console_write("\nWARNING - " + found.path + " not converted: its output " + collision->output +
                   " was already written in this run from " + collision->earlier_input + "\n");
@@ -175,7 +208,8 @@ FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, cons
   if (options.multi_event) {
     name_event_outputs(found, options, kind, outputs);
   } else {
-    outputs = name_single_output(found.name, options, kind);
+    outputs = single_output_names(found.name, options, kind);
+    announce_single_output(outputs, options, kind);
   }
   return outputs;
 }
@@ -261,11 +295,11 @@ enum class FileResult {
 // Converts one file; with -crit the storms of a multi-storm file are
 // gathered into `critical`.
 FileResult convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store,
-                        CriticalRun& critical, WrittenOutputs& written) {
+                        CriticalRun& critical, const OutputClaim& claim) {
   const InputKind& kind = input_kind(options.informat);
   start_file(found, options, store);
   const FileOutputs outputs = name_outputs(found, options, kind, store);
-  if (!outputs_still_free(written, found, options, outputs)) {
+  if (!outputs_still_free(claim, found, options, outputs)) {
     store.event_peaks.clear();
     return FileResult::skipped;
   }
@@ -274,6 +308,13 @@ FileResult convert_file(const FoundFile& found, const RunOptions& options, Hydro
     end_storms(found, options, outputs, store, critical);
   }
   return store.input_warning ? FileResult::incomplete : FileResult::done;
+}
+
+int worker_count(const RunOptions& options) {
+  if (options.workers > 0) {
+    return options.workers;
+  }
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 // The warning for an argument that names no file to convert.
@@ -298,6 +339,180 @@ bool argument_file_free(WrittenOutputs& written, const std::vector<std::string>&
   return !collision;
 }
 
+// What the files of an argument leave for its summary and -crit table.
+struct ArgumentFiles {
+  std::string peak_base_name;
+  // With -crit every file of the argument is a storm of its group.
+  bool file_storms = false;
+  std::vector<StormColumn> storms;
+  std::vector<std::string> names_read;
+  bool converted_any = false;
+  int status = 0;
+};
+
+void file_done(ArgumentFiles& done, const FoundFile& found, FileResult result,
+               std::vector<PeakCell> file_peaks) {
+  if (result != FileResult::done) {
+    done.status = 1;
+  }
+  if (result == FileResult::skipped) {
+    return;
+  }
+  done.converted_any = true;
+  if (done.file_storms) {
+    done.storms.push_back(StormColumn{path_without_extension(found.name), std::move(file_peaks)});
+    done.names_read.push_back(file_stem(found.name));
+  }
+  if (done.peak_base_name.empty()) {
+    done.peak_base_name = path_without_extension(found.name);
+  }
+}
+
+// Converts the file in the run itself, its own peaks kept with -crit.
+void convert_in_run(const FoundFile& found, const RunOptions& options, HydrographStore& store,
+                    CriticalRun& critical, const OutputClaim& claim, ArgumentFiles& done) {
+  store.keep_file_peaks = done.file_storms;
+  store.file_peaks.clear();
+  const FileResult result = convert_file(found, options, store, critical, claim);
+  store.keep_file_peaks = false;
+  file_done(done, found, result, std::move(store.file_peaks));
+  store.file_peaks.clear();
+}
+
+// A file converted on a worker thread, apart from the run: what the run
+// decided for it before it started, and everything it left for the main
+// thread to finish it with in its turn.
+struct FileWork {
+  FoundFile found;
+  std::int32_t number = 0;  // its number in the run
+  std::optional<Collision> collision;
+  // Converted by the main thread in its turn instead: beyond the limit of
+  // files (the run ends there), or it needed the main thread.
+  bool in_run = false;
+  // It reads an output of a file before it in the argument: it starts only
+  // once every file before it is done.
+  bool after_earlier = false;
+  std::string console;
+  HeldOutputs held;
+  HydrographStore store;
+  FileResult result = FileResult::done;
+  std::optional<int> ended;  // the status of the fatal error that ended it
+  std::exception_ptr failure;
+};
+
+void convert_apart(FileWork& work, const RunOptions& options, bool file_storms) {
+  if (work.in_run) {
+    return;
+  }
+  console_for_worker(&work.console);
+  start_worker_units(work.held);
+  HydrographStore& store = work.store;
+  store.apart_from_run = true;
+  store.current_arg = 1;
+  store.file_count = work.number - 1;
+  store.keep_file_peaks = file_storms;
+  try {
+    CriticalRun unused;  // only multi-storm files gather storms as they go
+    work.result =
+        convert_file(work.found, options, store, unused, OutputClaim{nullptr, work.collision});
+  } catch (const ProgramExit& end) {
+    work.ended = end.status;
+  } catch (const NeedsMainThread&) {
+    work.in_run = true;
+  } catch (...) {
+    work.failure = std::current_exception();
+  }
+  // Whatever a fatal error left open is dropped, as the end of a run drops it.
+  end_worker_units();
+  console_for_worker(nullptr);
+  store.series = {};
+  store.read_times = {};
+}
+
+// Ends the file's turn: its outputs take their names, its console text is
+// written, and its peaks join the run's, exactly as had it been converted in
+// the run; a file that cannot be finished so is converted in the run now.
+void finish_apart(FileWork& work, const RunOptions& options, HydrographStore& store,
+                  CriticalRun& critical, ArgumentFiles& done) {
+  std::vector<PeakCell> file_peaks;
+  if (!work.in_run && !merge_file_peaks(store, work.store, file_peaks)) {
+    work.in_run = true;
+  }
+  if (work.in_run) {
+    work.held.drop();
+    convert_in_run(work.found, options, store, critical, OutputClaim{nullptr, work.collision},
+                   done);
+    return;
+  }
+  std::size_t shown = 0;
+  for (const HeldOutput& output : work.held.list()) {
+    console_write(std::string_view(work.console).substr(shown, output.console_mark - shown));
+    shown = output.console_mark;
+    finish_held_output(output);
+  }
+  work.held.list().clear();
+  console_write(std::string_view(work.console).substr(shown));
+  if (work.ended) {
+    throw ProgramExit{*work.ended};
+  }
+  if (work.failure) {
+    std::rethrow_exception(work.failure);
+  }
+  store.file_count = work.number;
+  store.file_parts.push_back(work.store.file_parts.back());
+  file_done(done, work.found, work.result, std::move(file_peaks));
+}
+
+// Converts the argument's files on `workers` threads, a few files ahead of
+// the one the main thread finishes. Output names are claimed here in file
+// order before a file starts; a file that reads an output of one before it
+// in the argument starts only once that one is done.
+void convert_files_apart(const std::vector<FoundFile>& files, const RunOptions& options,
+                         int workers, HydrographStore& store, CriticalRun& critical,
+                         WrittenOutputs& written, ArgumentFiles& done) {
+  const InputKind& kind = input_kind(options.informat);
+  std::vector<std::unique_ptr<FileWork>> works(files.size());
+  std::set<std::string> outputs_here;
+  // Declared after the works, so that it is gone (its threads joined)
+  // before they are.
+  const bool file_storms = done.file_storms;
+  OrderedWork pool(workers, [&works, &options, file_storms](std::size_t f) {
+    convert_apart(*works[f], options, file_storms);
+  });
+  const std::size_t ahead = 2 * static_cast<std::size_t>(workers);
+  std::size_t started = 0;
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    while (started < files.size() && started < f + ahead) {
+      if (!works[started]) {
+        auto work = std::make_unique<FileWork>();
+        work->found = files[started];
+        work->number = store.file_count + static_cast<std::int32_t>(started - f) + 1;
+        if (work->number > k_max_files) {
+          work->in_run = true;
+        } else {
+          const FileOutputs outputs = single_output_names(work->found.name, options, kind);
+          const std::vector<std::string> names = names_written_for(work->found, options, outputs);
+          work->collision = claim_outputs(written, names, work->found.path);
+          work->after_earlier = outputs_here.count(output_key(work->found.path)) != 0;
+          if (!work->collision) {
+            for (const std::string& name : names) {
+              outputs_here.insert(output_key(name));
+            }
+          }
+        }
+        works[started] = std::move(work);
+      }
+      if (works[started]->after_earlier && started > f) {
+        break;
+      }
+      pool.start(started++);
+    }
+    pool.wait_for(f);
+    finish_apart(*works[f], options, store, critical, done);
+    works[f].reset();
+  }
+}
+
 }  // namespace
 
 int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& options,
@@ -320,57 +535,45 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
       status = 1;
       continue;
     }
-    std::string peak_base_name;
+    ArgumentFiles done;
     // With -crit every file of the argument is a storm of its group: its own
     // peaks are kept beside the argument's.
-    const bool file_storms = options.crit && !options.multi_event;
-    std::vector<StormColumn> storms;
-    std::vector<std::string> names_read;
-    bool converted_any = false;
-    for (const FoundFile& found : files) {
-      store.keep_file_peaks = file_storms;
-      store.file_peaks.clear();
-      const FileResult result = convert_file(found, options, store, critical, written);
-      if (result != FileResult::done) {
-        status = 1;
+    done.file_storms = options.crit && !options.multi_event;
+    // A multi-storm file's outputs are known only once it is read, and it
+    // gathers its storms into the run's as it goes: one at a time.
+    const int workers = options.multi_event ? 1 : worker_count(options);
+    if (workers > 1 && files.size() > 1) {
+      convert_files_apart(files, options, std::min(workers, static_cast<int>(files.size())),
+                          store, critical, written, done);
+    } else {
+      for (const FoundFile& found : files) {
+        convert_in_run(found, options, store, critical, OutputClaim{&written, std::nullopt}, done);
       }
-      if (result == FileResult::skipped) {
-        store.keep_file_peaks = false;
-        continue;
-      }
-      converted_any = true;
-      if (file_storms) {
-        storms.push_back(
-            StormColumn{path_without_extension(found.name), std::move(store.file_peaks)});
-        names_read.push_back(file_stem(found.name));
-        store.file_peaks.clear();
-        store.keep_file_peaks = false;
-      }
-      if (peak_base_name.empty()) {
-        peak_base_name = path_without_extension(found.name);
-      }
+    }
+    if (done.status != 0) {
+      status = 1;
     }
     // Every file of the argument was already converted earlier in the run:
     // its summary would only repeat (and replace) that one's.
-    if (!converted_any) {
+    if (!done.converted_any) {
       continue;
     }
     if (!options.multi_event && input_kind(options.informat).peak_summary) {
-      const std::string summary = argument_file_name(inputs[a], peak_base_name, "_peak_Q");
+      const std::string summary = argument_file_name(inputs[a], done.peak_base_name, "_peak_Q");
       if (argument_file_free(written, {summary}, inputs[a], "Peak summary")) {
         write_argument_summary(store, summary, is_pattern(inputs[a]), store.current_arg);
       } else {
         status = 1;
       }
     }
-    if (file_storms) {
-      const std::string table = argument_file_name(inputs[a], peak_base_name, "_critical");
+    if (done.file_storms) {
+      const std::string table = argument_file_name(inputs[a], done.peak_base_name, "_critical");
       if (argument_file_free(written, {table, critical_page_name(table)}, inputs[a],
                              "Critical duration table")) {
         gather_storms(critical,
                       StormOrigin{table, std::string(rtrim(inputs[a])),
                                   file_extension(files.front().name), "", store.peak_count()},
-                      std::move(storms), names_read);
+                      std::move(done.storms), done.names_read);
       } else {
         status = 1;
       }

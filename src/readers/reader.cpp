@@ -120,12 +120,26 @@ void enter_series_peak(HydrographStore& store, const Series& series, const Limit
       offer_peak(*own, series.value(j + 1), store.file_count);
     }
   }
+  if (PeakOffers* offers = peak_offers_of(store, k)) {
+    if (!offers->offered) {
+      *offers = PeakOffers{true, true, series.value(1), false, 0.0f};
+    }
+    for (std::int32_t j = 0; j < series.count; ++j) {
+      note_offer(*offers, series.value(j + 1));
+    }
+  }
 }
 
 void offer_location_peak(HydrographStore& store, std::int32_t k, float value) {
   offer_peak(peak_cell(store, k), value, store.file_count);
   if (PeakCell* own = file_peak_cell(store, k)) {
     offer_peak(*own, value, store.file_count);
+  }
+  if (PeakOffers* offers = peak_offers_of(store, k)) {
+    if (!offers->offered) {
+      *offers = PeakOffers{true, false, value, false, 0.0f};
+    }
+    note_offer(*offers, value);
   }
 }
 
@@ -138,6 +152,14 @@ void offer_location_peaks(HydrographStore& store, std::int32_t k, std::span<cons
   if (PeakCell* own = file_peak_cell(store, k)) {
     for (float value : values) {
       offer_peak(*own, value, store.file_count);
+    }
+  }
+  if (PeakOffers* offers = peak_offers_of(store, k)) {
+    for (float value : values) {
+      if (!offers->offered) {
+        *offers = PeakOffers{true, false, value, false, 0.0f};
+      }
+      note_offer(*offers, value);
     }
   }
 }

@@ -40,6 +40,11 @@ Series& start_series(HydrographStore& store, std::string_view name, const LimitT
     }
   }
   series.count = 0;
+  // Nothing of the file before shows through a series that gets no values.
+  series.first_time = 0.0f;
+  series.last_time = 0.0f;
+  series.first_step = 0;
+  series.last_step = 0;
   series.id.assign(name.substr(0, 100));
   return series;
 }
@@ -116,6 +121,9 @@ std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std
     return found->second;
   }
   if (store.peak_count() >= k_max_peaks) {
+    if (store.apart_from_run) {
+      throw NeedsMainThread{};
+    }
     limit_exceeded(k_max_peaks, limits.peaks);
   }
   store.peak_locations.emplace_back(name.substr(0, 100));
@@ -153,7 +161,89 @@ void offer_peak(PeakCell& cell, float value, std::int32_t file) {
   }
 }
 
+PeakOffers* peak_offers_of(HydrographStore& store, std::int32_t k) {
+  if (!store.apart_from_run) {
+    return nullptr;
+  }
+  if (store.peak_offers.size() < static_cast<std::size_t>(k)) {
+    store.peak_offers.resize(static_cast<std::size_t>(k));
+  }
+  return &store.peak_offers[static_cast<std::size_t>(k - 1)];
+}
+
+void note_offer(PeakOffers& offers, float value) {
+  // A comparison with not-a-number is false, so it never becomes the largest.
+  if (value == value && (!offers.has_largest || value > offers.largest)) {
+    offers.largest = value;
+    offers.has_largest = true;
+  }
+}
+
+bool merge_file_peaks(HydrographStore& run, const HydrographStore& file,
+                      std::vector<PeakCell>& file_peaks) {
+  std::vector<const std::string*> keys(file.peak_locations.size());
+  for (const auto& [key, k] : file.peak_location_index) {
+    keys[static_cast<std::size_t>(k - 1)] = &key;
+  }
+  std::int32_t added = 0;
+  for (const std::string* key : keys) {
+    added += run.peak_location_index.count(*key) == 0 ? 1 : 0;
+  }
+  if (run.peak_count() + added > k_max_peaks) {
+    return false;
+  }
+  std::vector<std::int32_t> run_k(keys.size());
+  std::vector<bool> is_new(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    auto found = run.peak_location_index.find(*keys[k]);
+    is_new[k] = found == run.peak_location_index.end();
+    if (is_new[k]) {
+      run.peak_locations.push_back(file.peak_locations[k]);
+      run.peak_location_index.emplace(*keys[k], run.peak_count());
+      run_k[k] = run.peak_count();
+    } else {
+      run_k[k] = found->second;
+    }
+  }
+  for (std::size_t k = 0; k < file.peak_offers.size(); ++k) {
+    const PeakOffers& offers = file.peak_offers[k];
+    if (!offers.offered) {
+      continue;
+    }
+    PeakCell& cell = peak_cell(run, run_k[k]);
+    // The first offer is taken whatever it is where a one-at-a-time run
+    // would have taken it; after it only a larger value replaces.
+    if (offers.whole_series ? is_new[k] : cell.file == 0) {
+      cell.q = offers.first;
+      cell.file = file.file_count;
+    }
+    if (offers.has_largest && offers.largest > cell.q) {
+      cell.q = offers.largest;
+      cell.file = file.file_count;
+    }
+  }
+  // A cell without a value reads as no cell at all.
+  file_peaks.clear();
+  for (std::size_t k = 0; k < file.file_peaks.size(); ++k) {
+    if (file.file_peaks[k].file == 0) {
+      continue;
+    }
+    const auto at = static_cast<std::size_t>(run_k[k]);
+    if (file_peaks.size() < at) {
+      file_peaks.resize(at);
+    }
+    file_peaks[at - 1] = file.file_peaks[k];
+  }
+  for (const std::string& units : file.units_stated) {
+    note_flow_units(run, units);
+  }
+  return true;
+}
+
 void note_flow_units(HydrographStore& store, std::string_view units) {
+  if (store.apart_from_run) {
+    store.units_stated.emplace_back(units);
+  }
   if (store.flow_units.empty() && !store.flow_units_differ) {
     store.flow_units = std::string(units);
   } else if (units != store.flow_units) {

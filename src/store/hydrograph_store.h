@@ -77,6 +77,22 @@ struct PeakCell {
   std::int32_t file = 0;  // number of the converted file that gave q; 0: no record yet
 };
 
+// What one file offered the current column's cell of one of its locations,
+// kept when the file is converted apart from the run (on a worker thread,
+// with a store of its own) so that the offers can be replayed onto the run's
+// cell once the files before it are in. The first offer is either a whole
+// series (a new location then takes its first value whatever it is) or one
+// value (a cell that no file has given a value yet takes it); every value
+// after it replaces only a strictly smaller one.
+struct PeakOffers {
+  bool offered = false;
+  bool whole_series = false;
+  float first = 0.0f;
+  // The largest value offered that is a number, the first of equal ones.
+  bool has_largest = false;
+  float largest = 0.0f;
+};
+
 struct HydrographStore {
   // Series of the current output; series[0 .. series_count) are in use.
   std::int32_t series_count = 0;  // was nseries
@@ -112,6 +128,15 @@ struct HydrographStore {
   // summaries do not depend on the switch.
   bool keep_file_peaks = false;
   std::vector<PeakCell> file_peaks;
+
+  // Set for a file converted apart from the run: the locations are only
+  // this file's, and what it offers each one's cell is kept in peak_offers
+  // (by location) and the units it states in units_stated, for
+  // merge_file_peaks. Reaching the limit of locations is then decided by the
+  // main thread, which knows the run's others.
+  bool apart_from_run = false;
+  std::vector<PeakOffers> peak_offers;
+  std::vector<std::string> units_stated;
 
   // The flow units the inputs state ("m3/s" from WBNM's "Discharges in
   // m3/s"), empty when none does; `flow_units_differ` when two inputs state
@@ -168,6 +193,20 @@ PeakCell* file_peak_cell(HydrographStore& store, std::int32_t k);
 // Keeps the larger peak: a later file replaces a record only with a strictly
 // larger value (a comparison with not-a-number never replaces).
 void offer_peak(PeakCell& cell, float value, std::int32_t file);
+
+// What location k's cell of the current column has been offered, or null
+// unless the store is apart from the run.
+PeakOffers* peak_offers_of(HydrographStore& store, std::int32_t k);
+void note_offer(PeakOffers& offers, float value);
+
+// Puts a file's store, converted apart from the run, into the run's: its
+// locations in their order (new ones after the run's), each cell's offers
+// replayed onto the run's cell of the current column, its own peaks (with
+// -crit) renumbered to the run's locations, and the units it stated. Returns
+// false, changing nothing, when the run's locations would pass the limit:
+// the file must be converted in the run itself.
+bool merge_file_peaks(HydrographStore& run, const HydrographStore& file,
+                      std::vector<PeakCell>& file_peaks);
 
 // Notes the flow units an input states.
 void note_flow_units(HydrographStore& store, std::string_view units);

@@ -36,6 +36,8 @@ struct RunOptions {
   // and a page beside its peak summary.
   bool crit = false;
   SwmmObjects swmm_objects = SwmmObjects::nodes;
+  // -jN: files converted at once; 0 for one per hardware thread.
+  std::int32_t workers = 0;
   // The last command-line argument, which the message for an unreadable
   // event name quotes.
   std::string last_argument;

@@ -6,7 +6,9 @@ namespace flowpack {
 
 namespace {
 
-std::string* g_sink = nullptr;
+// Each thread captures for itself: a worker's text waits for its turn.
+thread_local std::string* g_sink = nullptr;
+thread_local bool g_worker = false;
 bool g_scripted = false;
 std::string g_script;
 std::size_t g_script_pos = 0;
@@ -30,6 +32,9 @@ void console_flush() {
 
 bool console_read_line(std::string& line) {
   line.clear();
+  if (g_worker) {
+    throw NeedsMainThread{};
+  }
   if (g_input_ended) {
     return false;
   }
@@ -66,6 +71,15 @@ void console_script_input(std::string_view lines) {
 void console_use_stdin() {
   g_scripted = false;
   g_input_ended = false;
+}
+
+void console_for_worker(std::string* sink) {
+  g_sink = sink;
+  g_worker = sink != nullptr;
+}
+
+std::size_t console_captured_size() {
+  return g_sink != nullptr ? g_sink->size() : 0;
 }
 
 }  // namespace flowpack

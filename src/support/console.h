@@ -2,7 +2,9 @@
 // The console: every message goes to standard output, every answer comes
 // from standard input. Messages carry their own line breaks ("\n" before a
 // message gives the empty line above it, or ends a line a prompt left open).
-// Tests can capture the output and script the input.
+// Tests can capture the output and script the input. A file converted on a
+// worker thread has its output captured and no input: only the main thread
+// prints, in the order of the files, and only it may ask anything.
 
 #include <string>
 #include <string_view>
@@ -19,10 +21,24 @@ void console_flush();
 // input has ended; from then on every read answers false at once.
 bool console_read_line(std::string& line);
 
+// Thrown where a worker thread would need what only the main thread may do:
+// read an answer from the console, or decide something that depends on the
+// files before it. The main thread then converts that file itself.
+struct NeedsMainThread {};
+
 // For tests: capture the output into *sink (nullptr restores standard
 // output) and answer reads from the given lines (the input ends after them).
 void console_capture(std::string* sink);
 void console_script_input(std::string_view lines);
 void console_use_stdin();
+
+// On a worker thread: its output goes into *sink (nullptr: standard output
+// again) and a read throws NeedsMainThread. Only the calling thread is
+// affected; a thread's capture is its own.
+void console_for_worker(std::string* sink);
+
+// How much of the calling thread's captured output there is so far (0 when
+// it is not captured).
+std::size_t console_captured_size();
 
 }  // namespace flowpack

@@ -18,8 +18,8 @@ namespace {
 fs::path temp_name_in(const fs::path& folder) {
   // Some runtimes give a fixed sequence from random_device; the clock makes
   // two runs started together differ anyway, and the exclusive create below
-  // settles any clash that remains.
-  static std::mt19937_64 generator(
+  // settles any clash that remains. Threads draw from generators of their own.
+  thread_local std::mt19937_64 generator(
       std::random_device{}() ^
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   static constexpr char k_hex[] = "0123456789abcdef";

@@ -32,13 +32,32 @@ struct FileUnit {
   int write_error = 0;
 };
 
-std::vector<FileUnit> g_units;
+std::vector<FileUnit> g_main_units;
+int g_base = 9;
+// A worker thread has units of its own while it converts a file, numbered as
+// the main thread's, so that the file opens and closes on the units a
+// one-at-a-time run would use. Plain pointers: nothing for a thread to
+// destroy when it ends.
+thread_local std::vector<FileUnit>* g_worker_units = nullptr;
+// Where a worker thread holds the outputs it completed.
+thread_local HeldOutputs* g_held = nullptr;
+
+std::vector<FileUnit>& units_here() {
+  return g_worker_units != nullptr ? *g_worker_units : g_main_units;
+}
+
+void number_units(std::vector<FileUnit>& units) {
+  units.assign(k_units, FileUnit{});
+  for (int k = 0; k < k_units; ++k) {
+    units[static_cast<std::size_t>(k)].number = g_base + 1 + k;
+  }
+}
 
 // Set for a run started with -b: a batch script, which nobody watches.
 bool g_batch = false;
 
 FileUnit* find_unit(int unit) {
-  for (auto& entry : g_units) {
+  for (auto& entry : units_here()) {
     if (entry.number == unit) {
       return &entry;
     }
@@ -63,7 +82,7 @@ bool same_file(const FileUnit& entry, const std::string& name) {
 // The unit on which this program already has the named file open, or null:
 // the same file under any name that leads to it.
 FileUnit* unit_holding(const std::string& name) {
-  for (auto& entry : g_units) {
+  for (auto& entry : units_here()) {
     if (entry.stream != nullptr && same_file(entry, name)) {
       return &entry;
     }
@@ -211,9 +230,38 @@ void init_units(int base) {
   }
   close_all_units();
   g_batch = false;
-  g_units.assign(k_units, FileUnit{});
-  for (int k = 0; k < k_units; ++k) {
-    g_units[static_cast<std::size_t>(k)].number = base + 1 + k;
+  g_base = base;
+  number_units(g_main_units);
+}
+
+void start_worker_units(HeldOutputs& held) {
+  end_worker_units();
+  g_worker_units = new std::vector<FileUnit>;
+  number_units(*g_worker_units);
+  g_held = &held;
+}
+
+void end_worker_units() {
+  if (g_worker_units != nullptr) {
+    close_all_units();
+    delete g_worker_units;
+    g_worker_units = nullptr;
+  }
+  g_held = nullptr;
+}
+
+void HeldOutputs::drop() {
+  for (const HeldOutput& output : held_) {
+    abandon_replacement(output.replacement);
+  }
+  held_.clear();
+}
+
+void finish_held_output(const HeldOutput& output) {
+  std::string reason;
+  if (!finish_replacement(output.replacement, reason)) {
+    console_write("\nERROR - Could not write file: " + output.name + "\n        " + reason + "\n");
+    exits(1);
   }
 }
 
@@ -229,7 +277,7 @@ int open_unit(OpenKind kind, std::string_view name) {
     throw ProgramExit{1};
   }
   FileUnit* entry = nullptr;
-  for (auto& candidate : g_units) {
+  for (auto& candidate : units_here()) {
     if (!candidate.open) {
       entry = &candidate;
       break;
@@ -268,6 +316,9 @@ void close_unit(int& unit) {
       std::string reason;
       if (failed) {
         reason = reason_text(error != 0 ? error : EIO);
+      } else if (g_held != nullptr) {
+        g_held->list().push_back(
+            HeldOutput{entry->output, entry->name, console_captured_size()});
       } else if (!finish_replacement(entry->output, reason)) {
         failed = true;
       }
@@ -287,7 +338,7 @@ void close_unit(int& unit) {
 }
 
 void note_write_error(std::FILE* stream, int error) {
-  for (auto& entry : g_units) {
+  for (auto& entry : units_here()) {
     if (entry.stream == stream && entry.stream != nullptr) {
       if (entry.write_error == 0) {
         entry.write_error = error;
@@ -298,7 +349,7 @@ void note_write_error(std::FILE* stream, int error) {
 }
 
 void close_all_units() {
-  for (auto& entry : g_units) {
+  for (auto& entry : units_here()) {
     close_unfinished(entry);
   }
 }

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "support/file_replace.h"
 
 namespace flowpack {
 
@@ -23,6 +26,45 @@ struct ProgramExit {
 // Sets up the table: units base+1 .. base+1000 (base at least 9), all free.
 // The run starts interactive (see set_batch).
 void init_units(int base);  // was INITUNITS
+
+// An output completed on a worker thread: closed, and waiting for the main
+// thread to give it its final name once every file before it is done, so
+// that outputs take their names in the order of a one-at-a-time run and a
+// file that the run never reaches leaves nothing behind.
+struct HeldOutput {
+  Replacement replacement;
+  std::string name;
+  // Where in the worker's console text it was closed: a failed rename is
+  // reported there, and the rest of the file's text is never shown.
+  std::size_t console_mark = 0;
+};
+
+// The held outputs of one file; whatever is still held when it goes (the
+// run ended before that file's turn) is removed.
+class HeldOutputs {
+ public:
+  HeldOutputs() = default;
+  HeldOutputs(const HeldOutputs&) = delete;
+  HeldOutputs& operator=(const HeldOutputs&) = delete;
+  ~HeldOutputs() { drop(); }
+  std::vector<HeldOutput>& list() { return held_; }
+  // Removes every temporary file still held.
+  void drop();
+
+ private:
+  std::vector<HeldOutput> held_;
+};
+
+// On a worker thread, around the conversion of one file: a table of units of
+// its own, numbered as the main thread's, all free, with the outputs closed
+// on it held in `held`; at the end whatever is still open is dropped.
+void start_worker_units(HeldOutputs& held);
+void end_worker_units();
+
+// Gives a held output its final name. If that fails, the error a close
+// would give ends the run (the caller has written the console text up to
+// the output's mark).
+void finish_held_output(const HeldOutput& output);
 
 // In a batch run nothing waits for Enter and nothing asks: the pauses are
 // left out, and where the open dialogue would ask (an output that cannot be

@@ -70,11 +70,12 @@ TEST_F(CommandLineTest, HelpWordsShowTheUsageAsNoError) {
 
 TEST_F(CommandLineTest, FlagsValuesAndInputs) {
   CommandLine cl = parse_command_line({"-batch", "-s0", "-e0", "-dt5.7", "-col20", "-thour", "-dss",
-                                       "-date", "a.out", "data/b*.out"});
+                                       "-date", "-J3", "a.out", "data/b*.out"});
   const RunOptions& o = cl.options;
   EXPECT_TRUE(o.batch && o.zero_start && o.zero_end && o.thour && o.dss && o.date);
   EXPECT_EQ(o.dt, 5.7f);
   EXPECT_EQ(o.ncol, 20);
+  EXPECT_EQ(o.workers, 3);
   EXPECT_EQ(cl.inputs, (std::vector<std::string>{"a.out", "data/b*.out"}));
   EXPECT_EQ(parse_command_line({"-dt 2, 9"}).options.dt, 2.0f);
 }
@@ -105,7 +106,7 @@ TEST_F(CommandLineTest, VersionIsAnsweredAlone) {
 }
 
 TEST_F(CommandLineTest, UnreadableValuesEndTheRun) {
-  for (const char* arg : {"-dt", "-dtx", "-col2.5", "-col"}) {
+  for (const char* arg : {"-dt", "-dtx", "-col2.5", "-col", "-jx"}) {
     console.clear();
     EXPECT_THROW(parse_command_line({arg, "-csv"}), ProgramExit) << arg;
     EXPECT_EQ(console.substr(0, console.find('\n')),

@@ -59,6 +59,131 @@ TEST(EnterSeriesPeak, FilePeaksLeaveTheArgumentColumnAlone) {
 }
 
 // The line under an input error that says where it is.
+// What a file does to the peak tables, step by step: a whole series
+// entered, or one value offered to a named location, or flow units stated.
+struct PeakStep {
+  enum Kind { series, value, units } kind;
+  std::string name;
+  std::vector<float> values;
+};
+
+void apply(HydrographStore& store, const PeakStep& step) {
+  switch (step.kind) {
+    case PeakStep::series: {
+      Series series;
+      series.id = step.name;
+      series.values = step.values;
+      series.count = static_cast<std::int32_t>(series.values.size());
+      // A series without values reads as 9 at step 1: what an earlier storm
+      // of the file left there.
+      if (series.values.empty()) {
+        series.values = {9.0f};
+      }
+      enter_series_peak(store, series, k_limits);
+      break;
+    }
+    case PeakStep::value:
+      offer_location_peak(store, find_or_add_peak(store, step.name, step.name, k_limits),
+                          step.values.front());
+      break;
+    case PeakStep::units:
+      note_flow_units(store, step.name);
+      break;
+  }
+}
+
+std::string cells_text(const std::vector<PeakCell>& cells) {
+  std::string text;
+  for (const PeakCell& cell : cells) {
+    text += std::to_string(cell.q) + (std::signbit(cell.q) ? "-" : "+") + "@" +
+            std::to_string(cell.file) + " ";
+  }
+  return text;
+}
+
+// Everything the run's tables hold, written out so that two runs compare.
+std::string tables_text(const HydrographStore& store) {
+  std::string text = store.flow_units + (store.flow_units_differ ? " (differ)\n" : "\n");
+  for (const std::string& id : store.peak_locations) {
+    text += id + " ";
+  }
+  for (const auto& column : store.argument_peaks) {
+    text += "\n" + cells_text(column);
+  }
+  return text;
+}
+
+// A file converted apart from the run (a store of its own) and merged in
+// its turn must leave the run's tables, and its own peaks with -crit, as
+// converting it in the run does: whichever locations the run has already,
+// in either argument, whatever its first values are.
+TEST(MergeFilePeaks, LeavesTheTablesOfAFileConvertedInTheRun) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  using S = PeakStep;
+  // Files of argument 1, then argument 2.
+  const std::vector<std::vector<std::vector<PeakStep>>> arguments = {
+      {{{S::series, "A", {1, 5, 2}}, {S::series, "B", {-3, -1}}, {S::units, "m3/s", {}}},
+       {{S::series, "A", {nan, 7, 3}}, {S::series, "C", {nan, 2}}, {S::series, "B", {}}},
+       {{S::series, "C", {4}}, {S::series, "D", {-0.0f, 0.0f}}, {S::series, "C", {6, 1}}},
+       {{S::value, "E", {nan}}, {S::value, "E", {2}}, {S::value, "A", {7}}},
+       {{S::value, "E", {3}}, {S::series, "D", {0.0f}}, {S::units, "CFS", {}}}},
+      {{{S::series, "B", {-99999.0f, -100000.0f}}, {S::value, "A", {nan}}},
+       {{S::value, "A", {1}}, {S::series, "F", {}}, {S::value, "E", {-99999.0f}}},
+       {{S::series, "B", {2}}, {S::value, "A", {0.5f}}, {S::units, "CFS", {}}}},
+  };
+  HydrographStore in_run;
+  HydrographStore merged;
+  std::int32_t file = 0;
+  for (std::size_t a = 0; a < arguments.size(); ++a) {
+    in_run.current_arg = merged.current_arg = static_cast<std::int32_t>(a + 1);
+    for (const auto& steps : arguments[a]) {
+      SCOPED_TRACE("file " + std::to_string(file + 1));
+      in_run.file_count = ++file;
+      in_run.keep_file_peaks = true;
+      in_run.file_peaks.clear();
+      HydrographStore apart;
+      apart.apart_from_run = true;
+      apart.keep_file_peaks = true;
+      apart.current_arg = 1;
+      apart.file_count = file;
+      for (const PeakStep& step : steps) {
+        apply(in_run, step);
+        apply(apart, step);
+      }
+      std::vector<PeakCell> own;
+      ASSERT_TRUE(merge_file_peaks(merged, apart, own));
+      // Cells without a value at the end are as good as none.
+      while (!in_run.file_peaks.empty() && in_run.file_peaks.back().file == 0) {
+        in_run.file_peaks.pop_back();
+      }
+      EXPECT_EQ(cells_text(in_run.file_peaks), cells_text(own));
+      EXPECT_EQ(tables_text(in_run), tables_text(merged));
+    }
+  }
+}
+
+// Past the limit of locations only together with the run's: the file is
+// then converted in the run, where the limit ends it at the right place.
+TEST(MergeFilePeaks, RefusesAFileThatTakesTheRunPastTheLimitOfLocations) {
+  HydrographStore run;
+  run.current_arg = 1;
+  for (std::int32_t k = 0; k < k_max_peaks - 1; ++k) {
+    find_or_add_peak(run, "L" + std::to_string(k), "L" + std::to_string(k), k_limits);
+  }
+  HydrographStore apart;
+  apart.apart_from_run = true;
+  apart.current_arg = 1;
+  apart.file_count = 1;
+  apply(apart, {PeakStep::series, "L0", {1}});
+  apply(apart, {PeakStep::series, "new", {1}});
+  std::vector<PeakCell> own;
+  ASSERT_TRUE(merge_file_peaks(run, apart, own));
+  apply(apart, {PeakStep::series, "newer", {1}});
+  const std::string before = tables_text(run);
+  EXPECT_FALSE(merge_file_peaks(run, apart, own));
+  EXPECT_EQ(tables_text(run), before);
+}
+
 TEST(ErrorPlace, NamesTheFileTheLineAndItsText) {
   const std::string long_text = "1" + std::string(98, ' ') + "23456";
   const std::string exact = long_text.substr(0, 100);

@@ -1,0 +1,181 @@
+// A run of many files converted on several worker threads must show and
+// leave exactly what a one-at-a-time run (-j1) does: the same console text in
+// the same order, the same files byte for byte, the same exit status. Each
+// case is a group of files, made from the inputs of the end-to-end cases,
+// with files among them that fail in every way a run meets: a name that is
+// missing, an output already written in the run, a read error that ends the
+// run with files after it.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "../run_flowpack.h"
+
+namespace fs = std::filesystem;
+using flowpack_test::read_file;
+using flowpack_test::write_file;
+
+namespace {
+
+const fs::path k_golden = fs::path(FLOWPACK_SOURCE_DIR) / "tests" / "golden";
+
+// A file of a case: where it is written, and the input of the end-to-end case
+// it is a copy of ("case/file").
+struct Placed {
+  const char* name;
+  const char* from;
+};
+
+struct Group {
+  const char* label;
+  std::vector<std::string> args;
+  std::vector<Placed> files;
+};
+
+const std::vector<Placed> k_wbnm_study = {
+    {"Q1p_30m_TP01_Meta.out", "wbnm_study_wildcard/Q1p_30m_TP01_Meta.out"},
+    {"Q1p_30m_TP02_Meta.out", "wbnm_study_wildcard/Q1p_30m_TP02_Meta.out"},
+    {"Q1p_30m_TP03_Meta.out", "wbnm_study_wildcard/Q1p_30m_TP03_Meta.out"},
+    {"Q1p_60m_TP01_Meta.out", "wbnm_study_wildcard/Q1p_60m_TP01_Meta.out"},
+    {"Q1p_60m_TP02_Meta.out", "wbnm_study_wildcard/Q1p_60m_TP02_Meta.out"},
+    {"Q1p_60m_TP03_Meta.out", "wbnm_study_wildcard/Q1p_60m_TP03_Meta.out"},
+    {"Q5p_30m_TP01_Meta.out", "wbnm_study_wildcard/Q5p_30m_TP01_Meta.out"},
+    {"Q5p_30m_TP02_Meta.out", "wbnm_study_wildcard/Q5p_30m_TP02_Meta.out"},
+    {"Q5p_30m_TP03_Meta.out", "wbnm_study_wildcard/Q5p_30m_TP03_Meta.out"},
+    {"Q5p_60m_TP01_Meta.out", "wbnm_study_wildcard/Q5p_60m_TP01_Meta.out"},
+    {"Q5p_60m_TP02_Meta.out", "wbnm_study_wildcard/Q5p_60m_TP02_Meta.out"},
+    {"Q5p_60m_TP03_Meta.out", "wbnm_study_wildcard/Q5p_60m_TP03_Meta.out"},
+    // The same names in another folder: converted first, they take the
+    // outputs of two of the files above.
+    {"sub/Q1p_30m_TP02_Meta.out", "wbnm_study_wildcard/Q1p_60m_TP01_Meta.out"},
+    {"sub/Q5p_60m_TP01_Meta.out", "wbnm_study_wildcard/Q5p_30m_TP03_Meta.out"},
+};
+
+std::vector<Placed> with(std::vector<Placed> files, std::initializer_list<Placed> more) {
+  files.insert(files.end(), more);
+  return files;
+}
+
+const std::vector<Group> k_groups = {
+    {"wbnm_crit_missing_and_collisions",
+     {"-b", "-crit", "Q9_Meta.out", "sub/*_Meta.out", "Q*_Meta.out"},
+     k_wbnm_study},
+    // The read error ends the run in the middle of the group: the files
+    // after it may be converting already, and must leave nothing.
+    {"wbnm_read_error_midway",
+     {"-b", "-csv", "Q*_Meta.out"},
+     with(k_wbnm_study, {{"Q2_Meta.out", "wbnm_read_error/Q100_Meta.out"}})},
+    // Without -b the end waits for Enter, which only the main thread may ask
+    // for: standard input is closed, so the question is answered at once.
+    {"wbnm_read_error_without_batch",
+     {"Q*_Meta.out"},
+     with(k_wbnm_study, {{"Q2_Meta.out", "wbnm_read_error/Q100_Meta.out"}})},
+    {"rafts_group",
+     {"-b", "-rafts", "-csv", "-crit", "Q100_*.tot", "Q100_2h.tot"},
+     {{"Q100_2h.tot", "rafts_wildcard_group_csv/Q100_2h.tot"},
+      {"Q100_6h.tot", "rafts_wildcard_group_csv/Q100_6h.tot"},
+      {"Q100_9h.tot", "rafts_wildcard_group_csv/Q100_2h.tot"},
+      {"Q100_12h.tot", "rafts_wildcard_group_csv/Q100_6h.tot"}}},
+    {"swmm_group_crit",
+     {"-b", "-swmm", "-crit", "q100_*.out"},
+     {{"q100_30m.out", "swmm_group_crit/q100_30m.out"},
+      {"q100_2h.out", "swmm_group_crit/q100_2h.out"},
+      {"q100_1h.out", "swmm_run_failed/run.out"},
+      {"q100_6h.out", "swmm_unfinished_csv/run.out"},
+      {"q100_9h.out", "swmm_links_lps_ts1/model.out"}}},
+    {"rorb_group",
+     {"-b", "-rorb", "-dt5", "*.out"},
+     {{"Q100_1h.out", "rorb_blocks_ts1/Q100_1h.out"},
+      {"Q100_2h.out", "rorb_blocks_csv/Q100_1h.out"},
+      {"Q100_3h.out", "rorb_blocks_ts1/Q100_1h.out"}}},
+    {"urbs_group",
+     {"-b", "-urbs", "*.q"},
+     {{"a.q", "urbs_times_in_hours/Q100_5h.q"},
+      {"b.q", "urbs_wrapped_rows/design.q"},
+      {"c.q", "urbs_type_mismatch/gauged.q"},
+      {"d.q", "urbs_times_in_hours/Q100_5h.q"}}},
+    // The second block of creek_q100.bc ends the run in .ts1 output.
+    {"kolva_group",
+     {"-b", "-kolva", "*.bc"},
+     {{"a.bc", "kolva_shared_step_ts1/weir.bc"},
+      {"b.bc", "kolva_two_steps_ts1/creek_q100.bc"},
+      {"c.bc", "kolva_shared_step_ts1/weir.bc"},
+      {"d.bc", "kolva_finer_block_ts2_s0/creek.bc"}}},
+    // a.txt.csv is an input of the group and an output of a.txt before it:
+    // it is read as a.txt's conversion left it.
+    {"rows_reading_an_earlier_output",
+     {"-b", "-rows", "-csv", "*"},
+     {{"a.txt", "rows_blocks_csv/inflows.txt"},
+      {"a.txt.csv", "rows_blocks_csv/inflows.txt"},
+      {"b.txt", "rows_blocks_csv/inflows.txt"},
+      {"c.txt", "rows_blocks_csv/inflows.txt"}}},
+    {"xp_group",
+     {"-b", "-xp", "-csv", "*.int", "*.ext"},
+     {{"run1.int", "xp_wildcard_peaks/run1.int"},
+      {"run2.int", "xp_wildcard_peaks/run2.int"},
+      {"run3.int", "xp_marked_pollutants_ts1/storm.int"},
+      {"run4.int", "xp_truncated_step_csv/cut.int"},
+      {"run5.int", "xp_truncated_header/cut.int"},
+      {"pipes.ext", "xp_whole_step_ts2/pipes.ext"}}},
+};
+
+std::map<std::string, std::string> files_below(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) {
+      files[fs::relative(entry.path(), root).generic_string()] = read_file(entry.path());
+    }
+  }
+  return files;
+}
+
+struct Outcome {
+  flowpack_test::RunResult run;
+  std::map<std::string, std::string> files;
+};
+
+Outcome run_group(const Group& group, const std::string& workers) {
+  flowpack_test::TempFolder work;
+  for (const Placed& file : group.files) {
+    const std::string from = file.from;
+    const std::size_t slash = from.find('/');
+    write_file(work.path() / file.name,
+               read_file(k_golden / from.substr(0, slash) / "input" / from.substr(slash + 1)));
+  }
+  std::vector<std::string> args = group.args;
+  args.insert(args.begin(), workers);
+  Outcome outcome{flowpack_test::run_flowpack(work.path(), args), {}};
+  outcome.files = files_below(work.path());
+  return outcome;
+}
+
+class Workers : public ::testing::TestWithParam<Group> {};
+
+TEST_P(Workers, ShowAndLeaveWhatOneAtATimeDoes) {
+  const Outcome one = run_group(GetParam(), "-j1");
+  ASSERT_FALSE(one.run.timed_out);
+  for (const char* workers : {"-j2", "-j4"}) {
+    SCOPED_TRACE(workers);
+    const Outcome many = run_group(GetParam(), workers);
+    ASSERT_FALSE(many.run.timed_out);
+    EXPECT_EQ(one.run.console, many.run.console);
+    EXPECT_EQ(one.run.status, many.run.status);
+    for (const auto& [name, text] : one.files) {
+      auto found = many.files.find(name);
+      if (found == many.files.end()) {
+        ADD_FAILURE() << "missing " << name;
+      } else {
+        EXPECT_TRUE(found->second == text) << name << " differs";
+      }
+    }
+    for (const auto& [name, text] : many.files) {
+      EXPECT_TRUE(one.files.count(name) == 1) << "unexpected " << name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, Workers, ::testing::ValuesIn(k_groups),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
