@@ -100,6 +100,21 @@ void set_step_time(HydrographStore& store, std::int32_t j, float minutes) {
   store.read_times[k] = minutes;
 }
 
+namespace {
+
+// The record of what location k is offered by a file converted apart from
+// the run (null otherwise), begun by the first offer: a whole series' first
+// value or a single value, which the main thread replays differently.
+PeakOffers* offers_to(HydrographStore& store, std::int32_t k, bool whole_series, float first) {
+  PeakOffers* offers = peak_offers_of(store, k);
+  if (offers != nullptr && !offers->offered) {
+    *offers = PeakOffers{true, whole_series, first, false, 0.0f};
+  }
+  return offers;
+}
+
+}  // namespace
+
 void enter_series_peak(HydrographStore& store, const Series& series, const LimitTexts& limits) {
   std::int32_t before = store.peak_count();
   std::int32_t k = find_or_add_peak(store, series.id, same_text_key(series.id), limits);
@@ -120,10 +135,7 @@ void enter_series_peak(HydrographStore& store, const Series& series, const Limit
       offer_peak(*own, series.value(j + 1), store.file_count);
     }
   }
-  if (PeakOffers* offers = peak_offers_of(store, k)) {
-    if (!offers->offered) {
-      *offers = PeakOffers{true, true, series.value(1), false, 0.0f};
-    }
+  if (PeakOffers* offers = offers_to(store, k, true, series.value(1))) {
     for (std::int32_t j = 0; j < series.count; ++j) {
       note_offer(*offers, series.value(j + 1));
     }
@@ -131,16 +143,7 @@ void enter_series_peak(HydrographStore& store, const Series& series, const Limit
 }
 
 void offer_location_peak(HydrographStore& store, std::int32_t k, float value) {
-  offer_peak(peak_cell(store, k), value, store.file_count);
-  if (PeakCell* own = file_peak_cell(store, k)) {
-    offer_peak(*own, value, store.file_count);
-  }
-  if (PeakOffers* offers = peak_offers_of(store, k)) {
-    if (!offers->offered) {
-      *offers = PeakOffers{true, false, value, false, 0.0f};
-    }
-    note_offer(*offers, value);
-  }
+  offer_location_peaks(store, k, std::span<const float>(&value, 1));
 }
 
 void offer_location_peaks(HydrographStore& store, std::int32_t k, std::span<const float> values) {
@@ -154,11 +157,11 @@ void offer_location_peaks(HydrographStore& store, std::int32_t k, std::span<cons
       offer_peak(*own, value, store.file_count);
     }
   }
-  if (PeakOffers* offers = peak_offers_of(store, k)) {
+  if (values.empty()) {
+    return;
+  }
+  if (PeakOffers* offers = offers_to(store, k, false, values.front())) {
     for (float value : values) {
-      if (!offers->offered) {
-        *offers = PeakOffers{true, false, value, false, 0.0f};
-      }
       note_offer(*offers, value);
     }
   }

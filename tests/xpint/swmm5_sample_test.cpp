@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../csv_cells.h"
 #include "../run_flowpack.h"
 
 namespace {
@@ -19,17 +20,7 @@ namespace fs = std::filesystem;
 
 const fs::path k_samples = fs::path(FLOWPACK_SOURCE_DIR) / ".." / "shared" / "samples" / "swmm5";
 
-std::vector<std::string> cells_of(const std::string& line) {
-  std::vector<std::string> cells;
-  std::stringstream in(line);
-  std::string cell;
-  while (std::getline(in, cell, ',')) {
-    auto first = cell.find_first_not_of(' ');
-    auto last = cell.find_last_not_of(" \r");
-    cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
-  }
-  return cells;
-}
+using flowpack_test::cells_of;
 
 struct Table {
   std::vector<std::string> header;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../csv_cells.h"
 #include "../run_flowpack.h"
 
 namespace {
@@ -67,17 +68,7 @@ Decoded decode(const std::string& b) {
   return d;
 }
 
-std::vector<std::string> cells_of(const std::string& line) {
-  std::vector<std::string> cells;
-  std::stringstream in(line);
-  std::string cell;
-  while (std::getline(in, cell, ',')) {
-    auto first = cell.find_first_not_of(' ');
-    auto last = cell.find_last_not_of(" \r");
-    cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
-  }
-  return cells;
-}
+using flowpack_test::cells_of;
 
 std::string fixed(double value, int decimals) {
   char cell[64];
