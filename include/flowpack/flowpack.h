@@ -1,0 +1,193 @@
+#pragma once
+// flowpack as a library: the readers of every input kind in memory, and the
+// critical-duration analysis of a set of storms, with faults as values.
+//
+// Nothing here prints, waits, ends the process or touches state shared
+// between calls: several threads may call it at once on different files.
+// A fault comes back as an InputError (a file that cannot be read as its
+// kind) or a LimitError (more than a table of the kind holds), each carrying
+// the message the program prints for it.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace flowpack {
+
+// Every fault the library reports. `what()` is the message without the
+// "ERROR - " the program puts before it and without line breaks.
+class Error : public std::runtime_error {
+ public:
+  // `console_text` is the text the program prints for the fault, line
+  // breaks included.
+  Error(std::string message, std::string console_text);
+  const std::string& console_text() const { return console_text_; }
+
+ private:
+  std::string console_text_;
+};
+
+// An input whose content cannot be read as its kind: the file, the line
+// number (0 for the file as a whole or a binary file) and, where the fault
+// is on the line read last, the line's text (trailing blanks removed).
+class InputError : public Error {
+ public:
+  InputError(std::string message, std::string console_text, std::string file, long line,
+             std::string text);
+  const std::string& file() const { return file_; }
+  long line() const { return line_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string file_;
+  long line_ = 0;
+  std::string text_;
+};
+
+// A table of the input kind that would grow past its limit (10000 series or
+// values of the older fixed-table formats, say).
+class LimitError : public Error {
+ public:
+  using Error::Error;
+};
+
+// A file that could not be opened or read: the system's reason is in the
+// message.
+class FileError : public Error {
+ public:
+  FileError(std::string message, std::string console_text, std::string file);
+  const std::string& file() const { return file_; }
+
+ private:
+  std::string file_;
+};
+
+enum class FileKind { detect, wbnm, rafts, rorb, urbs, kolva, rows, xp, swmm };
+enum class SwmmObjects { nodes, links, subcatchments };
+
+struct ReadOptions {
+  // detect: WBNM by its markers, XP and SWMM 5 by their binary headers;
+  // every other kind must be given.
+  FileKind kind = FileKind::detect;
+  // RORB: minutes between values (the program's -dt); required for RORB.
+  double rorb_step_minutes = 0.0;
+  // URBS: rows carry dates (the program's -date).
+  bool urbs_dates = false;
+  SwmmObjects swmm_objects = SwmmObjects::nodes;
+  // WBNM files of several storms or simulations: every storm (true, the
+  // program's -mw) or the first alone, as a plain conversion takes it.
+  bool all_storms = true;
+  // RAFTS: a file of event names, one per storm, reads every storm of the
+  // file (the program's -mr); empty for a single-storm read.
+  std::string event_names_file;
+};
+
+// A WARNING the reader raised: the message as printed (without "WARNING - "
+// and line breaks), the file, and the line where the reader knows it (0
+// otherwise).
+struct Warning {
+  std::string message;
+  std::string file;
+  long line = 0;
+};
+
+// One location's series on its storm's time axis. Values are NaN at the
+// steps the series does not cover, where the program's tables leave the
+// cell blank.
+struct LocationSeries {
+  std::string location;
+  std::vector<float> values;
+  // Local (sub-area) flows on the same steps, where the model gives them;
+  // empty otherwise.
+  std::vector<float> local_values;
+};
+
+// A location's peak as the program's peak summary takes it: from the
+// model's own peak table where the file has one, otherwise the largest
+// value of its series.
+struct LocationPeak {
+  std::string location;
+  float peak = 0.0f;
+};
+
+struct StormResults {
+  // The storm's name: the event name of a multi-storm file, the file's name
+  // (without folder and extension) for a single storm.
+  std::string name;
+  // Times of the steps, in minutes, as the program writes them.
+  std::vector<float> times;
+  std::vector<LocationSeries> series;
+  std::vector<LocationPeak> peaks;
+};
+
+struct Results {
+  std::string file;
+  FileKind kind = FileKind::detect;  // the kind read (never detect)
+  std::string flow_units;  // as the file states them ("m3/s", "CMS"); empty if not
+  std::vector<StormResults> storms;
+  std::vector<Warning> warnings;
+};
+
+// Reads every storm of the file. Throws InputError, LimitError or FileError.
+Results read_results(const std::string& path, const ReadOptions& options = {});
+
+// The kind a file's own markers or header say, or FileKind::detect when
+// they say none.
+FileKind detect_kind(const std::string& path);
+
+// The name of a kind as its switch spells it ("wbnm", "swmm", ...), and back
+// (detect when the name is none of them).
+std::string kind_name(FileKind kind);
+FileKind kind_from_name(const std::string& name);
+
+// ---- Critical storm duration -------------------------------------------
+
+// One storm's peaks, as read_results gives them or as the caller has them.
+struct StormPeaks {
+  std::string name;  // the name its duration, pattern and AEP are read from
+  std::string file;  // where it came from, for the long form
+  std::vector<LocationPeak> peaks;
+};
+
+// A storm's peak at one location, with the parts read from the storm's name
+// (NaN or empty where a part was not read).
+struct PeakRow {
+  std::string storm;
+  std::string group;
+  double aep_percent = 0.0;  // NaN when not read
+  double duration_minutes = 0.0;  // NaN when not read
+  std::string pattern;
+  std::string location;
+  float peak = 0.0f;
+  std::string file;
+};
+
+// One row of a group's critical table.
+struct CriticalRow {
+  std::string group;
+  double aep_percent = 0.0;  // NaN when the group's names give none
+  std::string location;
+  double critical_minutes = 0.0;
+  double median = 0.0;
+  std::string representative_storm;
+  double representative_peak = 0.0;
+  std::int32_t storms = 0;  // storms of the group with a peak there
+};
+
+struct CriticalResults {
+  std::vector<PeakRow> peaks;          // long form, group, duration, pattern, location order
+  std::vector<CriticalRow> critical;   // by group, then location
+  // Storms whose names give no duration (or two): left out of every group.
+  std::vector<std::string> unreadable_storms;
+  std::vector<Warning> warnings;  // ensembles that do not add up
+};
+
+// Groups the storms by the key their names leave once duration and pattern
+// are taken out, and gives every group's critical duration per location by
+// the program's -crit rule. `minutes_by_default`: a bare number in a name is
+// minutes (WBNM storm names), not hours.
+CriticalResults critical_durations(const std::vector<StormPeaks>& storms,
+                                   bool minutes_by_default = false);
+
+}  // namespace flowpack
