@@ -17,7 +17,7 @@
 namespace flowpack {
 
 enum class FileKind { detect, wbnm, rafts, rorb, urbs, kolva, rows, xp, swmm };
-enum class SwmmObjects { nodes, links, subcatchments };
+enum class SwmmObjectKind { nodes, links, subcatchments };
 
 struct ReadOptions {
   // detect: WBNM by its markers, XP and SWMM 5 by their binary headers;
@@ -27,7 +27,7 @@ struct ReadOptions {
   double rorb_step_minutes = 0.0;
   // URBS: rows carry dates (the program's -date).
   bool urbs_dates = false;
-  SwmmObjects swmm_objects = SwmmObjects::nodes;
+  SwmmObjectKind swmm_objects = SwmmObjectKind::nodes;
   // WBNM files of several storms or simulations: every storm (true, the
   // program's -mw) or the first alone, as a plain conversion takes it.
   bool all_storms = true;
@@ -101,7 +101,14 @@ struct StormPeaks {
   std::string name;  // the name its duration, pattern and AEP are read from
   std::string file;  // where it came from, for the long form
   std::vector<LocationPeak> peaks;
+  // The storms of one multi-storm file are grouped within that file only,
+  // under keys that start with this (the file's name without folder and
+  // extension); empty for a storm that is a file of its own.
+  std::string origin;
 };
+
+// The storms of a file read, as the program's -crit run takes them.
+std::vector<StormPeaks> storm_peaks(const Results& results);
 
 // A storm's peak at one location, with the parts read from the storm's name
 // (NaN or empty where a part was not read).
@@ -109,7 +116,7 @@ struct PeakRow {
   std::string storm;
   std::string group;
   double aep_percent = 0.0;  // NaN when not read
-  double duration_minutes = 0.0;  // NaN when not read
+  double duration_minutes = 0.0;
   std::string pattern;
   std::string location;
   float peak = 0.0f;
@@ -133,7 +140,6 @@ struct CriticalResults {
   std::vector<CriticalRow> critical;   // by group, then location
   // Storms whose names give no duration (or two): left out of every group.
   std::vector<std::string> unreadable_storms;
-  std::vector<Warning> warnings;  // ensembles that do not add up
 };
 
 // Groups the storms by the key their names leave once duration and pattern
