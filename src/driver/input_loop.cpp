@@ -292,20 +292,34 @@ enum class FileResult {
   skipped,     // not converted: an output of it was written earlier in the run
 };
 
+// A file in which the reader found nothing of the kind it was read as: a
+// file of another kind, or a mistyped switch that left the default kind.
+// Only here are all the kinds known, so the message offers their switches.
+[[noreturn]] void report_nothing_of_kind(const FoundFile& found, const InputKind& kind,
+                                         const NothingOfKind& nothing) {
+  console_write("\nERROR - " + found.path + " holds no " + nothing.what + " (" + nothing.missing +
+                "); choose its kind with " + other_kind_switches(kind) + "\n");
+  exits(1);
+}
+
 // Converts one file; with -crit the storms of a multi-storm file are
 // gathered into `critical`.
 FileResult convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store,
                         CriticalRun& critical, const OutputClaim& claim) {
   const InputKind& kind = input_kind(options.informat);
   start_file(found, options, store);
-  const FileOutputs outputs = name_outputs(found, options, kind, store);
-  if (!outputs_still_free(claim, found, options, outputs)) {
-    store.event_peaks.clear();
-    return FileResult::skipped;
-  }
-  convert_storms(found, options, kind, outputs, store);
-  if (options.multi_event) {
-    end_storms(found, options, outputs, store, critical);
+  try {
+    const FileOutputs outputs = name_outputs(found, options, kind, store);
+    if (!outputs_still_free(claim, found, options, outputs)) {
+      store.event_peaks.clear();
+      return FileResult::skipped;
+    }
+    convert_storms(found, options, kind, outputs, store);
+    if (options.multi_event) {
+      end_storms(found, options, outputs, store, critical);
+    }
+  } catch (const NothingOfKind& nothing) {
+    report_nothing_of_kind(found, kind, nothing);
   }
   return store.input_warning ? FileResult::incomplete : FileResult::done;
 }

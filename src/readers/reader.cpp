@@ -62,6 +62,10 @@ void input_error(std::string_view message, std::string_view file) {
   end_with_input_error(message, error_place(file, 0, nullptr));
 }
 
+void nothing_of_kind(std::string_view what, std::string_view missing) {
+  throw NothingOfKind{std::string(what), std::string(missing)};
+}
+
 void read_error(const LineReader& lines) {
   read_error(lines, lines.line_number());
 }

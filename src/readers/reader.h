@@ -69,6 +69,16 @@ using StormReportFunction = void (*)(const std::vector<StormExtent>& storms);
 [[noreturn]] void input_error(std::string_view message, const LineReader& lines, long line_number);
 [[noreturn]] void input_error(std::string_view message, std::string_view file);
 
+// Thrown where a reader finds nothing it reads in the file: a file of another
+// kind, or one read as the default kind because its own switch was mistyped.
+// The driver, which knows every kind's switch, reports it naming the file,
+// the kind it was read as, what was not found and the other kinds' switches.
+struct NothingOfKind {
+  std::string what;     // what the kind's files hold: "WBNM hydrograph"
+  std::string missing;  // what was not found: "no #####START_HYDROGRAPHS_ line"
+};
+[[noreturn]] void nothing_of_kind(std::string_view what, std::string_view missing);
+
 // "ERROR - Reading input file at line" and the number of the line read last.
 [[noreturn]] void read_error(const LineReader& lines);
 // The same message for a line other than the one read last.

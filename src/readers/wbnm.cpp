@@ -200,6 +200,17 @@ void note_simulation(ReaderRun& run, RunState& state, std::string_view marker) {
   state.first_line = run.lines->line_number();
 }
 
+// A file converted as one output whose storm 1 gave no hydrograph: most
+// likely a file of another kind, which is told as such.
+[[noreturn]] void no_hydrographs_in_storm_1(LineReader& lines) {
+  lines.rewind();
+  if (!find_marker(lines, k_hydrographs)) {
+    nothing_of_kind("WBNM hydrograph", "no #####START_HYDROGRAPHS_ line");
+  }
+  nothing_of_kind("WBNM hydrograph of storm 1",
+                  "no #####START_HYDROGRAPHS_ line after #####START_STORM#1");
+}
+
 // Event e of a multi-storm run whose events are simulations: from its marker
 // line, found by the storm list, to the next simulation or storm.
 void read_simulation(ReaderRun& run, long first_line) {
@@ -265,6 +276,9 @@ void read_wbnm(ReaderRun& run) {
             return is_marker(l) && has_flag(l, k_hydrographs);
           },
           line)) {
+    if (!run.options.multi_event) {
+      no_hydrographs_in_storm_1(lines);
+    }
     return;
   }
   lines.step_back();
@@ -324,6 +338,10 @@ std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view in
   const std::string storm_block_issue =
       "\nIssue with Storm Block in file: " + std::string(input_name) + " .\n";
   if (!find_marker(lines, "#####START_STORM_BLOCK")) {
+    lines.rewind();
+    if (!find_marker(lines, k_hydrographs)) {
+      nothing_of_kind("WBNM hydrograph", "no #####START_HYDROGRAPHS_ line");
+    }
     input_error(
         "\nERROR - #####START_STORM_BLOCK not found, possible format error within wbnm out file "
         "\n" +

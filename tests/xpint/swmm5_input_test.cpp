@@ -32,6 +32,8 @@ class Swmm5Input : public flowpack_test::ConsoleTest {
       finished = !store.input_warning;
     } catch (const ProgramExit& end) {
       console += "[exit " + std::to_string(end.status) + "]";
+    } catch (const NothingOfKind& nothing) {
+      console += "[no " + nothing.what + ": " + nothing.missing + "]";
     }
     return console;
   }
@@ -145,7 +147,6 @@ TEST_F(Swmm5Input, FilesItCannotConvertEndTheRunNamingThem) {
     SwmmObjects objects;
     std::string message;
   } cases[] = {
-      {"wrong number", swmm_file(wrong), SwmmObjects::nodes, "Not a SWMM 5 results file"},
       {"error code", swmm_file(failed), SwmmObjects::nodes,
        "SWMM 5 run failed with error code 303, results not converted"},
       {"name length", long_name, SwmmObjects::nodes,
@@ -159,6 +160,8 @@ TEST_F(Swmm5Input, FilesItCannotConvertEndTheRunNamingThem) {
               head + "\nERROR - " + c.message + ".\n   " + path + "\n" + close)
         << c.what;
   }
+  EXPECT_EQ(read(swmm_file(wrong)),
+            head + "[no SWMM 5 results: no SWMM 5 file mark at its start]");
   EXPECT_EQ(read(swmm_file(no_periods)),
             head + "   2 nodes, total inflow, flow units CMS\n...Finished Extracting Data\n" +
                 "\nERROR - No complete reporting period in SWMM 5 results file.\n   " + path +
