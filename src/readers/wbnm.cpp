@@ -211,6 +211,27 @@ void note_simulation(ReaderRun& run, RunState& state, std::string_view marker) {
                   "no #####START_HYDROGRAPHS_ line after #####START_STORM#1");
 }
 
+// The rest of a file converted as one output, read to its end: the
+// simulations its first storm's first one leaves out, and whether it is
+// complete.
+void check_rest_of_file(ReaderRun& run, const RunState& state, bool meta_file) {
+  WbnmFileEnd end;
+  end.meta_file = meta_file;
+  end.simulations = state.simulations;
+  end.last_tag = state.first_tag;
+  scan_to_file_end(*run.lines, end);
+  if (state.simulations > 0 && end.simulations > 1) {
+    console_write("\nWARNING - " + std::string(run.input_name) + " holds " +
+                  integer_text(end.simulations) + " simulations; only the first, ::" +
+                  state.first_tag +
+                  ", was converted. Use -mw to convert each to an output of its own.\n");
+    run.store.input_warning = true;
+  }
+  if (warn_if_cut_short(run.input_name, end)) {
+    run.store.input_warning = true;
+  }
+}
+
 // Event e of a multi-storm run whose events are simulations: from its marker
 // line, found by the storm list, to the next simulation or storm.
 void read_simulation(ReaderRun& run, long first_line) {
@@ -229,13 +250,10 @@ void read_simulation(ReaderRun& run, long first_line) {
 }
 
 // Storms that hold simulations give an event per simulation, named from its
-// tag; empty when the file's storms hold none.
-std::vector<StormExtent> list_simulations(LineReader& lines, HydrographStore& store) {
-  WbnmLayout layout = scan_wbnm_layout(lines);
+// tag.
+std::vector<StormExtent> list_simulations(const WbnmLayout& layout, LineReader& lines,
+                                          HydrographStore& store) {
   std::vector<StormExtent> storms;
-  if (layout.simulations.empty()) {
-    return storms;
-  }
   std::vector<std::string> names;
   std::vector<long> starts;
   if (!wbnm_simulation_events(layout, lines, names, starts)) {
@@ -266,6 +284,11 @@ void read_wbnm(ReaderRun& run) {
   const StormMarkers this_storm(run.storm);
   const StormMarkers next_storm(run.storm + 1);
   RunState state;
+  // Converted as one output, the file is read from its start here and not
+  // again, so here its end is checked; a multi-storm run checks it as the
+  // storms are listed.
+  const bool whole_file = !run.options.multi_event;
+  const bool meta_file = whole_file && opens_as_meta_file(lines);
   std::string_view line;
   if (!lines.find([&](std::string_view l) { return this_storm.start(l); }, line) ||
       !lines.find(
@@ -285,22 +308,16 @@ void read_wbnm(ReaderRun& run) {
 
   // A storm of simulations gives its first one: the next simulation marker
   // ends the run like the next storm's.
+  // The closing line of a meta file is left for the check of its end.
   read_blocks(run, state, [&](std::string_view l) {
-    return next_storm.start(l) || (state.simulations > 0 && is_simulation_marker(l));
+    return next_storm.start(l) || (state.simulations > 0 && is_simulation_marker(l)) ||
+           is_meta_file_end(l);
   });
-  if (state.simulations == 0) {
-    check_peak_table(run, state, "storm " + integer_text(run.storm));
-    return;
-  }
-  check_peak_table(run, state, "simulation ::" + state.first_tag);
-  if (!run.options.multi_event) {
-    std::int32_t total = state.simulations + count_simulations_to_end(lines);
-    if (total > 1) {
-      console_write("\nWARNING - " + std::string(run.input_name) + " holds " + integer_text(total) +
-                    " simulations; only the first, ::" + state.first_tag +
-                    ", was converted. Use -mw to convert each to an output of its own.\n");
-      run.store.input_warning = true;
-    }
+  check_peak_table(run, state,
+                   state.simulations == 0 ? "storm " + integer_text(run.storm)
+                                          : "simulation ::" + state.first_tag);
+  if (whole_file) {
+    check_rest_of_file(run, state, meta_file);
   }
 }
 
@@ -337,6 +354,7 @@ std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view in
                                           HydrographStore& store) {
   const std::string storm_block_issue =
       "\nIssue with Storm Block in file: " + std::string(input_name) + " .\n";
+  const bool meta_file = opens_as_meta_file(lines);
   if (!find_marker(lines, "#####START_STORM_BLOCK")) {
     lines.rewind();
     if (!find_marker(lines, k_hydrographs)) {
@@ -356,9 +374,13 @@ std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view in
   }
   console_write("\nA total of " + integer_text(count) +
                 " storms were identified in the storm block.\n");
-  if (std::vector<StormExtent> simulations = list_simulations(lines, store);
-      !simulations.empty()) {
-    return simulations;
+  WbnmLayout layout = scan_wbnm_layout(lines);
+  layout.end.meta_file = meta_file;
+  if (warn_if_cut_short(input_name, layout.end)) {
+    store.input_warning = true;
+  }
+  if (!layout.simulations.empty()) {
+    return list_simulations(layout, lines, store);
   }
   lines.rewind();
   std::vector<std::string> events;
