@@ -15,6 +15,7 @@
 #include "driver/multi_event.h"
 #include "driver/output_names.h"
 #include "driver/readers_table.h"
+#include "driver/run_report.h"
 #include "driver/time_base.h"
 #include "support/console.h"
 #include "support/file_names.h"
@@ -366,6 +367,8 @@ struct ArgumentFiles {
 
 void file_done(ArgumentFiles& done, const FoundFile& found, FileResult result,
                std::vector<PeakCell> file_peaks) {
+  report_file_result(result != FileResult::skipped);
+  report_file("");
   if (result != FileResult::done) {
     done.status = 1;
   }
@@ -387,6 +390,7 @@ void convert_in_run(const FoundFile& found, const RunOptions& options, Hydrograp
                     CriticalRun& critical, const OutputClaim& claim, ArgumentFiles& done) {
   store.keep_file_peaks = done.file_storms;
   store.file_peaks.clear();
+  report_file(found.path);
   const FileResult result = convert_file(found, options, store, critical, claim);
   store.keep_file_peaks = false;
   file_done(done, found, result, std::move(store.file_peaks));
@@ -458,6 +462,7 @@ void finish_apart(FileWork& work, const RunOptions& options, HydrographStore& st
                    done);
     return;
   }
+  report_file(work.found.path);
   std::size_t shown = 0;
   for (const HeldOutput& output : work.held.list()) {
     console_write(std::string_view(work.console).substr(shown, output.console_mark - shown));
