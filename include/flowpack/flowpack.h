@@ -49,6 +49,8 @@ struct Warning {
 // steps the series does not cover, where the program's tables leave the
 // cell blank.
 struct LocationSeries {
+  // The location's name without the blanks some models pad it with, as the
+  // peaks name it.
   std::string location;
   std::vector<float> values;
   // Local (sub-area) flows on the same steps, where the model gives them;

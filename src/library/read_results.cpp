@@ -173,7 +173,7 @@ StormResults take_storm(HydrographStore& store, std::string name, bool local,
   for (std::int32_t i = 1; i <= store.series_count; ++i) {
     Series& series = store.at(i);
     LocationSeries out;
-    out.location = std::string(rtrim(series.id));
+    out.location = std::string(trim(series.id));
     out.values = on_axis(series.values, series, store.axis.steps);
     std::vector<float>().swap(series.values);
     if (local) {
