@@ -29,6 +29,8 @@ struct LimitTexts {
   std::string_view series;  // " WBNM time-series allowed."
   std::string_view values;  // " points in a WBNM time-series."
   std::string_view peaks;   // " WBNM maximum/minimum records allowed."
+  // False for an input bound by memory only, whatever the tables' limits.
+  bool bounded = true;
 };
 
 struct Series {
@@ -99,6 +101,12 @@ struct HydrographStore {
   std::vector<Series> series;
   // Times read for the series read last, in minutes: a scratch axis (was t).
   std::vector<float> read_times;
+  // The time between values as the input states it, in minutes; 0 where the
+  // step follows from the times read.
+  float input_step = 0.0f;
+  // What the series hold and its unit ("node depth (m)"), where the input
+  // says and the outputs name it; empty for the flows they always held.
+  std::string values_label;
 
   // Common time base of the current output.
   TimeAxis axis;
