@@ -229,8 +229,9 @@ TEST_F(CommandLineTest, UsageListsEverySwitchWithinAConsoleLine) {
   const std::string usage = usage_text();
   for (const char* shown :
        {"    -kolva  ", "or  -rows   ", "or  -xp     ", "or  -swmm   ", "    -links  ",
-        "    -runoff ", "    -system ", "    -var<name>  ", "or  -ts2    ", "    -dt<dt> ", "    -mr <file>  ", "    -col<ncol>  ",
-        "    -date   ", "    -crit   ", "    -dss    ", "    --help  ", "    --version  "}) {
+        "    -runoff ", "    -system ", "    -var<name>  ", "or  -ts2    ", "    -dt<dt> ",
+        "    -mr <file>  ", "    -col<ncol>  ", "    -date   ", "    -crit   ", "    -dss    ",
+        "    --help  ", "    --version  "}) {
     EXPECT_NE(usage.find(std::string("\n") + shown), std::string::npos) << shown;
   }
   std::size_t start = 0;
