@@ -279,6 +279,7 @@ void convert_storms(const FoundFile& found, const RunOptions& options, const Inp
     kind.read(run);
     derive_time_base(store, options);
     write_output(WriteContext{store, options, found.name, main_unit, local_unit});
+    finish_value_source(store);
     close_unit(main_unit);
     close_unit(local_unit);
   }

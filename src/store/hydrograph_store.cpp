@@ -17,10 +17,18 @@ void limit_exceeded(std::int32_t limit, std::string_view what) {
 void clear_series_values(HydrographStore& store) {
   store.input_step = 0.0f;
   store.values_label.clear();
+  store.value_source.reset();
   for (auto& series : store.series) {
     series.values.clear();
     series.local_values.clear();
     series.hours.clear();
+  }
+}
+
+void finish_value_source(HydrographStore& store) {
+  if (store.value_source) {
+    store.value_source->finish(store);
+    store.value_source.reset();
   }
 }
 

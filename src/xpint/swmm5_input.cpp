@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -206,39 +208,102 @@ class PeriodClock {
   std::int64_t day_ = 0;
 };
 
-}  // namespace
-
-void read_swmm(ReaderRun& run) {
-  HydrographStore& store = run.store;
-  const std::string_view path = run.path;
-  const SwmmKind kind = swmm_kind(run.options.swmm_objects);
-  console_write("...Reading SWMM 5 results\n");
+// An open file and what is read of it. Held in the store while the output
+// is written, it reads each period as its row is written: the values are
+// never held whole, so a file far larger than memory converts. Each
+// series' first and largest values are kept for its peak.
+class PeriodValues final : public ValueSource {
+ public:
   SwmmBytes in;
-  std::vector<std::string> names;
-  SwmmLayout layout = open_layout(in, kind, names, path);
-  const Selection selection = select_values(layout, kind, names, run.options, path);
-  announce(store, layout, kind, selection, path);
+  SwmmLayout layout;
+  SwmmPick pick;
+  std::string path;
+  std::int32_t first_series = 1;  // the store's number of the first series
 
-  if (swmm_period_gap(layout, selection.pick) > k_seek_gap) {
-    in.set_read_ahead(0);
+  void start(std::int32_t first) {
+    first_series = first;
+    const auto objects = static_cast<std::size_t>(pick.count);
+    period_.resize(objects);
+    first_.resize(objects);
+    largest_.assign(objects, 0.0f);
+    has_largest_.assign(objects, 0);
   }
-  const auto periods = static_cast<std::size_t>(layout.periods);
-  // Series are told by number: starting one may move the others.
-  const std::int32_t first = store.series_count + 1;
-  for (const std::string& name : selection.names) {
-    start_series(store, name, k_limits).values.reserve(periods);
+
+  void rows(std::int32_t first, std::int32_t rows, std::int32_t from, std::int32_t to,
+            float* tile) override {
+    const auto width = static_cast<std::size_t>(to - from + 1);
+    for (std::int32_t r = 0; r < rows; ++r) {
+      const std::int64_t p = first - 1 + r;
+      double date = 0.0;
+      if (!read_swmm_period(in, layout, p, pick, date, period_.data(), scratch_)) {
+        // The file shrank or could not be read after its size was taken.
+        input_error("\nERROR - SWMM 5 results file could not be read at period " +
+                        integer_text(static_cast<std::int32_t>(p + 1)) + ".\n",
+                    path);
+      }
+      float* row = tile + static_cast<std::size_t>(r) * width;
+      for (std::int32_t i = from; i <= to; ++i) {
+        const auto k = static_cast<std::size_t>(i - first_series);
+        const float v = period_[k];
+        row[i - from] = v;
+        if (p == 0) {
+          first_[k] = v;
+        }
+        if (v == v && (has_largest_[k] == 0 || v > largest_[k])) {
+          largest_[k] = v;
+          has_largest_[k] = 1;
+        }
+      }
+    }
+  }
+
+  // A series' peak is the same offered its first and largest values as
+  // offered them all: a record is replaced only by a larger number.
+  void finish(HydrographStore& store) override {
+    Series peak;
+    for (std::size_t k = 0; k < first_.size(); ++k) {
+      peak.id = store.at(first_series + static_cast<std::int32_t>(k)).id;
+      peak.values.assign(1, first_[k]);
+      if (has_largest_[k] != 0) {
+        peak.values.push_back(largest_[k]);
+      }
+      peak.count = static_cast<std::int32_t>(peak.values.size());
+      enter_series_peak(store, peak, k_limits);
+    }
+  }
+
+ private:
+  std::vector<float> period_;
+  std::vector<unsigned char> scratch_;
+  std::vector<float> first_;
+  std::vector<float> largest_;
+  std::vector<char> has_largest_;
+};
+
+// .ts1 and .csv rows are periods, written in turn: their values can be read
+// as they are written. Other outputs, and zeros added before or after,
+// need the series whole.
+bool values_as_written(const RunOptions& options) {
+  return (options.outformat == OutputFormat::ts1 || options.outformat == OutputFormat::csv) &&
+         !options.zero_start && !options.zero_end;
+}
+
+// Every period's values into the series, and the times on the scratch axis;
+// the number of periods read.
+std::int32_t hold_values(HydrographStore& store, PeriodValues& file, std::int32_t first,
+                         const PeriodClock& clock, bool on_clock) {
+  const auto periods = static_cast<std::size_t>(file.layout.periods);
+  for (std::int32_t i = first; i <= store.series_count; ++i) {
+    store.at(i).values.reserve(periods);
   }
   // The values of a few periods are gathered a period to a row and handed
   // to the series a few at once, so that each series is written a run of
   // values at a time rather than one value per period.
-  const auto objects = static_cast<std::size_t>(selection.pick.count);
+  const auto objects = static_cast<std::size_t>(file.pick.count);
   std::vector<float> tile(objects * k_tile_periods);
   std::size_t in_tile = 0;
   auto to_series = [&] {
-    if (in_tile == 0) {
-      return;
-    }
-    for (std::size_t i = 0; i < objects; ++i) {
+    for (std::size_t i = 0; i < objects && in_tile > 0; ++i) {
       Series& series = store.at(first + static_cast<std::int32_t>(i));
       float* values =
           append_values(series, static_cast<std::int32_t>(in_tile), false, k_limits).values.data();
@@ -251,20 +316,16 @@ void read_swmm(ReaderRun& run) {
   std::vector<unsigned char> scratch;
   store.read_times.clear();
   store.read_times.reserve(periods);
-  const PeriodClock clock(layout);
-  const bool on_clock = clock.agrees(in, layout);
   double first_date = 0.0;
   for (std::size_t p = 0; p < periods; ++p) {
     double date = 0.0;
-    if (!read_swmm_period(in, layout, static_cast<std::int64_t>(p), selection.pick, date,
+    if (!read_swmm_period(file.in, file.layout, static_cast<std::int64_t>(p), file.pick, date,
                           tile.data() + in_tile * objects, scratch)) {
       // The file shrank or could not be read after its size was taken.
-      layout.closed = false;
+      file.layout.closed = false;
       break;
     }
-    if (p == 0) {
-      first_date = date;
-    }
+    first_date = p == 0 ? date : first_date;
     store.read_times.push_back(on_clock ? clock.minutes(static_cast<std::int64_t>(p))
                                         : swmm_minutes(date, first_date));
     if (++in_tile == k_tile_periods) {
@@ -272,19 +333,88 @@ void read_swmm(ReaderRun& run) {
     }
   }
   to_series();
-  const auto read = static_cast<std::int32_t>(store.read_times.size());
+  return static_cast<std::int32_t>(store.read_times.size());
+}
+
+// The series' counts and times without their values, which the store's
+// value source gives as the output is written; the number of periods.
+std::int32_t stream_values(HydrographStore& store, PeriodValues& file, std::int32_t first,
+                           const PeriodClock& clock, bool on_clock) {
+  const std::int64_t periods = file.layout.periods;
+  if (periods < 1) {
+    return 0;
+  }
+  float first_time = clock.minutes(0);
+  float last_time = clock.minutes(periods - 1);
+  if (!on_clock) {
+    double first_date = 0.0;
+    double last_date = 0.0;
+    std::vector<unsigned char> unused;
+    if (!read_swmm_period(file.in, file.layout, 0, SwmmPick{}, first_date, nullptr, unused) ||
+        !read_swmm_period(file.in, file.layout, periods - 1, SwmmPick{}, last_date, nullptr,
+                          unused)) {
+      input_error("\nERROR - SWMM 5 results file could not be read.\n", file.path);
+    }
+    first_time = swmm_minutes(first_date, first_date);
+    last_time = swmm_minutes(last_date, first_date);
+  }
+  for (std::int32_t i = first; i <= store.series_count; ++i) {
+    Series& series = store.at(i);
+    series.count = static_cast<std::int32_t>(periods);
+    series.first_time = first_time;
+    series.last_time = last_time;
+  }
+  return static_cast<std::int32_t>(periods);
+}
+
+}  // namespace
+
+void read_swmm(ReaderRun& run) {
+  HydrographStore& store = run.store;
+  const std::string_view path = run.path;
+  const SwmmKind kind = swmm_kind(run.options.swmm_objects);
+  console_write("...Reading SWMM 5 results\n");
+  auto file = std::make_unique<PeriodValues>();
+  file->path.assign(path);
+  std::vector<std::string> names;
+  file->layout = open_layout(file->in, kind, names, path);
+  const Selection selection = select_values(file->layout, kind, names, run.options, path);
+  announce(store, file->layout, kind, selection, path);
+  file->pick = selection.pick;
+  if (swmm_period_gap(file->layout, file->pick) > k_seek_gap) {
+    file->in.set_read_ahead(0);
+  }
+  if (file->layout.periods > std::numeric_limits<std::int32_t>::max()) {
+    limit_exceeded(std::numeric_limits<std::int32_t>::max(), k_limits.values);
+  }
+  // Series are told by number: starting one may move the others.
+  const std::int32_t first = store.series_count + 1;
+  for (const std::string& name : selection.names) {
+    start_series(store, name, k_limits);
+  }
+  const PeriodClock clock(file->layout);
+  const bool on_clock = clock.agrees(file->in, file->layout);
+  const bool streamed = values_as_written(run.options);
+  const std::int32_t read = streamed ? stream_values(store, *file, first, clock, on_clock)
+                                     : hold_values(store, *file, first, clock, on_clock);
   console_write("...Finished Extracting Data\n");
   if (read == 0) {
     input_error("\nERROR - No complete reporting period in SWMM 5 results file.\n", path);
   }
   if (on_clock) {
-    store.input_step = static_cast<float>(layout.step_seconds / 60.0);
+    store.input_step = static_cast<float>(file->layout.step_seconds / 60.0);
   }
-  for (std::int32_t i = first; i <= store.series_count; ++i) {
-    close_series(store, store.at(i));
+  const bool closed = file->layout.closed;
+  if (streamed) {
+    file->start(first);
+    store.value_source = std::move(file);
+  } else {
+    for (std::int32_t i = first; i <= store.series_count; ++i) {
+      close_series(store, store.at(i));
+    }
+    enter_series_peaks(store, k_limits);
   }
-  enter_series_peaks(store, k_limits);
-  if (!layout.closed) {
+  if (!closed) {
     console_write("\nWARNING - SWMM 5 run did not finish: " + integer_text(read) +
                   " complete periods read from " + std::string(path) + "\n");
     store.input_warning = true;

@@ -30,6 +30,8 @@ class Swmm5Input : public flowpack_test::ConsoleTest {
     options.informat = InputFormat::swmm;
     options.swmm_objects = objects;
     options.swmm_variable = variable;
+    // .ts2 output needs the series whole: the values are then in the store.
+    options.outformat = OutputFormat::ts2;
     ReaderRun run{nullptr, store, options, 1, "model.out", path};
     try {
       read_swmm(run);
@@ -315,6 +317,39 @@ TEST(Swmm5Run, LargeFilesConvertWholeOnTheirOwnStep) {
   EXPECT_NE(ts1.find("N10001\r\n        5.00,"), std::string::npos);
   const std::string peaks = flowpack_test::read_file(work.path() / "city_node_depth_peak_Q.csv");
   EXPECT_NE(peaks.find("\"N10001\",     1002000.000"), std::string::npos);
+}
+
+// .csv rows read from the file as they are written are those of the series
+// held whole (as -s0 needs them, after its added zero row), block by block,
+// with the same peaks.
+TEST(Swmm5Run, RowsReadAsWrittenAreThoseOfTheSeriesHeldWhole) {
+  flowpack_test::TempFolder work;
+  SwmmContent c;
+  c.nodes = {"J1", "J2", "J3"};
+  c.node_vars = {0, 4};
+  c.system_vars = 0;
+  flowpack_test::swmm_add_periods(c, 20);
+  c.periods[7].values[3] = 1.0e6f;  // J2's inflow peaks in the middle
+  flowpack_test::write_file(work.path() / "a.out", swmm_file(c));
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"-b", "-swmm", "-csv", "-col2"});
+    args.push_back("a.out");
+    const auto result = flowpack_test::run_flowpack(work.path(), args);
+    EXPECT_EQ(result.status, 0) << result.console;
+    return std::pair{flowpack_test::read_file(work.path() / "a.out.csv"),
+                     flowpack_test::read_file(work.path() / "a_peak_Q.csv")};
+  };
+  const auto [streamed, streamed_peaks] = run({});
+  auto [held, held_peaks] = run({"-s0"});
+  // Each block's header is followed by the added zero row.
+  for (std::size_t at = held.find("Time"); at != std::string::npos;
+       at = held.find("Time", at + 1)) {
+    const std::size_t row = held.find('\n', at) + 1;
+    held.erase(row, held.find('\n', row) + 1 - row);
+  }
+  EXPECT_EQ(streamed, held);
+  EXPECT_EQ(streamed_peaks, held_peaks);
+  EXPECT_NE(streamed_peaks.find("1000000.000"), std::string::npos) << streamed_peaks;
 }
 
 }  // namespace
