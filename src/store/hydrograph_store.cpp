@@ -130,7 +130,9 @@ std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std
   if (found != store.peak_location_index.end()) {
     return found->second;
   }
-  if (limits.bounded && store.peak_count() >= k_max_peaks) {
+  if (!limits.bounded) {
+    store.locations_bounded = false;
+  } else if (store.peak_count() >= k_max_peaks) {
     if (store.apart_from_run) {
       throw NeedsMainThread{};
     }
@@ -199,7 +201,7 @@ bool merge_file_peaks(HydrographStore& run, const HydrographStore& file,
   for (const std::string* key : keys) {
     added += run.peak_location_index.count(*key) == 0 ? 1 : 0;
   }
-  if (run.peak_count() + added > k_max_peaks) {
+  if (file.locations_bounded && run.peak_count() + added > k_max_peaks) {
     return false;
   }
   std::vector<std::int32_t> run_k(keys.size());

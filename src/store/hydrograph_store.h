@@ -164,6 +164,9 @@ struct HydrographStore {
   // merge_file_peaks. Reaching the limit of locations is then decided by the
   // main thread, which knows the run's others.
   bool apart_from_run = false;
+  // False once an input bound by memory only (not by the tables' limits)
+  // added locations: merging them is then never refused for their number.
+  bool locations_bounded = true;
   std::vector<PeakOffers> peak_offers;
   std::vector<std::string> units_stated;
 
