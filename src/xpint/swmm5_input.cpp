@@ -176,10 +176,15 @@ void announce(HydrographStore& store, const SwmmLayout& layout, SwmmKind kind,
 // counted in whole seconds so that no period drifts from its step.
 class PeriodClock {
  public:
-  explicit PeriodClock(const SwmmLayout& layout)
-      : start_(std::llround(layout.start_date * 86400.0)), step_(layout.step_seconds) {
-    const std::int64_t first = start_ + step_;
-    day_ = (first >= 0 ? first : first - 86399) / 86400 * 86400;
+  // A start date that is no date (a damaged file) gives no clock at all.
+  explicit PeriodClock(const SwmmLayout& layout) {
+    if (std::isfinite(layout.start_date) && std::fabs(layout.start_date) < 1.0e7 &&
+        layout.step_seconds > 0) {
+      start_ = std::llround(layout.start_date * 86400.0);
+      step_ = layout.step_seconds;
+      const std::int64_t first = start_ + step_;
+      day_ = (first >= 0 ? first : first - 86399) / 86400 * 86400;
+    }
   }
   float minutes(std::int64_t p) const {
     return static_cast<float>(static_cast<double>(start_ + (p + 1) * step_ - day_) / 60.0);
@@ -203,8 +208,8 @@ class PeriodClock {
   }
 
  private:
-  std::int64_t start_;
-  std::int64_t step_;
+  std::int64_t start_ = 0;
+  std::int64_t step_ = 0;  // 0: no clock
   std::int64_t day_ = 0;
 };
 
@@ -344,9 +349,12 @@ std::int32_t stream_values(HydrographStore& store, PeriodValues& file, std::int3
   if (periods < 1) {
     return 0;
   }
-  float first_time = clock.minutes(0);
-  float last_time = clock.minutes(periods - 1);
-  if (!on_clock) {
+  float first_time = 0.0f;
+  float last_time = 0.0f;
+  if (on_clock) {
+    first_time = clock.minutes(0);
+    last_time = clock.minutes(periods - 1);
+  } else {
     double first_date = 0.0;
     double last_date = 0.0;
     std::vector<unsigned char> unused;
