@@ -22,7 +22,9 @@ using flowpack_test::write_file;
 
 namespace {
 
-fs::path golden_root() { return fs::path(FLOWPACK_SOURCE_DIR) / "tests" / "golden"; }
+fs::path golden_root() {
+  return fs::path(FLOWPACK_SOURCE_DIR) / "tests" / "golden";
+}
 
 std::vector<std::string> case_names() {
   std::vector<std::string> names;
@@ -62,17 +64,20 @@ TEST_P(Golden, OutputsMatch) {
   }
   args.push_back("-b");
 
-  flowpack_test::TempFolder work;
+  // The run works in a folder named after the case, so that a page naming
+  // its folder reads the same on every run.
+  flowpack_test::TempFolder temp;
+  const fs::path folder = temp.path() / GetParam();
+  fs::create_directories(folder);
   auto inputs = files_below(dir / "input");
   for (const auto& [name, text] : inputs) {
-    write_file(work.path() / name, text);
+    write_file(folder / name, text);
   }
   // Standard input stays open and silent: a batch run that waits for Enter
   // anywhere hangs here until the timeout fails it.
-  auto result =
-      flowpack_test::run_flowpack(work.path(), args, 60, flowpack_test::Input::never_closes);
+  auto result = flowpack_test::run_flowpack(folder, args, 60, flowpack_test::Input::never_closes);
   ASSERT_FALSE(result.timed_out);
-  auto produced = files_below(work.path());
+  auto produced = files_below(folder);
   // An input stays as it was unless the case expects it replaced (an output
   // of an earlier run, say).
   for (const auto& [name, text] : inputs) {
@@ -106,15 +111,14 @@ TEST_P(Golden, OutputsMatch) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(case_names()),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) {
-                               c = '_';
-                             }
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(case_names()), [](const auto& info) {
+  std::string name = info.param;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) {
+      c = '_';
+    }
+  }
+  return name;
+});
 
 }  // namespace

@@ -98,6 +98,18 @@ FileOutputs single_output_names(const std::string& file_name, const RunOptions& 
   return outputs;
 }
 
+// The files written for output o: its main file and, where there is one,
+// its local one.
+std::vector<std::string> files_of_output(const FileOutputs& outputs, std::size_t o) {
+  std::vector<std::string> files;
+  for (const std::vector<std::string>* names : {&outputs.main, &outputs.local}) {
+    if (o < names->size() && !(*names)[o].empty()) {
+      files.push_back((*names)[o]);
+    }
+  }
+  return files;
+}
+
 // The console lines naming those outputs.
 void announce_single_output(const FileOutputs& outputs, const RunOptions& options,
                             const InputKind& kind) {
@@ -165,12 +177,12 @@ struct OutputClaim {
 // Outputs are named from the bare file name in the working folder, so two
 // folders holding the same name, or a file given twice, would have the later
 // file replace the earlier one's outputs without a word.
-bool outputs_still_free(const OutputClaim& claim, const FoundFile& found,
-                        const RunOptions& options, const FileOutputs& outputs) {
-  auto collision = claim.written != nullptr
-                       ? claim_outputs(*claim.written, names_written_for(found, options, outputs),
-                                       found.path)
-                       : claim.decided;
+bool outputs_still_free(const OutputClaim& claim, const FoundFile& found, const RunOptions& options,
+                        const FileOutputs& outputs) {
+  auto collision =
+      claim.written != nullptr
+          ? claim_outputs(*claim.written, names_written_for(found, options, outputs), found.path)
+          : claim.decided;
   if (collision) {
     console_write("\nWARNING - " + found.path + " not converted: its output " + collision->output +
                   " was already written in this run from " + collision->earlier_input + "\n");
@@ -201,8 +213,7 @@ FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, cons
     outputs = prepare_events(found, options, kind, store);
   }
   if (options.outformat == OutputFormat::ts2 && (kind.total_and_local || options.multi_event)) {
-    console_write(
-        "   TS2 Output Format not supported for WBNM format or multiple event switch.\n");
+    console_write("   TS2 Output Format not supported for WBNM format or multiple event switch.\n");
     exits(1);
   }
   if (options.multi_event) {
@@ -273,16 +284,19 @@ void end_storms(const FoundFile& found, const RunOptions& options, const FileOut
   std::vector<StormColumn> storms;
   if (options.crit) {
     for (std::size_t e = 0; e < outputs.events.size(); ++e) {
-      storms.push_back(StormColumn{outputs.events[e],
-                                   e < store.event_peaks.size() ? store.event_peaks[e] : std::vector<PeakCell>{}});
+      storms.push_back(
+          StormColumn{outputs.events[e],
+                      e < store.event_peaks.size() ? store.event_peaks[e] : std::vector<PeakCell>{},
+                      files_of_output(outputs, e)});
     }
   }
   end_events(found, options, store, outputs);
   if (options.crit) {
-    gather_storms(critical,
-                  StormOrigin{storm_file_name(found.name, "_critical"), found.name,
-                              file_extension(found.name), file_stem(found.name), store.peak_count()},
-                  std::move(storms), outputs.events);
+    gather_storms(
+        critical,
+        StormOrigin{storm_file_name(found.name, "_critical"), found.name,
+                    file_extension(found.name), file_stem(found.name), store.peak_count()},
+        std::move(storms), outputs.events);
   }
 }
 
@@ -350,8 +364,8 @@ struct ArgumentFiles {
   int status = 0;
 };
 
-void file_done(ArgumentFiles& done, const FoundFile& found, FileResult result,
-               std::vector<PeakCell> file_peaks) {
+void file_done(ArgumentFiles& done, const FoundFile& found, const RunOptions& options,
+               FileResult result, std::vector<PeakCell> file_peaks) {
   if (result != FileResult::done) {
     done.status = 1;
   }
@@ -360,7 +374,10 @@ void file_done(ArgumentFiles& done, const FoundFile& found, FileResult result,
   }
   done.converted_any = true;
   if (done.file_storms) {
-    done.storms.push_back(StormColumn{path_without_extension(found.name), std::move(file_peaks)});
+    done.storms.push_back(StormColumn{
+        path_without_extension(found.name), std::move(file_peaks),
+        files_of_output(single_output_names(found.name, options, input_kind(options.informat)),
+                        0)});
     done.names_read.push_back(file_stem(found.name));
   }
   if (done.peak_base_name.empty()) {
@@ -375,7 +392,7 @@ void convert_in_run(const FoundFile& found, const RunOptions& options, Hydrograp
   store.file_peaks.clear();
   const FileResult result = convert_file(found, options, store, critical, claim);
   store.keep_file_peaks = false;
-  file_done(done, found, result, std::move(store.file_peaks));
+  file_done(done, found, options, result, std::move(store.file_peaks));
   store.file_peaks.clear();
 }
 
@@ -460,7 +477,7 @@ void finish_apart(FileWork& work, const RunOptions& options, HydrographStore& st
   }
   store.file_count = work.number;
   store.file_parts.push_back(work.store.file_parts.back());
-  file_done(done, work.found, work.result, std::move(file_peaks));
+  file_done(done, work.found, options, work.result, std::move(file_peaks));
 }
 
 // Converts the argument's files on `workers` threads, a few files ahead of
@@ -521,6 +538,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
   store.multi_event = options.multi_event;
   CriticalRun critical;
   critical.plain_number_is_minutes = options.multi_wbnm;
+  critical.statistic = options.statistic;
   WrittenOutputs written;
   for (std::size_t a = 0; a < inputs.size(); ++a) {
     store.current_arg = static_cast<std::int32_t>(a + 1);
@@ -543,8 +561,8 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
     // gathers its storms into the run's as it goes: one at a time.
     const int workers = options.multi_event ? 1 : worker_count(options);
     if (workers > 1 && files.size() > 1) {
-      convert_files_apart(files, options, std::min(workers, static_cast<int>(files.size())),
-                          store, critical, written, done);
+      convert_files_apart(files, options, std::min(workers, static_cast<int>(files.size())), store,
+                          critical, written, done);
     } else {
       for (const FoundFile& found : files) {
         convert_in_run(found, options, store, critical, OutputClaim{&written, std::nullopt}, done);
