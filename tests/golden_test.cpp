@@ -22,9 +22,7 @@ using flowpack_test::write_file;
 
 namespace {
 
-fs::path golden_root() {
-  return fs::path(FLOWPACK_SOURCE_DIR) / "tests" / "golden";
-}
+fs::path golden_root() { return fs::path(FLOWPACK_SOURCE_DIR) / "tests" / "golden"; }
 
 std::vector<std::string> case_names() {
   std::vector<std::string> names;
@@ -111,14 +109,15 @@ TEST_P(Golden, OutputsMatch) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(case_names()), [](const auto& info) {
-  std::string name = info.param;
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) {
-      c = '_';
-    }
-  }
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(case_names()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) {
+                               c = '_';
+                             }
+                           }
+                           return name;
+                         });
 
 }  // namespace

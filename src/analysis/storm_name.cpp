@@ -71,8 +71,7 @@ Decimal decimal_at(std::string_view text, std::size_t from) {
     }
   };
   take(false);
-  if (i + 1 < text.size() && (text[i] == '.' || to_lower(text[i]) == 'p') &&
-      is_digit(text[i + 1])) {
+  if (i + 1 < text.size() && (text[i] == '.' || to_lower(text[i]) == 'p') && is_digit(text[i + 1])) {
     ++i;
     take(true);
   }

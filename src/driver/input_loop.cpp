@@ -177,12 +177,12 @@ struct OutputClaim {
 // Outputs are named from the bare file name in the working folder, so two
 // folders holding the same name, or a file given twice, would have the later
 // file replace the earlier one's outputs without a word.
-bool outputs_still_free(const OutputClaim& claim, const FoundFile& found, const RunOptions& options,
-                        const FileOutputs& outputs) {
-  auto collision =
-      claim.written != nullptr
-          ? claim_outputs(*claim.written, names_written_for(found, options, outputs), found.path)
-          : claim.decided;
+bool outputs_still_free(const OutputClaim& claim, const FoundFile& found,
+                        const RunOptions& options, const FileOutputs& outputs) {
+  auto collision = claim.written != nullptr
+                       ? claim_outputs(*claim.written, names_written_for(found, options, outputs),
+                                       found.path)
+                       : claim.decided;
   if (collision) {
     console_write("\nWARNING - " + found.path + " not converted: its output " + collision->output +
                   " was already written in this run from " + collision->earlier_input + "\n");
@@ -213,7 +213,8 @@ FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, cons
     outputs = prepare_events(found, options, kind, store);
   }
   if (options.outformat == OutputFormat::ts2 && (kind.total_and_local || options.multi_event)) {
-    console_write("   TS2 Output Format not supported for WBNM format or multiple event switch.\n");
+    console_write(
+        "   TS2 Output Format not supported for WBNM format or multiple event switch.\n");
     exits(1);
   }
   if (options.multi_event) {
@@ -292,11 +293,10 @@ void end_storms(const FoundFile& found, const RunOptions& options, const FileOut
   }
   end_events(found, options, store, outputs);
   if (options.crit) {
-    gather_storms(
-        critical,
-        StormOrigin{storm_file_name(found.name, "_critical"), found.name,
-                    file_extension(found.name), file_stem(found.name), store.peak_count()},
-        std::move(storms), outputs.events);
+    gather_storms(critical,
+                  StormOrigin{storm_file_name(found.name, "_critical"), found.name,
+                              file_extension(found.name), file_stem(found.name), store.peak_count()},
+                  std::move(storms), outputs.events);
   }
 }
 
@@ -561,8 +561,8 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
     // gathers its storms into the run's as it goes: one at a time.
     const int workers = options.multi_event ? 1 : worker_count(options);
     if (workers > 1 && files.size() > 1) {
-      convert_files_apart(files, options, std::min(workers, static_cast<int>(files.size())), store,
-                          critical, written, done);
+      convert_files_apart(files, options, std::min(workers, static_cast<int>(files.size())),
+                          store, critical, written, done);
     } else {
       for (const FoundFile& found : files) {
         convert_in_run(found, options, store, critical, OutputClaim{&written, std::nullopt}, done);

@@ -50,8 +50,7 @@ std::string f12_3(float v) {
 }
 
 TEST(WbnmSample, ConvertsEveryBlockAndPeak) {
-  fs::path sample =
-      fs::path(FLOWPACK_SOURCE_DIR) / ".." / "shared" / "samples" / "wbnm" / "BCC_Meta.out";
+  fs::path sample = fs::path(FLOWPACK_SOURCE_DIR) / ".." / "shared" / "samples" / "wbnm" / "BCC_Meta.out";
   if (!fs::exists(sample)) {
     GTEST_SKIP() << "shared samples not present";
   }
@@ -94,8 +93,8 @@ TEST(WbnmSample, ConvertsEveryBlockAndPeak) {
       flowpack_test::run_flowpack(work.path(), {"-b", flowpack_test::argument_path(sample)});
   ASSERT_EQ(result.status, 0) << result.console;
 
-  for (const auto& [file, expected] :
-       {std::pair{"BCC_Meta_tot.ts1", &total}, std::pair{"BCC_Meta_loc.ts1", &local}}) {
+  for (const auto& [file, expected] : {std::pair{"BCC_Meta_tot.ts1", &total},
+                                       std::pair{"BCC_Meta_loc.ts1", &local}}) {
     auto out = split_lines(flowpack_test::read_file(work.path() / file));
     std::size_t header = out[0].rfind("! File created from: BCC_Meta.out", 0) == 0 ? 1 : 2;
     ASSERT_EQ(out.size(), header + 4 + 98) << file;
