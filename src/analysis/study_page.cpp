@@ -98,7 +98,7 @@ void aep_chart(std::string& out, const std::string& id, const std::vector<ChartP
   constexpr double width = 280.0;
   constexpr double height = 180.0;
   constexpr double left = 62.0;
-  constexpr double right = 14.0;
+  constexpr double right = 26.0;  // room for the last AEP label
   constexpr double top = 14.0;
   constexpr double bottom = 34.0;
   const double most = points.front().aep;
@@ -282,8 +282,9 @@ void head(std::string& out, const StudyFiles& files) {
       "and pattern are taken out. Per location, the critical duration of a group is the one "
       "whose ensemble has the largest " +
       html_text(words) +
-      " (on a tie as printed, the shorter); the representative storm is the member of that "
-      "ensemble whose peak is the smallest at or above that figure.</p>\r\n";
+      "; two figures that print the same are a tie, which the shorter duration wins. The "
+      "representative storm is the member of that ensemble whose peak is the smallest at or "
+      "above that figure.</p>\r\n";
   out += "<p>Each box spans the quartiles of a duration's peaks, with the " +
          html_text(lowercase(statistic_name(files.statistic))) +
          " as a line, the whiskers reaching the smallest and largest peak, and every storm as a "
