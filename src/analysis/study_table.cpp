@@ -69,6 +69,10 @@ std::string study_table(const std::vector<std::string>& ids, const std::vector<S
                         EnsembleStatistic statistic) {
   const std::vector<std::size_t> order = study_order(groups);
   const std::vector<FallingFigure> falling = falling_figures(groups);
+  std::vector<std::vector<double>> durations;
+  for (const StudyGroup& group : groups) {
+    durations.push_back(group_durations(group.storms));
+  }
   std::string out;
   append_quoted(out, "ID");
   for (const std::string& title :
@@ -106,7 +110,7 @@ std::string study_table(const std::vector<std::string>& ids, const std::vector<S
       out.push_back(',');
       right_aligned(out, std::to_string(row.members.size()));
       out.push_back(',');
-      append_quoted(out, edge_text(edge_of(row, group_durations(group.storms))));
+      append_quoted(out, edge_text(edge_of(row, durations[g])));
       out.push_back(',');
       std::string note;
       for (const FallingFigure& f : falling) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <vector>
 
 namespace flowpack {
@@ -153,6 +154,34 @@ TEST(CriticalPage, WellFormedSelfContainedPage) {
   // Printed, no card is cut across a page.
   EXPECT_NE(page.find(".card{"), std::string::npos);
   EXPECT_NE(page.find("break-inside:avoid"), std::string::npos);
+}
+
+// The chart of the critical figure against AEP: round ticks from zero, the
+// peak axis in the input's units, the AEP axis in percent, AEPs as people
+// write them.
+TEST(CriticalPage, AepChartAxes) {
+  auto group = [](std::string name, double aep, float peak) {
+    StudyGroup g;
+    g.name = std::move(name);
+    g.aep_percent = aep;
+    g.storms = {{g.name + "_60m", 60, {PeakCell{peak, 1}}}};
+    g.results = critical_of_group(g.storms, 1);
+    return g;
+  };
+  const std::vector<StudyGroup> groups = {group("0.5EY", 100 * -std::expm1(-0.5), 7.3f),
+                                          group("1pc", 1, 13.2f)};
+  const std::string page = study_page({"Outlet"}, groups, StudyFiles{"Flood study: runs", {}, "m3/s"});
+  EXPECT_EQ(xml_fault(page), "");
+  const std::size_t chart = page.find("<div class=\"chart\">");
+  ASSERT_NE(chart, std::string::npos);
+  const std::string svg = page.substr(chart, page.find("</svg>", chart) - chart);
+  for (const char* tick : {">0</text>", ">5</text>", ">10</text>", ">15</text>"}) {
+    EXPECT_NE(svg.find(tick), std::string::npos) << tick;
+  }
+  EXPECT_EQ(svg.find(">20</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">39.35%</text>"), std::string::npos);
+  EXPECT_NE(svg.find("AEP (%, logarithmic)"), std::string::npos);
+  EXPECT_NE(svg.find("Critical median (m3/s)"), std::string::npos);
 }
 
 TEST(CriticalPage, TextAndLabels) {
