@@ -217,19 +217,14 @@ bool ensemble_adds_up(const std::string& label, const std::vector<Storm>& storms
   return even;
 }
 
-// The folder the study's storms were read from, as the first one names it;
-// the working folder's own name when it names none.
+// The folder the study's storms were read from, as the first origin names
+// it; the working folder's own name when it names none.
 std::string storms_folder(const CriticalRun& run) {
-  if (run.storms.empty()) {
+  if (run.origins.empty()) {
     return {};
   }
-  // A file storm's name keeps its folder; a multi-storm file's origin is
-  // named by the file.
-  const std::string& name = run.origins.front().file_key.empty() ? run.storms.front().column.name
-                                                                 : run.origins.front().title;
-  const std::size_t slash = name.find_last_of("/\\");
-  if (slash != std::string::npos) {
-    return name.substr(0, slash);
+  if (!run.origins.front().folder.empty()) {
+    return run.origins.front().folder;
   }
   std::error_code error;
   const std::filesystem::path here = std::filesystem::current_path(error);
@@ -341,6 +336,11 @@ void gather_storms(CriticalRun& run, StormOrigin origin, std::vector<StormColumn
   for (std::size_t s = 0; s < storms.size(); ++s) {
     run.storms.push_back(GatheredStorm{std::move(storms[s]), names_read[s], o});
   }
+}
+
+std::string folder_part(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
 }
 
 std::string group_table_name(std::string_view key, std::string_view extension) {

@@ -36,7 +36,11 @@ struct StormOrigin {
   // grouped within the file only, under keys that start with it.
   std::string file_key;
   std::int32_t peak_count = 0;  // locations of the run when the origin ended
+  std::string folder;           // of its files as the command line named it; "" for none
 };
+
+// The folder part of a path as written ("runs" of "runs/Q1p.out"), or "".
+std::string folder_part(std::string_view path);
 
 struct GatheredStorm {
   StormColumn column;

@@ -295,7 +295,8 @@ void end_storms(const FoundFile& found, const RunOptions& options, const FileOut
   if (options.crit) {
     gather_storms(critical,
                   StormOrigin{storm_file_name(found.name, "_critical"), found.name,
-                              file_extension(found.name), file_stem(found.name), store.peak_count()},
+                              file_extension(found.name), file_stem(found.name), store.peak_count(),
+                              folder_part(found.path)},
                   std::move(storms), outputs.events);
   }
 }
@@ -590,7 +591,8 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
                              "Critical duration table")) {
         gather_storms(critical,
                       StormOrigin{table, std::string(rtrim(inputs[a])),
-                                  file_extension(files.front().name), "", store.peak_count()},
+                                  file_extension(files.front().name), "", store.peak_count(),
+                                  folder_part(files.front().path)},
                       std::move(done.storms), done.names_read);
       } else {
         status = 1;
