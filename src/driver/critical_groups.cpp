@@ -359,31 +359,31 @@ namespace {
 // The group's table and page when the group is exactly one origin's storms:
 // named as the origin always named them, over every location the run had
 // met by its end.
-void write_origin_outputs(const HydrographStore& store, const StormOrigin& origin,
-                          const StudyGroup& study, const std::string& table_name,
-                          const std::string& folder, EnsembleStatistic statistic) {
+CriticalTable write_origin_outputs(const HydrographStore& store, const StormOrigin& origin,
+                                   const StudyGroup& study, const std::string& table_name,
+                                   const std::string& folder, EnsembleStatistic statistic) {
   StudyGroup own = study;
   const auto rows = std::min(own.results.size(), static_cast<std::size_t>(origin.peak_count));
   own.results.resize(rows);
   const std::vector<std::string> ids(
       store.peak_locations.begin(),
       store.peak_locations.begin() + static_cast<std::ptrdiff_t>(rows));
-  write_text_output(table_name,
-                    critical_table(critical_rows(ids, own.storms, own.results, statistic)),
-                    "\nCritical duration table written: ");
+  CriticalTable table = critical_rows(ids, own.storms, own.results, statistic);
+  write_text_output(table_name, critical_table(table), "\nCritical duration table written: ");
   StudyFiles files{"Critical storm duration: " + origin.title + " (" + folder + ")",
                    {table_name},
                    store.flow_units,
                    statistic};
   write_text_output(critical_page_name(table_name), study_page(ids, {own}, files),
                     "\nCritical duration page written: ");
+  return table;
 }
 
 // A group gathered from several origins, or a part of one: its table and
 // page list only the locations its storms have peaks at.
-void write_group_outputs(const HydrographStore& store, const StudyGroup& study,
-                         const std::string& table_name, const std::string& folder,
-                         EnsembleStatistic statistic) {
+CriticalTable write_group_outputs(const HydrographStore& store, const StudyGroup& study,
+                                  const std::string& table_name, const std::string& folder,
+                                  EnsembleStatistic statistic) {
   std::vector<std::string> ids;
   StudyGroup own = study;
   own.results.clear();
@@ -393,15 +393,15 @@ void write_group_outputs(const HydrographStore& store, const StudyGroup& study,
       own.results.push_back(study.results[k]);
     }
   }
-  write_text_output(table_name,
-                    critical_table(critical_rows(ids, own.storms, own.results, statistic)),
-                    "\nCritical duration table written: ");
+  CriticalTable table = critical_rows(ids, own.storms, own.results, statistic);
+  write_text_output(table_name, critical_table(table), "\nCritical duration table written: ");
   StudyFiles files{"Critical storm duration: " + study.name + " (" + folder + ")",
                    {table_name},
                    store.flow_units,
                    statistic};
   write_text_output(critical_page_name(table_name), study_page(ids, {own}, files),
                     "\nCritical duration page written: ");
+  return table;
 }
 
 }  // namespace
@@ -425,6 +425,7 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
     }
   }
   std::vector<StudyGroup> written;
+  std::vector<CriticalTable> group_tables;
   std::vector<std::vector<StormName>> written_parts;
   StudyFiles files;
   const std::string folder = storms_folder(run);
@@ -447,11 +448,12 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
       study.storm_files.push_back(std::move(column.outputs));
     }
     study.results = critical_of_group(study.storms, store.peak_count(), run.statistic);
-    if (sole[g]) {
-      write_origin_outputs(store, run.origins[*sole[g]], study, table_name, folder, run.statistic);
-    } else {
-      write_group_outputs(store, study, table_name, folder, run.statistic);
-    }
+    // The rows the group's table was written from: any other writer of the
+    // group's table reads these.
+    group_tables.push_back(
+        sole[g] ? write_origin_outputs(store, run.origins[*sole[g]], study, table_name, folder,
+                                       run.statistic)
+                : write_group_outputs(store, study, table_name, folder, run.statistic));
     written.push_back(std::move(study));
     files.table_names.push_back(table_name);
     written_parts.push_back(std::move(group.parts));

@@ -170,7 +170,8 @@ TEST(CriticalPage, AepChartAxes) {
   };
   const std::vector<StudyGroup> groups = {group("0.5EY", 100 * -std::expm1(-0.5), 7.3f),
                                           group("1pc", 1, 13.2f)};
-  const std::string page = study_page({"Outlet"}, groups, StudyFiles{"Flood study: runs", {}, "m3/s"});
+  const std::string page =
+      study_page({"Outlet"}, groups, StudyFiles{"Flood study: runs", {}, "m3/s"});
   EXPECT_EQ(xml_fault(page), "");
   const std::size_t chart = page.find("<div class=\"chart\">");
   ASSERT_NE(chart, std::string::npos);
