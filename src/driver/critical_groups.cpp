@@ -356,6 +356,32 @@ std::string group_table_name(std::string_view key, std::string_view extension) {
 
 namespace {
 
+// The checks of every group written: ensembles that do not add up and a
+// group of single storms among ensembles (false when any is warned), and
+// critical durations at an edge of those run (warned only).
+bool groups_add_up(const std::vector<StudyGroup>& written,
+                   const std::vector<std::vector<StormName>>& written_parts,
+                   const std::vector<std::string>& ids) {
+  bool all_well = true;
+  bool some_ensemble = false;
+  for (const StudyGroup& study : written) {
+    some_ensemble = some_ensemble || !one_per_duration(study.storms);
+  }
+  for (std::size_t w = 0; w < written.size(); ++w) {
+    const StudyGroup& study = written[w];
+    if (!ensemble_adds_up(study.name, study.storms, written_parts[w], ids)) {
+      all_well = false;
+    }
+    if (some_ensemble && one_per_duration(study.storms)) {
+      console_write("\nWARNING - One storm per duration in group " + study.name +
+                    " while other groups have ensembles: is a wildcard too narrow?\n");
+      all_well = false;
+    }
+    warn_edges(study, ids);
+  }
+  return all_well;
+}
+
 // The group's table and page when the group is exactly one origin's storms:
 // named as the origin always named them, over every location the run had
 // met by its end.
@@ -458,21 +484,8 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
     files.table_names.push_back(table_name);
     written_parts.push_back(std::move(group.parts));
   }
-  bool some_ensemble = false;
-  for (const StudyGroup& study : written) {
-    some_ensemble = some_ensemble || !one_per_duration(study.storms);
-  }
-  for (std::size_t w = 0; w < written.size(); ++w) {
-    const StudyGroup& study = written[w];
-    if (!ensemble_adds_up(study.name, study.storms, written_parts[w], store.peak_locations)) {
-      all_well = false;
-    }
-    if (some_ensemble && one_per_duration(study.storms)) {
-      console_write("\nWARNING - One storm per duration in group " + study.name +
-                    " while other groups have ensembles: is a wildcard too narrow?\n");
-      all_well = false;
-    }
-    warn_edges(study, store.peak_locations);
+  if (!groups_add_up(written, written_parts, store.peak_locations)) {
+    all_well = false;
   }
   if (written.size() >= 2) {
     warn_falling(written, store.peak_locations, run.statistic);
