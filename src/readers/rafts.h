@@ -30,7 +30,7 @@ void read_rafts(ReaderRun& run);
 
 // The storms of a multi-storm file, storm k at k-1, each with its header
 // and last line; read from the top, jumping from header to header.
-std::vector<StormExtent> rafts_storm_extents(LineReader& lines);  // was raftsstorminfo
+std::vector<StormExtent> rafts_storm_extents(LineReader& lines);
 
 // The storm list of a multi-storm run, with its count on the console; the
 // storms' event names come from the run's event file.

@@ -38,7 +38,6 @@ UrbsParameters urbs_parameters(std::string_view line);
 // Hours since 1900-01-01 00:00 of a 25-character URBS date text: month name
 // in columns 5-7, day 9-10, year 12-15, hour 17-18, minute 20-21. Ends the
 // run on a text it cannot read, at the line `lines` read last where given.
-// was datestrhours
 double urbs_date_hours(std::string_view datestr, const LineReader* lines = nullptr);
 
 }  // namespace flowpack

@@ -35,7 +35,6 @@ void read_wbnm(ReaderRun& run);
 
 // Each storm's event name: the text between "ARI" and "Mins" of the line
 // after its "#####START_STORM#k" marker. False when a storm is missing.
-// was wbnmeventnames
 bool wbnm_event_names(LineReader& lines, std::int32_t count, std::vector<std::string>& events);
 
 // The storm list of a multi-storm run: the number of storms given by the

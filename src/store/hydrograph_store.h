@@ -36,18 +36,18 @@ struct LimitTexts {
 
 struct Series {
   std::string id;
-  // Values in use for the current input file, numbered 1 .. count (was nval).
+  // Values in use for the current input file, numbered 1 .. count.
   std::int32_t count = 0;
   // Values written for the current input file; a slot never written reads
   // as 0.0. Values of an earlier storm of the same file stay beyond count.
-  std::vector<float> values;        // was s
-  std::vector<float> local_values;  // local flows, WBNM only (was sloc)
-  std::vector<float> hours;  // time of each value in hours, where the input gives one (was tts)
+  std::vector<float> values;
+  std::vector<float> local_values;  // local flows, WBNM only
+  std::vector<float> hours;         // time of each value in hours, where the input gives one
   // Times of the first and last value in minutes; for a series without
-  // times, the numbers of its first and last values (were ts, te).
+  // times, the numbers of its first and last values.
   float first_time = 0.0f;
   float last_time = 0.0f;
-  // The output steps the series covers on the common axis (were js, je).
+  // The output steps the series covers on the common axis.
   std::int32_t first_step = 0;
   std::int32_t last_step = 0;
 
@@ -116,9 +116,9 @@ class ValueSource {
 
 struct HydrographStore {
   // Series of the current output; series[0 .. series_count) are in use.
-  std::int32_t series_count = 0;  // was nseries
+  std::int32_t series_count = 0;
   std::vector<Series> series;
-  // Times read for the series read last, in minutes: a scratch axis (was t).
+  // Times read for the series read last, in minutes: a scratch axis.
   std::vector<float> read_times;
   // The time between values as the input states it, in minutes; 0 where the
   // step follows from the times read.
@@ -132,18 +132,17 @@ struct HydrographStore {
   // Common time base of the current output.
   TimeAxis axis;
 
-  // Peak locations of the whole run, in order of first appearance (was mid).
+  // Peak locations of the whole run, in order of first appearance.
   std::vector<std::string> peak_locations;
   std::unordered_map<std::string, std::int32_t> peak_location_index;  // key -> k (1-based)
-  // Peak cells per input argument (argument_peaks[a-1][k-1], was mq) and, in
-  // a multi-event run, per event of the current file (event_peaks[e-1][k-1],
-  // was mqm).
+  // Peak cells per input argument (argument_peaks[a-1][k-1]) and, in
+  // a multi-event run, per event of the current file (event_peaks[e-1][k-1]).
   std::vector<std::vector<PeakCell>> argument_peaks;
   std::vector<std::vector<PeakCell>> event_peaks;
 
   // Converted files so far and the file-name part of each.
-  std::int32_t file_count = 0;         // was nfile
-  std::vector<std::string> file_parts;  // was fname
+  std::int32_t file_count = 0;
+  std::vector<std::string> file_parts;
 
   // Which peak column a reader updates: the current input argument, or the
   // current event of a multi-event run.

@@ -7,10 +7,10 @@
 namespace flowpack {
 
 struct TimeAxis {
-  float start = 0.0f;  // time of the first output step, in minutes (was tmin)
-  float end = 0.0f;    // latest time any series reaches, in minutes (was tmax)
-  float step = 0.0f;   // minutes between output steps (was dtinc)
-  std::int32_t steps = 0;  // output steps, numbered 1 .. steps (was ninc)
+  float start = 0.0f;      // time of the first output step, in minutes
+  float end = 0.0f;        // latest time any series reaches, in minutes
+  float step = 0.0f;       // minutes between output steps
+  std::int32_t steps = 0;  // output steps, numbered 1 .. steps
 
   // Time of output step p (1-based), in minutes. 4-byte arithmetic, as the
   // axis of the files written has always been computed.

@@ -8,12 +8,12 @@
 namespace flowpack {
 
 // ".ext" in small letters, or empty when the last component has no full stop.
-std::string file_extension(std::string_view name);  // was fileext
+std::string file_extension(std::string_view name);
 // The last component without its extension.
-std::string file_stem(std::string_view name);  // was filename
+std::string file_stem(std::string_view name);
 // The whole name without its extension.
-std::string path_without_extension(std::string_view name);  // was filenamepath
+std::string path_without_extension(std::string_view name);
 // Outer blanks removed and doubled separators collapsed (never a pair at the start).
-std::string clean_path(std::string_view name);  // was cleanpath
+std::string clean_path(std::string_view name);
 
 }  // namespace flowpack

@@ -29,21 +29,21 @@ constexpr char to_lower(char c) {
 std::string_view rtrim(std::string_view text);
 
 // Without leading and trailing blanks; a leading tab stays.
-std::string_view trim(std::string_view text);  // was trimf
+std::string_view trim(std::string_view text);
 // Every tab deleted (from the first to the last non-blank character).
-std::string remove_tabs(std::string_view text);  // was removetabs
+std::string remove_tabs(std::string_view text);
 // Every double quote and apostrophe deleted.
-std::string remove_quotes(std::string_view text);  // was removequotes
+std::string remove_quotes(std::string_view text);
 std::string uppercase(std::string_view text);
 std::string lowercase(std::string_view text);
 
 // The same word: quotes, tabs, outer blanks and ASCII letter case ignored.
-bool same_text(std::string_view a, std::string_view b);  // was asame
+bool same_text(std::string_view a, std::string_view b);
 // The normalised form same_text compares; equal keys mean same_text is true.
 std::string same_text_key(std::string_view text);
 // The flag occurs anywhere in the text, ASCII case ignored. Leading blanks of
 // the flag count; trailing blanks of both are dropped; a blank flag is always found.
-bool has_flag(std::string_view text, std::string_view flag);  // was flagexists
+bool has_flag(std::string_view text, std::string_view flag);
 
 // Nothing but blanks once tabs are deleted. Replaces the line by its tab-free form.
 bool blank(std::string& line);
@@ -51,16 +51,16 @@ bool blank(std::string& line);
 // "this line holds values" (a leading tab or '+' does not count).
 bool starts_like_number(std::string_view text);
 // Empty, or starts like a number. Replaces the line by its trimmed form.
-bool is_number_line(std::string& line);  // was numberline
+bool is_number_line(std::string& line);
 // Signed count of numeric fields (see the routine for the exact rules).
-int count_numbers(std::string_view line);  // was numberofnumbers
+int count_numbers(std::string_view line);
 // One 4-byte integer as the first free-format field of the text.
-bool leading_int4(std::string_view text, std::int32_t& value);  // was checkint4
+bool leading_int4(std::string_view text, std::int32_t& value);
 
-std::string integer_text(std::int32_t n);                          // was ainteger
-std::string zero_padded_integer_text(std::int32_t n, int digits);  // was aintegerprec0
+std::string integer_text(std::int32_t n);
+std::string zero_padded_integer_text(std::int32_t n, int digits);
 // Short fixed-point text for console listings: 12.5 -> "12.5", 10 -> "10.".
-std::string real_text(float x);  // was areal
+std::string real_text(float x);
 
 // Calendar routines for date columns.
 struct DateParts {
@@ -73,13 +73,13 @@ struct DateParts {
 };
 // Gregorian from year 1 on; every year before 1 counts as a leap year (such
 // dates only come from damaged files, and the rule keeps day counts simple).
-bool is_leap_year(std::int32_t year);                               // was isleapyear
-std::int32_t days_in_month(std::int32_t month, std::int32_t year);  // was daysinmonth
-std::int32_t days_in_year(std::int32_t year);                       // was daysinyear
+bool is_leap_year(std::int32_t year);
+std::int32_t days_in_month(std::int32_t month, std::int32_t year);
+std::int32_t days_in_year(std::int32_t year);
 // Days from the first day of year y1 to the first day of year y2, negative
 // when y2 comes first: the year-by-year sum in closed form, so that a far-off
 // date read from a damaged file costs no more than a near one.
 std::int64_t days_between_years(std::int64_t y1, std::int64_t y2);
-double hours_since_1900(const DateParts& date);  // was hourssince1900
+double hours_since_1900(const DateParts& date);
 
 }  // namespace flowpack

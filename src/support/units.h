@@ -25,7 +25,7 @@ struct ProgramExit {
 
 // Sets up the table: units base+1 .. base+1000 (base at least 9), all free.
 // The run starts interactive (see set_batch).
-void init_units(int base);  // was INITUNITS
+void init_units(int base);
 
 // An output completed on a worker thread: closed, and waiting for the main
 // thread to give it its final name once every file before it is done, so
@@ -75,13 +75,13 @@ bool batch_run();
 
 // Opens the named file on the lowest free unit and returns the unit. Returns
 // only once the file is open; otherwise the dialogue ends the run.
-int open_unit(OpenKind kind, std::string_view name);  // was OPENFREE
+int open_unit(OpenKind kind, std::string_view name);
 
 // Closes the unit if it is one of the table's and open; sets unit to 0 then.
 // An output then takes its final name; if it could not be written completely,
 // "ERROR - Could not write file: " and the system's reason end the run, and
 // any earlier file of that name is left as it was.
-void close_unit(int& unit);  // was CLOSER
+void close_unit(int& unit);
 
 // Remembers why a write to the stream of an open unit failed (an errno
 // value), for the message when the unit is closed.
@@ -102,7 +102,7 @@ std::FILE* unit_stream(int unit);
 
 // An empty line, "Press Enter to Continue" and a wait for Enter; nothing in
 // a batch run.
-void pause_to_continue();  // was PAUSECONTINUE
+void pause_to_continue();
 
 // Writes the text and waits for an empty line; returns at once when the
 // console input has ended. Returns false in that case.

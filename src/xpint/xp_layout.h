@@ -70,14 +70,13 @@ bool xp_whole_step_names(const XpHeader& header);
 
 // Whether H1-H6 as read look like a real header: `h6_read` is false when
 // the H6 record could not be read completely.
-// was xpheaderplausible
 bool xp_header_plausible(bool h6_read, std::int32_t nnode, std::int32_t npollut,
                          std::int32_t startdate, double starttime, double layoutvalue);
 
 // Tries the layouts in order on the open file and returns the first whose
 // header is plausible, or none. The header keeps H1-H6 of the last try; a
 // field that could not be read keeps the value of the try before.
-XpFileLayout detect_xp_layout(XpFile& file, XpHeader& header);  // was detectxplayout
+XpFileLayout detect_xp_layout(XpFile& file, XpHeader& header);
 // The same for a named file; none when it cannot be opened.
 XpFileLayout detect_xp_layout(const std::string& path, XpHeader& header);
 
@@ -85,6 +84,6 @@ XpFileLayout detect_xp_layout(const std::string& path, XpHeader& header);
 // layout: H1-H6, the node names, the pollutant records and the tail record,
 // leaving the file at the first time step. A record that fails to read does
 // not stop the others.
-void read_xp_header(XpFile& file, XpHeader& header);  // was readxpheader
+void read_xp_header(XpFile& file, XpHeader& header);
 
 }  // namespace flowpack

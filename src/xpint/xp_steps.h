@@ -42,12 +42,11 @@ StepLayout xp_step_layout(const XpHeader& header, bool raftsswitch);
 // Calendar of the step dates. A year below 100 is a leap year whenever it
 // is divisible by 4 (0 and negative years included); from 100 on the
 // Gregorian rule holds.
-bool xp_is_leap_year(std::int32_t year);  // was xpisleap
+bool xp_is_leap_year(std::int32_t year);
 // Days from the start of year 1 to the date (day 1 of year 1 is 1).
-std::int64_t xp_day_number(std::int32_t julianday);  // was xpdaynumber
+std::int64_t xp_day_number(std::int32_t julianday);
 // Seconds from the first date and time of day to the second, in single
 // precision, the days counted year by year.
-// was xpseconds
 float xp_seconds_between(std::int32_t julianday1, double seconds1, std::int32_t julianday2,
                          double seconds2);
 
@@ -72,7 +71,6 @@ struct XpSeriesRead {
 // times. The storage grows with the steps read, sized from the bytes left
 // after each, and never holds more than `maxtimes` steps. The file is opened
 // and closed here.
-// was xpreadswmmintfile
 XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std::int32_t maxnames);
 
 }  // namespace flowpack
