@@ -42,10 +42,10 @@ class ConsoleTest : public ::testing::Test {
   void SetUp() override {
     flowpack::console_capture(&console);
     flowpack::console_script_input("");
-    flowpack::init_units(1000);
+    flowpack::start_units();
   }
   void TearDown() override {
-    flowpack::init_units(1000);
+    flowpack::start_units();
     flowpack::console_capture(nullptr);
     flowpack::console_use_stdin();
   }

@@ -170,8 +170,8 @@ std::vector<LocationCritical> critical_of_group(const std::vector<Storm>& storms
       const std::vector<PeakCell>& peaks = storms[s].peaks;
       // A storm without a record here, or with a peak that is not a number,
       // is no member at this location.
-      if (k < peaks.size() && peaks[k].file != 0 && !std::isnan(peaks[k].q)) {
-        members.push_back(Member{storms[s].minutes, static_cast<double>(peaks[k].q), s});
+      if (k < peaks.size() && peaks[k].file != 0 && !std::isnan(peaks[k].peak)) {
+        members.push_back(Member{storms[s].minutes, static_cast<double>(peaks[k].peak), s});
       }
     }
     results.push_back(critical_at(members, statistic));
@@ -330,7 +330,7 @@ std::string critical_page_name(std::string_view table_name) {
 
 void write_text_output(const std::string& name, std::string_view text,
                        std::string_view console_line) {
-  int unit = open_unit(OpenKind::output, name);
+  int unit = open_unit(FileRole::output, name);
   {
     OutputFile out(unit_stream(unit));
     out.text(text);

@@ -58,7 +58,7 @@ struct Parse {
 
 [[noreturn]] void unreadable_value(std::string_view arg) {
   console_write("ERROR - Reading argument value: " + std::string(rtrim(arg)) + "\n");
-  exits(1);
+  end_run(1);
 }
 
 // The one number a value switch carries after its name ("-dt5.7", "-col 20").
@@ -81,17 +81,17 @@ struct SwitchRow {
   std::string_view name;  // compared on as many letters as it has, any letter case
   SwitchEffect effect;
   SwitchGroup group;
-  std::string_view shown;  // as the usage text writes it
-  std::string_view help;   // its usage text; a line break continues it below
+  std::string_view usage_name;  // as the usage text writes it
+  std::string_view usage_line;  // a line break continues it below
 };
 
 // Selecting an input kind: the switch of row I of the input kinds.
 template <std::size_t I>
 void select_input(Parse& p, std::string_view) {
   constexpr const InputKind& kind = k_input_kinds[I];
-  p.options().informat = kind.format;
+  p.options().input_format = kind.format;
   if constexpr (kind.total_and_local) {
-    p.options().outformat = OutputFormat::ts1;
+    p.options().output_format = OutputFormat::ts1;
   }
 }
 
@@ -101,12 +101,12 @@ template <std::size_t... I>
 constexpr auto input_kind_rows(std::index_sequence<I...>) {
   return std::array<SwitchRow, sizeof...(I)>{
       SwitchRow{k_input_kinds[I].switch_name, select_input<I>, SwitchGroup::input_kind,
-                k_input_kinds[I].shown, k_input_kinds[I].reads}...};
+                k_input_kinds[I].usage_name, k_input_kinds[I].usage_line}...};
 }
 
 template <SwmmObjects objects>
 void select_swmm_objects(Parse& p, std::string_view) {
-  p.options().informat = InputFormat::swmm;
+  p.options().input_format = InputFormat::swmm;
   p.options().swmm_objects = objects;
 }
 
@@ -117,13 +117,13 @@ void select_swmm_variable(Parse& p, std::string_view value) {
   if (name.empty()) {
     unreadable_value(p.arg);
   }
-  p.options().informat = InputFormat::swmm;
+  p.options().input_format = InputFormat::swmm;
   p.options().swmm_variable.assign(name);
 }
 
 template <OutputFormat format>
 void select_output(Parse& p, std::string_view) {
-  p.options().outformat = format;
+  p.options().output_format = format;
 }
 
 template <OutputFormat format>
@@ -161,7 +161,9 @@ constexpr auto k_other_switches = std::to_array<SwitchRow>({
      "Convert n files at once (default: as many as the machine has\n"
      "hardware threads); -j1 converts one file at a time."},
     {"dt",
-     [](Parse& p, std::string_view value) { read_value(p, value, real4_target(p.options().dt)); },
+     [](Parse& p, std::string_view value) {
+       read_value(p, value, real4_target(p.options().step_minutes));
+     },
      SwitchGroup::other, "-dt<dt>", "Time increment of RORB hydrographs in minutes, eg. -dt5."},
     {"s0", [](Parse& p, std::string_view) { p.options().zero_start = true; }, SwitchGroup::other,
      "-s0", "Add zero flow at start of hydrographs."},
@@ -178,10 +180,12 @@ constexpr auto k_other_switches = std::to_array<SwitchRow>({
      SwitchGroup::other, "-mr <file>",
      "Allows processing of multiple durations in conjunction with\n"
      "-rafts; <file> is a text file naming the events, one a line."},
-    {"thour", [](Parse& p, std::string_view) { p.options().thour = true; }, SwitchGroup::other,
-     "-thour", "Output times in hours (.csv format only)."},
+    {"thour", [](Parse& p, std::string_view) { p.options().times_in_hours = true; },
+     SwitchGroup::other, "-thour", "Output times in hours (.csv format only)."},
     {"col",
-     [](Parse& p, std::string_view value) { read_value(p, value, int4_target(p.options().ncol)); },
+     [](Parse& p, std::string_view value) {
+       read_value(p, value, int4_target(p.options().columns_per_block));
+     },
      SwitchGroup::other, "-col<ncol>", "Maximum number of columns (.csv format only)."},
     {"date", [](Parse& p, std::string_view) { p.options().date = true; }, SwitchGroup::other,
      "-date", "URBS files whose time column holds dates."},
@@ -273,16 +277,18 @@ constexpr auto k_usage_checks = std::to_array<CombinationCheck>({
      "ERROR - Multiple input filename via wildcard not currently supported with the -mr switch "
      "enabled\n \n"},
     {[](const Parse& p) {
-       return p.cl.options.multi_rafts && p.cl.options.informat == InputFormat::wbnm;
+       return p.cl.options.multi_rafts && p.cl.options.input_format == InputFormat::wbnm;
      },
      "ERROR - -mr switch compatible with RAFTS results only. Check input switches and result "
      "files\n \n"},
     {[](const Parse& p) {
-       return p.cl.options.multi_wbnm && p.cl.options.informat == InputFormat::rafts;
+       return p.cl.options.multi_wbnm && p.cl.options.input_format == InputFormat::rafts;
      },
      "ERROR - -mw switch compatible with WBNM results only. Check input switches and result "
      "files\n \n"},
-    {[](const Parse& p) { return p.cl.options.crit && p.cl.options.informat == InputFormat::rows; },
+    {[](const Parse& p) {
+       return p.cl.options.crit && p.cl.options.input_format == InputFormat::rows;
+     },
      "ERROR - -crit switch needs results with locations; -rows input has none. Check input "
      "switches\n \n"},
     {[](const Parse& p) {
@@ -299,20 +305,20 @@ constexpr auto k_usage_checks = std::to_array<CombinationCheck>({
 // Checked once the usage text is out of the way, just before converting.
 constexpr auto k_run_checks = std::to_array<CombinationCheck>({
     {[](const Parse& p) {
-       return !p.cl.options.swmm_variable.empty() && p.cl.options.informat != InputFormat::swmm;
+       return !p.cl.options.swmm_variable.empty() && p.cl.options.input_format != InputFormat::swmm;
      },
      "ERROR - -var switch names a variable of SWMM 5 results only. Check input switches\n"},
     // A critical duration is that of the largest median peak flow; a depth
     // or a concentration peaks for reasons a storm's duration does not rule.
     {[](const Parse& p) {
        const RunOptions& o = p.cl.options;
-       return o.crit && o.informat == InputFormat::swmm &&
+       return o.crit && o.input_format == InputFormat::swmm &&
               !swmm_gives_flow(o.swmm_objects, o.swmm_variable);
      },
      "ERROR - -crit switch finds critical durations of peak flows; the SWMM 5 variable read is\n"
      "        not a flow. Leave out -crit, or read a flow (-varinflow, -links, -runoff).\n"},
     {[](const Parse& p) {
-       return p.cl.options.informat == InputFormat::rorb && !(p.cl.options.dt > 0.0f);
+       return p.cl.options.input_format == InputFormat::rorb && !(p.cl.options.step_minutes > 0.0f);
      },
      "ERROR - -dt argument must be specified for -rorb, as time values\n"
      "        in .out files are not sufficiently accurate to use.\n"
@@ -322,7 +328,7 @@ constexpr auto k_run_checks = std::to_array<CombinationCheck>({
 // The argument after -mr names the file of event names, whatever it looks like.
 void read_event_file(Parse& p) {
   p.event_file_next = false;
-  p.options().event_inf.assign(p.arg);
+  p.options().event_names_file.assign(p.arg);
   if (option_prefix(p.arg) > 0) {
     console_write(
         "\nERROR - Text file containing event names required as next argument when using the "
@@ -398,7 +404,7 @@ void write_usage_group(std::string& text, SwitchGroup group) {
     const bool option = group == SwitchGroup::input_kind && row.group == SwitchGroup::input_option;
     if (row.group == group || option) {
       const bool alone = first || option || group == SwitchGroup::other;
-      write_usage_line(text, alone ? "    " : "or  ", row.shown, row.help);
+      write_usage_line(text, alone ? "    " : "or  ", row.usage_name, row.usage_line);
       first = false;
     }
   }
@@ -460,7 +466,7 @@ void refuse_impossible_run(const CommandLine& cl) {
   for (const CombinationCheck& check : k_run_checks) {
     if (check.applies(p)) {
       console_write(check.message);
-      exits(1);
+      end_run(1);
     }
   }
 }

@@ -15,7 +15,7 @@ void ConsoleSink::pause() { pause_to_continue(); }
 
 void end_with_fault(const Error& fault) {
   console_write(fault.console_text());
-  exits(1);
+  end_run(1);
 }
 
 }  // namespace flowpack

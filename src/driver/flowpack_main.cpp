@@ -21,7 +21,7 @@ int run(const std::vector<std::string>& args) {
   if (answer_question(after_program)) {
     return 0;
   }
-  init_units(1000);
+  start_units();
   set_batch(batch_requested(after_program));
   start_run_report();
   HydrographStore store;
@@ -50,7 +50,7 @@ int run(const std::vector<std::string>& args) {
   console_write(run_summary());
   console_write("\nFinished.\n");
   if (!cl.options.batch) {
-    exits(status);
+    end_run(status);
   }
   return status;
 }
@@ -60,7 +60,7 @@ int run(const std::vector<std::string>& args) {
 int end_after_exception(const std::string& what) {
   try {
     console_write("\nERROR - " + what + "\n");
-    exits(1);
+    end_run(1);
   } catch (const ProgramExit& end) {
     return end.status;
   }

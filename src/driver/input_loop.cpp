@@ -48,11 +48,11 @@ std::vector<FoundFile> files_named_by(const std::string& argument) {
     searched = find_files(pattern, found);
   } catch (const std::bad_alloc&) {
     console_write(" ERROR - Out of memory.  Contact " + std::string(k_support_email) + "\n");
-    exits(1);
+    end_run(1);
   }
   if (!searched) {
     console_write(" ERROR - Invalid file or pathname specified\n");
-    exits(1);
+    end_run(1);
   }
   return found;
 }
@@ -73,14 +73,14 @@ const char* converting_text(OutputFormat format) {
 // the kind and variable of a SWMM 5 file, so that reading another of its
 // kinds or variables never replaces them.
 std::string output_tag(const RunOptions& options) {
-  return options.informat == InputFormat::swmm
+  return options.input_format == InputFormat::swmm
              ? swmm_output_tag(options.swmm_objects, options.swmm_variable)
              : std::string();
 }
 
 // The summary's column of peaks says what it holds where it is not flows.
 std::string summary_value_header(const RunOptions& options) {
-  return options.informat == InputFormat::swmm
+  return options.input_format == InputFormat::swmm
              ? swmm_summary_header(options.swmm_objects, options.swmm_variable)
              : "Q Peak";
 }
@@ -97,7 +97,7 @@ FileOutputs single_output_names(const std::string& file_name, const RunOptions& 
   const bool wbnm = kind.total_and_local;
   std::string out;
   std::string loc;
-  switch (options.outformat) {
+  switch (options.output_format) {
     case OutputFormat::ts1:
       if (wbnm) {
         std::string fp = path_without_extension(matched);
@@ -137,7 +137,7 @@ void announce_single_output(const FileOutputs& outputs, const RunOptions& option
                             const InputKind& kind) {
   const std::string& out = outputs.main.front();
   const std::string& loc = outputs.local.front();
-  switch (options.outformat) {
+  switch (options.output_format) {
     case OutputFormat::ts1:
       if (kind.total_and_local) {
         console_write("   TS1 Total Hydrographs Output File: " + out + "\n");
@@ -159,7 +159,7 @@ void announce_single_output(const FileOutputs& outputs, const RunOptions& option
 }
 
 void write_output(const WriteContext& context) {
-  switch (context.options.outformat) {
+  switch (context.options.output_format) {
     case OutputFormat::ts1:
       write_ts1(context);
       return;
@@ -189,7 +189,7 @@ std::vector<std::string> names_written_for(const FoundFile& found, const RunOpti
 }
 
 // How a file's outputs are claimed: against the run's register as the file
-// is converted, or, for a file converted apart from the run, as the run
+// is converted, or, for a file converted on a worker thread, as the run
 // decided before it started.
 struct OutputClaim {
   WrittenOutputs* written = nullptr;
@@ -222,7 +222,7 @@ void start_file(const FoundFile& found, const RunOptions& options, HydrographSto
   store.input_warning = false;
   store.file_parts.push_back(file_stem(found.name).substr(0, 40));
   clear_series_values(store);
-  console_write(std::string(converting_text(options.outformat)) + found.name + "\n");
+  console_write(std::string(converting_text(options.output_format)) + found.name + "\n");
 }
 
 // The file's outputs, one (or a total and a local one) per storm. The storms
@@ -234,10 +234,10 @@ FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, cons
   if (options.multi_event) {
     outputs = prepare_events(found, options, kind, store);
   }
-  if (options.outformat == OutputFormat::ts2 && (kind.total_and_local || options.multi_event)) {
+  if (options.output_format == OutputFormat::ts2 && (kind.total_and_local || options.multi_event)) {
     console_write(
         "   TS2 Output Format not supported for WBNM format or multiple event switch.\n");
-    exits(1);
+    end_run(1);
   }
   if (options.multi_event) {
     name_event_outputs(found, options, kind, outputs);
@@ -253,7 +253,7 @@ FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, cons
 class InputLines {
  public:
   InputLines(const InputKind& kind, const FoundFile& found)
-      : unit_(kind.line_input ? open_unit(OpenKind::input, found.path) : 0) {
+      : unit_(kind.line_input ? open_unit(FileRole::input, found.path) : 0) {
     if (unit_ != 0) {
       lines_.emplace(unit_stream(unit_));
       lines_->set_name(found.path);
@@ -278,8 +278,8 @@ void convert_storms(const FoundFile& found, const RunOptions& options, const Inp
                     const FileOutputs& outputs, HydrographStore& store) {
   InputLines input(kind, found);
   for (std::size_t o = 0; o < outputs.main.size(); ++o) {
-    int main_unit = open_unit(OpenKind::output, outputs.main[o]);
-    int local_unit = kind.total_and_local ? open_unit(OpenKind::output, outputs.local[o]) : 0;
+    int main_unit = open_unit(FileRole::output, outputs.main[o]);
+    int local_unit = kind.total_and_local ? open_unit(FileRole::output, outputs.local[o]) : 0;
     console_write("\nConverting...\n");
     store.series_count = 0;
     store.current_event = static_cast<std::int32_t>(o + 1);
@@ -339,7 +339,7 @@ enum class FileResult {
                                          const NothingOfKind& nothing) {
   console_write("\nERROR - " + found.path + " holds no " + nothing.contents + " (" + nothing.missing +
                 "); choose its kind with " + other_kind_switches(kind) + "\n");
-  exits(1);
+  end_run(1);
 }
 
 // Converts one file; with -crit the storms of a multi-storm file are
@@ -348,7 +348,7 @@ enum class FileResult {
 // dropped.
 FileResult convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store,
                         CriticalRun& critical, const OutputClaim& claim) {
-  const InputKind& kind = input_kind(options.informat);
+  const InputKind& kind = input_kind(options.input_format);
   try {
     start_file(found, options, store);
     const FileOutputs outputs = name_outputs(found, options, kind, store);
@@ -422,7 +422,7 @@ void file_done(ArgumentFiles& done, const FoundFile& found, const RunOptions& op
   if (done.file_storms) {
     done.storms.push_back(StormColumn{
         path_without_extension(found.name), std::move(file_peaks),
-        files_of_output(single_output_names(found.name, options, input_kind(options.informat)),
+        files_of_output(single_output_names(found.name, options, input_kind(options.input_format)),
                         0)});
     done.names_read.push_back(file_stem(found.name));
   }
@@ -443,7 +443,7 @@ void convert_in_run(const FoundFile& found, const RunOptions& options, Hydrograp
   store.file_peaks.clear();
 }
 
-// A file converted on a worker thread, apart from the run: what the run
+// A file converted on a worker thread, in a store of its own: what the run
 // decided for it before it started, and everything it left for the main
 // thread to finish it with in its turn.
 struct FileWork {
@@ -464,14 +464,14 @@ struct FileWork {
   std::exception_ptr failure;
 };
 
-void convert_apart(FileWork& work, const RunOptions& options, bool file_storms) {
+void convert_on_worker(FileWork& work, const RunOptions& options, bool file_storms) {
   if (work.in_run) {
     return;
   }
   console_for_worker(&work.console);
   start_worker_units(work.held);
   HydrographStore& store = work.store;
-  store.apart_from_run = true;
+  store.merged_later = true;
   store.current_arg = 1;
   store.file_count = work.number - 1;
   store.keep_file_peaks = file_storms;
@@ -496,8 +496,8 @@ void convert_apart(FileWork& work, const RunOptions& options, bool file_storms) 
 // Ends the file's turn: its outputs take their names, its console text is
 // written, and its peaks join the run's, exactly as had it been converted in
 // the run; a file that cannot be finished so is converted in the run now.
-void finish_apart(FileWork& work, const RunOptions& options, HydrographStore& store,
-                  CriticalRun& critical, ArgumentFiles& done) {
+void finish_worker_file(FileWork& work, const RunOptions& options, HydrographStore& store,
+                        CriticalRun& critical, ArgumentFiles& done) {
   std::vector<PeakCell> file_peaks;
   if (!work.in_run && !merge_file_peaks(store, work.store, file_peaks)) {
     work.in_run = true;
@@ -532,17 +532,17 @@ void finish_apart(FileWork& work, const RunOptions& options, HydrographStore& st
 // the one the main thread finishes. Output names are claimed here in file
 // order before a file starts; a file that reads an output of one before it
 // in the argument starts only once that one is done.
-void convert_files_apart(const std::vector<FoundFile>& files, const RunOptions& options,
-                         int workers, HydrographStore& store, CriticalRun& critical,
-                         WrittenOutputs& written, ArgumentFiles& done) {
-  const InputKind& kind = input_kind(options.informat);
+void convert_files_on_workers(const std::vector<FoundFile>& files, const RunOptions& options,
+                              int workers, HydrographStore& store, CriticalRun& critical,
+                              WrittenOutputs& written, ArgumentFiles& done) {
+  const InputKind& kind = input_kind(options.input_format);
   std::vector<std::unique_ptr<FileWork>> works(files.size());
   std::set<std::string> outputs_here;
   // Declared after the works, so that it is gone (its threads joined)
   // before they are.
   const bool file_storms = done.file_storms;
   OrderedWork pool(workers, [&works, &options, file_storms](std::size_t f) {
-    convert_apart(*works[f], options, file_storms);
+    convert_on_worker(*works[f], options, file_storms);
   });
   const std::size_t ahead = 2 * static_cast<std::size_t>(workers);
   std::size_t started = 0;
@@ -573,7 +573,7 @@ void convert_files_apart(const std::vector<FoundFile>& files, const RunOptions& 
       pool.start(started++);
     }
     pool.wait_for(f);
-    finish_apart(*works[f], options, store, critical, done);
+    finish_worker_file(*works[f], options, store, critical, done);
     works[f].reset();
   }
 }
@@ -590,10 +590,10 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
   WrittenOutputs written;
   for (std::size_t a = 0; a < inputs.size(); ++a) {
     store.current_arg = static_cast<std::int32_t>(a + 1);
-    if (options.multi_rafts && !file_exists(rtrim(options.event_inf))) {
-      console_write("\nERROR - File " + std::string(rtrim(options.event_inf)) +
+    if (options.multi_rafts && !file_exists(rtrim(options.event_names_file))) {
+      console_write("\nERROR - File " + std::string(rtrim(options.event_names_file)) +
                     " does not exist.\n");
-      exits(1);
+      end_run(1);
     }
     std::vector<FoundFile> files = files_named_by(inputs[a]);
     if (files.empty()) {
@@ -609,8 +609,8 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
     // gathers its storms into the run's as it goes: one at a time.
     const int workers = options.multi_event ? 1 : worker_count(options);
     if (workers > 1 && files.size() > 1) {
-      convert_files_apart(files, options, std::min(workers, static_cast<int>(files.size())),
-                          store, critical, written, done);
+      convert_files_on_workers(files, options, std::min(workers, static_cast<int>(files.size())),
+                               store, critical, written, done);
     } else {
       for (const FoundFile& found : files) {
         convert_in_run(found, options, store, critical, OutputClaim{&written, std::nullopt}, done);
@@ -624,7 +624,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
     if (!done.converted_any) {
       continue;
     }
-    if (!options.multi_event && input_kind(options.informat).peak_summary) {
+    if (!options.multi_event && input_kind(options.input_format).peak_summary) {
       const std::string summary =
           argument_file_name(inputs[a], done.peak_base_name, output_tag(options) + "_peak_Q");
       if (argument_file_free(written, {summary}, inputs[a], "Peak summary")) {

@@ -19,7 +19,7 @@ namespace {
 
 [[noreturn]] void out_of_memory() {
   console_write("\nERROR - Could not allocate enough memory (RAM).\n");
-  exits(1);
+  end_run(1);
 }
 
 // Event names are used without outer blanks: they must not end up in file
@@ -34,9 +34,9 @@ void trim_names(std::vector<std::string>& events) {
 // free-format item of the line.
 void read_event_names(const FoundFile& found, const RunOptions& options, std::int32_t nevent,
                       std::vector<std::string>& events) {
-  const std::string event_file(rtrim(options.event_inf));
+  const std::string event_file(rtrim(options.event_names_file));
   console_write("\nGetting event names from: " + event_file + "\n");
-  int unit = open_unit(OpenKind::input, event_file);
+  int unit = open_unit(FileRole::input, event_file);
   LineReader lines(unit_stream(unit));
   lines.set_name(event_file);
   std::int32_t count = 0;
@@ -48,7 +48,7 @@ void read_event_names(const FoundFile& found, const RunOptions& options, std::in
       console_write("\nERROR - The " + integer_text(nevent) + " events identified in " +
                     found.name + " is less than the number of events specified within " +
                     event_file + "\n");
-      exits(1);
+      end_run(1);
     }
     name.clear();
     const ListTarget target = text_target(name);
@@ -64,7 +64,7 @@ void read_event_names(const FoundFile& found, const RunOptions& options, std::in
   if (count < nevent) {
     console_write("\nERROR - The " + integer_text(nevent) + " events identified in " + found.name +
                   " is greater than the number of events specified within " + event_file + "\n");
-    exits(1);
+    end_run(1);
   }
   trim_names(events);
 }
@@ -85,12 +85,12 @@ void check_event_names(const std::vector<std::string>& events) {
     }
     if (!usable) {
       console_write("\nERROR - Event name not usable in a file name: " + event + "\n");
-      exits(1);
+      end_run(1);
     }
     // Wildcard characters become '_' in file names, so "a*" and "a?" meet.
     if (!seen.insert(lowercase(without_wildcards(event))).second) {
       console_write("\nERROR - Event name used for more than one storm: " + event + "\n");
-      exits(1);
+      end_run(1);
     }
   }
 }
@@ -103,11 +103,11 @@ FileOutputs prepare_events(const FoundFile& found, const RunOptions& options, co
   if (kind.storms.list == nullptr) {
     console_write(
         "\nMultiple event reads are currently supported for RAFTS and WBNM ouputs only.\n");
-    exits(1);
+    end_run(1);
   }
   FileOutputs outputs;
   try {
-    int unit = open_unit(OpenKind::input, found.path);
+    int unit = open_unit(FileRole::input, found.path);
     LineReader lines(unit_stream(unit));
     lines.set_name(found.path);
     ConsoleSink messages;
@@ -137,7 +137,7 @@ void name_event_outputs(const FoundFile& found, const RunOptions& options, const
                         FileOutputs& outputs) {
   check_event_names(outputs.events);
   const bool two_outputs = kind.total_and_local;
-  const bool csv = options.outformat == OutputFormat::csv;
+  const bool csv = options.output_format == OutputFormat::csv;
   const std::string fp = path_without_extension(found.name);
   const std::string ext = without_wildcards(file_extension(found.name));
   const char* suffix = csv ? ".csv" : ".ts1";

@@ -76,7 +76,7 @@ InputFormat format_of(FileKind kind) {
 
 RunOptions run_options(const std::string& path, FileKind kind, const ReadOptions& options) {
   RunOptions run;
-  run.informat = format_of(kind);
+  run.input_format = format_of(kind);
   run.date = options.urbs_dates;
   switch (options.swmm_objects) {
     case SwmmObjectKind::nodes:
@@ -97,12 +97,12 @@ RunOptions run_options(const std::string& path, FileKind kind, const ReadOptions
     if (!(options.rorb_step_minutes > 0.0) || !std::isfinite(options.rorb_step_minutes)) {
       options_error(path, "RORB results need the minutes between values (rorb_step_minutes).");
     }
-    run.dt = static_cast<float>(options.rorb_step_minutes);
+    run.step_minutes = static_cast<float>(options.rorb_step_minutes);
   }
   run.multi_wbnm = kind == FileKind::wbnm && options.all_storms;
   run.multi_rafts = kind == FileKind::rafts && !options.event_names_file.empty();
   run.multi_event = run.multi_wbnm || run.multi_rafts;
-  run.event_inf = options.event_names_file;
+  run.event_names_file = options.event_names_file;
   return run;
 }
 
@@ -145,7 +145,7 @@ std::vector<StormExtent> list_storms(const InputKind& kind, const RunOptions& ru
   std::vector<StormExtent> storms = kind.storms.list(*lines, path, store, messages);
   lines->rewind();
   if (kind.storms.names_from_event_file) {
-    names = event_names(run.event_inf, storms.size(), path);
+    names = event_names(run.event_names_file, storms.size(), path);
   } else {
     for (const StormExtent& storm : storms) {
       names.push_back(storm.event);
@@ -229,7 +229,7 @@ StormResults take_storm(HydrographStore& store, std::string name, bool local,
     const std::vector<PeakCell>& cells = store.event_peaks[column];
     for (std::size_t k = 0; k < cells.size(); ++k) {
       if (cells[k].file != 0) {
-        storm.peaks.push_back(LocationPeak{store.peak_locations[k], cells[k].q});
+        storm.peaks.push_back(LocationPeak{store.peak_locations[k], cells[k].peak});
       }
     }
   }
@@ -339,7 +339,7 @@ Results read_results(const std::string& path, const ReadOptions& options) {
   }
   const RunOptions run = run_options(path, results.kind, options);
   try {
-    read_storms(path, input_kind(run.informat), run, results);
+    read_storms(path, input_kind(run.input_format), run, results);
   } catch (const NothingOfKind& nothing) {
     const std::string message = path + " " + nothing.what() + " read as " +
                                 kind_name(results.kind) + "; give it the kind it is";

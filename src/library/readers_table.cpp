@@ -18,7 +18,7 @@ std::string other_kind_switches(const InputKind& kind) {
   std::vector<std::string_view> others;
   for (const auto& other : k_input_kinds) {
     if (other.format != kind.format) {
-      others.push_back(other.shown);
+      others.push_back(other.usage_name);
     }
   }
   std::string text;

@@ -35,8 +35,8 @@ struct InputKind {
   // compared on as many letters as it has; as the usage text shows it; and
   // what the kind's files are, the switch's usage line.
   std::string_view switch_name;
-  std::string_view shown;
-  std::string_view reads;
+  std::string_view usage_name;
+  std::string_view usage_line;
   ReaderFunction read;
   // False: the reader opens its (binary) file by path itself; true: the
   // driver opens the file and hands the reader its lines.

@@ -160,11 +160,11 @@ void report_axis(const HydrographStore& store, MessageSink& messages) {
 // SWMM 5 results are bound by memory only; every other input by the
 // tables' limits.
 bool bounded_input(const RunOptions& options) {
-  return options.informat != InputFormat::swmm;
+  return options.input_format != InputFormat::swmm;
 }
 
 void pad_with_zeros(HydrographStore& store, const RunOptions& options) {
-  bool local = options.informat == InputFormat::wbnm;
+  bool local = options.input_format == InputFormat::wbnm;
   const bool bounded = bounded_input(options);
   if (options.zero_start) {
     if (bounded && store.axis.steps >= k_max_values) {
@@ -201,9 +201,9 @@ void place_series(const HydrographStore& store, Series& series) {
 }  // namespace
 
 void derive_time_base(HydrographStore& store, const RunOptions& options, MessageSink& messages) {
-  bool rorb = options.informat == InputFormat::rorb;
+  bool rorb = options.input_format == InputFormat::rorb;
   if (rorb) {
-    axis_from_dt(store, options.dt);
+    axis_from_dt(store, options.step_minutes);
   } else {
     axis_from_series(store, bounded_input(options));
   }
@@ -211,13 +211,13 @@ void derive_time_base(HydrographStore& store, const RunOptions& options, Message
   pad_with_zeros(store, options);
 
   // .ts2 writes every series on its own times, off the common axis.
-  if (options.outformat == OutputFormat::ts2) {
+  if (options.output_format == OutputFormat::ts2) {
     return;
   }
   for (std::int32_t i = 1; i <= store.series_count; ++i) {
     Series& series = store.at(i);
     // URBS and RORB series all start at the first step and run to the last.
-    if (options.informat == InputFormat::urbs || rorb) {
+    if (options.input_format == InputFormat::urbs || rorb) {
       series.first_step = 1;
       series.last_step = store.axis.steps;
     } else if (const Series* before = i > 1 ? &store.at(i - 1) : nullptr;

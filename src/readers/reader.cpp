@@ -107,8 +107,8 @@ void set_step_time(HydrographStore& store, std::int32_t j, float minutes) {
 
 namespace {
 
-// The record of what location k is offered by a file converted apart from
-// the run (null otherwise), begun by the first offer: a whole series' first
+// The record of what location k is offered by a file converted on a
+// worker thread (null otherwise), begun by the first offer: a whole series' first
 // value or a single value, which the main thread replays differently.
 PeakOffers* offers_to(HydrographStore& store, std::int32_t k, bool whole_series, float first) {
   PeakOffers* offers = peak_offers_of(store, k);
@@ -125,13 +125,13 @@ void enter_series_peak(HydrographStore& store, const Series& series, const Limit
   std::int32_t k = find_or_add_peak(store, series.id, same_text_key(series.id), limits);
   PeakCell& cell = peak_cell(store, k);
   if (store.peak_count() > before) {
-    cell.q = series.value(1);
+    cell.peak = series.value(1);
     cell.file = store.file_count;
   }
   for (std::int32_t j = 0; j < series.count; ++j) {
     float v = series.value(j + 1);
-    if (v > cell.q) {
-      cell.q = v;
+    if (v > cell.peak) {
+      cell.peak = v;
       cell.file = store.file_count;
     }
   }

@@ -133,7 +133,7 @@ std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std
   if (!limits.bounded) {
     store.locations_bounded = false;
   } else if (store.peak_count() >= k_max_peaks) {
-    if (store.apart_from_run) {
+    if (store.merged_later) {
       throw NeedsMainThread{};
     }
     limit_exceeded(k_max_peaks, limits.peaks);
@@ -167,14 +167,14 @@ PeakCell* file_peak_cell(HydrographStore& store, std::int32_t k) {
 }
 
 void offer_peak(PeakCell& cell, float value, std::int32_t file) {
-  if (cell.file == 0 || value > cell.q) {
-    cell.q = value;
+  if (cell.file == 0 || value > cell.peak) {
+    cell.peak = value;
     cell.file = file;
   }
 }
 
 PeakOffers* peak_offers_of(HydrographStore& store, std::int32_t k) {
-  if (!store.apart_from_run) {
+  if (!store.merged_later) {
     return nullptr;
   }
   if (store.peak_offers.size() < static_cast<std::size_t>(k)) {
@@ -226,11 +226,11 @@ bool merge_file_peaks(HydrographStore& run, const HydrographStore& file,
     // The first offer is taken whatever it is where a one-at-a-time run
     // would have taken it; after it only a larger value replaces.
     if (offers.whole_series ? is_new[k] : cell.file == 0) {
-      cell.q = offers.first;
+      cell.peak = offers.first;
       cell.file = file.file_count;
     }
-    if (offers.has_largest && offers.largest > cell.q) {
-      cell.q = offers.largest;
+    if (offers.has_largest && offers.largest > cell.peak) {
+      cell.peak = offers.largest;
       cell.file = file.file_count;
     }
   }
@@ -253,7 +253,7 @@ bool merge_file_peaks(HydrographStore& run, const HydrographStore& file,
 }
 
 void note_flow_units(HydrographStore& store, std::string_view units) {
-  if (store.apart_from_run) {
+  if (store.merged_later) {
     store.units_stated.emplace_back(units);
   }
   if (store.flow_units.empty() && !store.flow_units_differ) {

@@ -76,13 +76,13 @@ struct Series {
 };
 
 struct PeakCell {
-  float q = k_no_data;
-  std::int32_t file = 0;  // number of the converted file that gave q; 0: no record yet
+  float peak = k_no_data;
+  std::int32_t file = 0;  // number of the converted file that gave the peak; 0: no record yet
 };
 
 // What one file offered the current column's cell of one of its locations,
-// kept when the file is converted apart from the run (on a worker thread,
-// with a store of its own) so that the offers can be replayed onto the run's
+// kept when the file is converted on a worker thread, with a store of its
+// own, so that the offers can be replayed onto the run's
 // cell once the files before it are in. The first offer is either a whole
 // series (a new location then takes its first value whatever it is) or one
 // value (a cell that no file has given a value yet takes it); every value
@@ -157,12 +157,12 @@ struct HydrographStore {
   bool keep_file_peaks = false;
   std::vector<PeakCell> file_peaks;
 
-  // Set for a file converted apart from the run: the locations are only
+  // Set for a file converted on a worker thread: the locations are only
   // this file's, and what it offers each one's cell is kept in peak_offers
   // (by location) and the units it states in units_stated, for
   // merge_file_peaks. Reaching the limit of locations is then decided by the
   // main thread, which knows the run's others.
-  bool apart_from_run = false;
+  bool merged_later = false;
   // False once an input bound by memory only (not by the tables' limits)
   // added locations: merging them is then never refused for their number.
   bool locations_bounded = true;
@@ -230,11 +230,11 @@ PeakCell* file_peak_cell(HydrographStore& store, std::int32_t k);
 void offer_peak(PeakCell& cell, float value, std::int32_t file);
 
 // What location k's cell of the current column has been offered, or null
-// unless the store is apart from the run.
+// unless the store is merged later.
 PeakOffers* peak_offers_of(HydrographStore& store, std::int32_t k);
 void note_offer(PeakOffers& offers, float value);
 
-// Puts a file's store, converted apart from the run, into the run's: its
+// Puts a file's store, converted on a worker thread, into the run's: its
 // locations in their order (new ones after the run's), each cell's offers
 // replayed onto the run's cell of the current column, its own peaks (with
 // -crit) renumbered to the run's locations, and the units it stated. Returns

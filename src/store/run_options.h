@@ -23,18 +23,18 @@ enum class EnsembleStatistic { median, upper_median, mean };
 inline constexpr const char* k_program_version = "flowpack " FLOWPACK_VERSION;
 
 struct RunOptions {
-  InputFormat informat = InputFormat::wbnm;
-  OutputFormat outformat = OutputFormat::ts1;
+  InputFormat input_format = InputFormat::wbnm;
+  OutputFormat output_format = OutputFormat::ts1;
   bool batch = false;
   bool zero_start = false;
   bool zero_end = false;
   bool multi_rafts = false;
   bool multi_wbnm = false;
   bool multi_event = false;
-  std::string event_inf;
-  float dt = -1.0f;  // minutes
-  bool thour = false;
-  std::int32_t ncol = 0;  // 0: no column limit
+  std::string event_names_file;
+  float step_minutes = -1.0f;  // -dt; below 0 when not given
+  bool times_in_hours = false;
+  std::int32_t columns_per_block = 0;  // 0: no column limit
   bool dss = false;
   bool date = false;
   // -crit: the critical storm duration of every group of storms, as a table

@@ -26,7 +26,7 @@ constexpr double k_double_tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e
 // values this cannot give exactly (too many digits, a large exponent, a
 // double halfway, a value near the ends of the float range): the general
 // reader decides those.
-bool quick_real4(const char* p, const char* end, float& value) {
+bool plain_decimal_real4(const char* p, const char* end, float& value) {
   while (p != end && *p == ' ') {
     ++p;
   }
@@ -148,7 +148,7 @@ bool read_closed_up(std::string_view field, T& value, Parse parse) {
 }  // namespace
 
 bool fixed_real4(std::string_view field, float& value) {
-  if (quick_real4(field.data(), field.data() + field.size(), value)) {
+  if (plain_decimal_real4(field.data(), field.data() + field.size(), value)) {
     return true;
   }
   return read_closed_up(field, value, parse_real4);
@@ -158,7 +158,7 @@ std::size_t fixed_real4_fields(std::string_view line, std::size_t width, float* 
                                std::size_t count) {
   for (std::size_t f = 0; f < count; ++f) {
     const std::string_view field = fixed_field(line, f * width, width);
-    if (!quick_real4(field.data(), field.data() + field.size(), values[f]) &&
+    if (!plain_decimal_real4(field.data(), field.data() + field.size(), values[f]) &&
         !read_closed_up(field, values[f], parse_real4)) {
       return f;
     }

@@ -17,6 +17,8 @@ namespace flowpack {
 
 namespace {
 
+// Units are numbered from 1001: the console's "File Unit:" lines show them.
+constexpr int k_first_unit = 1001;
 constexpr int k_units = 1000;
 
 struct FileUnit {
@@ -33,7 +35,6 @@ struct FileUnit {
 };
 
 std::vector<FileUnit> g_main_units;
-int g_base = 9;
 // A worker thread has units of its own while it converts a file, numbered as
 // the main thread's, so that the file opens and closes on the units a
 // one-at-a-time run would use. Plain pointers: nothing for a thread to
@@ -49,7 +50,7 @@ std::vector<FileUnit>& units_here() {
 void number_units(std::vector<FileUnit>& units) {
   units.assign(k_units, FileUnit{});
   for (int k = 0; k < k_units; ++k) {
-    units[static_cast<std::size_t>(k)].number = g_base + 1 + k;
+    units[static_cast<std::size_t>(k)].number = k_first_unit + k;
   }
 }
 
@@ -113,7 +114,7 @@ std::string reason_text(int error) {
 [[noreturn]] void open_failed(std::string_view message, const std::string& name, int error) {
   console_write("\nERROR - " + std::string(message) + name + "\n        " + reason_text(error) +
                 "\n");
-  exits(1);
+  end_run(1);
 }
 
 // Prompt for another name; false when the console has no answer to give.
@@ -142,26 +143,26 @@ void open_output(FileUnit& entry, std::string& name) {
     if (FileUnit* other = unit_holding(name)) {
       if (g_batch) {
         console_write("\nERROR - File already open in this run: " + name + "\n");
-        exits(1);
+        end_run(1);
       }
       console_write("\n" + name + " is already open, close it? ");
       std::string answer;
       if (!console_read_line(answer)) {
         console_write("\nERROR - No answer at the prompt (input has ended); file already open: " +
                       name + "\n");
-        exits(1);
+        end_run(1);
       }
       if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) {
         // What the other unit wrote is replaced by this output anyway.
         if (!close_unfinished(*other)) {
           console_write("  Unable to close file.\n");
-          exits(1);
+          end_run(1);
         }
       } else {
         if (!prompt_for_name(name)) {
           console_write("\nERROR - No answer at the prompt (input has ended); file already open: " +
                         name + "\n");
-          exits(1);
+          end_run(1);
         }
         continue;
       }
@@ -217,20 +218,16 @@ void open_input(FileUnit& entry, std::string& name) {
     if (!prompt_for_name(name)) {
       console_write("\nERROR - No answer at the prompt (input has ended); file cannot be found: " +
                     name + "\n");
-      exits(1);
+      end_run(1);
     }
   }
 }
 
 }  // namespace
 
-void init_units(int base) {
-  if (base < 9) {
-    base = 9;
-  }
+void start_units() {
   close_all_units();
   g_batch = false;
-  g_base = base;
   number_units(g_main_units);
 }
 
@@ -261,11 +258,11 @@ void finish_held_output(const HeldOutput& output) {
   std::string reason;
   if (!finish_replacement(output.replacement, reason)) {
     console_write("\nERROR - Could not write file: " + output.name + "\n        " + reason + "\n");
-    exits(1);
+    end_run(1);
   }
 }
 
-int open_unit(OpenKind kind, std::string_view name) {
+int open_unit(FileRole role, std::string_view name) {
   std::string working(trim(name));
   if (working.empty()) {
     console_write(std::string("\nEmpty filename specified.  Bailing out.  Please contact ") +
@@ -288,7 +285,7 @@ int open_unit(OpenKind kind, std::string_view name) {
     console_flush();
     throw ProgramExit{1};
   }
-  if (kind == OpenKind::output) {
+  if (role == FileRole::output) {
     open_output(*entry, working);
   } else {
     open_input(*entry, working);
@@ -327,7 +324,7 @@ void close_unit(int& unit) {
         entry->open = false;
         console_write("\nERROR - Could not write file: " + entry->name + "\n        " + reason +
                       "\n");
-        exits(1);
+        end_run(1);
       }
       entry->output = Replacement{};
     }
@@ -388,7 +385,7 @@ void pause_to_continue() {
   pause_with("Press Enter to Continue");
 }
 
-void exits(int status) {
+void end_run(int status) {
   close_all_units();
   if (!g_batch) {
     console_write("\n");

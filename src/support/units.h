@@ -2,7 +2,7 @@
 // The file units of a run and its orderly end. Every file the converter
 // reads or writes is opened on a unit (a small number, handed out lowest
 // free first) through open_unit, with a fixed console dialogue, and closed with
-// close_unit; `exits` closes whatever is left and holds the console until Enter.
+// close_unit; `end_run` closes whatever is left and holds the console until Enter.
 // Outputs are written to a temporary file that takes the output's name only
 // when close_unit finds it complete (file_replace.h).
 
@@ -15,17 +15,18 @@
 
 namespace flowpack {
 
-enum class OpenKind { input, output };
+// What a unit's file is to the run: read, or written through a temporary file.
+enum class FileRole { input, output };
 
-// Thrown by `exits` once the units are closed and the console released; the
+// Thrown by `end_run` once the units are closed and the console released; the
 // entry point returns `status` as the exit status.
 struct ProgramExit {
   int status;
 };
 
-// Sets up the table: units base+1 .. base+1000 (base at least 9), all free.
-// The run starts interactive (see set_batch).
-void init_units(int base);
+// Sets up the table: units 1001 .. 2000, all free (whatever was open is
+// closed). The run starts interactive (see set_batch).
+void start_units();
 
 // An output completed on a worker thread: closed, and waiting for the main
 // thread to give it its final name once every file before it is done, so
@@ -75,7 +76,7 @@ bool batch_run();
 
 // Opens the named file on the lowest free unit and returns the unit. Returns
 // only once the file is open; otherwise the dialogue ends the run.
-int open_unit(OpenKind kind, std::string_view name);
+int open_unit(FileRole role, std::string_view name);
 
 // Closes the unit if it is one of the table's and open; sets unit to 0 then.
 // An output then takes its final name; if it could not be written completely,
@@ -98,7 +99,7 @@ std::FILE* unit_stream(int unit);
 // Closes every open unit as close_all_units does, writes "Press Enter to Close" and waits
 // for Enter (not in a batch run), then ends the run with the status (1 after
 // any fatal error).
-[[noreturn]] void exits(int status);
+[[noreturn]] void end_run(int status);
 
 // An empty line, "Press Enter to Continue" and a wait for Enter; nothing in
 // a batch run.

@@ -21,7 +21,8 @@ void write_csv(const WriteContext& context) {
     local.emplace(unit_stream(context.local_unit));
   }
 
-  std::int32_t per_block = options.ncol >= 1 ? options.ncol : std::max(store.series_count, 1);
+  std::int32_t per_block =
+      options.columns_per_block >= 1 ? options.columns_per_block : std::max(store.series_count, 1);
   // An output without series still gets its header cell and time column.
   std::int32_t blocks = store.series_count == 0 ? 1 : (store.series_count - 1) / per_block + 1;
   for (std::int32_t b = 1; b <= blocks; ++b) {
@@ -33,10 +34,10 @@ void write_csv(const WriteContext& context) {
     console_write("\nWriting to .csv file...\n");
     auto header = [&](OutputFile& f) {
       if (store.values_label.empty()) {
-        f.text(options.thour ? "Time (hr)   " : "Time (min)  ");
+        f.text(options.times_in_hours ? "Time (hr)   " : "Time (min)  ");
       } else {
         // One cell says what every column holds, so the others stay the IDs.
-        f.text(options.thour ? "Time (hr) - " : "Time (min) - ");
+        f.text(options.times_in_hours ? "Time (hr) - " : "Time (min) - ");
         f.text(store.values_label);
       }
       for (std::int32_t i = first; i <= last; ++i) {
@@ -49,7 +50,7 @@ void write_csv(const WriteContext& context) {
     if (local) {
       header(*local);
     }
-    write_value_rows(store, first, last, options.thour, main, local ? &*local : nullptr);
+    write_value_rows(store, first, last, options.times_in_hours, main, local ? &*local : nullptr);
   }
 }
 

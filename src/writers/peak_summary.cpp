@@ -22,7 +22,7 @@ PeakCell cell_of(const std::vector<std::vector<PeakCell>>& columns, std::int32_t
 
 void write_argument_summary(const HydrographStore& store, std::string_view file_name,
                             bool with_file, std::int32_t a, std::string_view value_header) {
-  int unit = open_unit(OpenKind::output, file_name);
+  int unit = open_unit(FileRole::output, file_name);
   {
     OutputFile out(unit_stream(unit));
     out.quoted("ID");
@@ -37,7 +37,7 @@ void write_argument_summary(const HydrographStore& store, std::string_view file_
       PeakCell cell = cell_of(store.argument_peaks, a, k);
       out.quoted(rtrim(store.peak_locations[static_cast<std::size_t>(k - 1)]));
       out.text(",");
-      out.fixed(cell.q, 16, 3);
+      out.fixed(cell.peak, 16, 3);
       if (with_file) {
         out.text(",");
         // A location none of the group's files recorded has no file to name.
@@ -52,11 +52,11 @@ void write_argument_summary(const HydrographStore& store, std::string_view file_
 
 void write_event_summary(const HydrographStore& store, const RunOptions& options,
                          std::string_view file_name, const std::vector<std::string>& events) {
-  int unit = open_unit(OpenKind::output, file_name);
+  int unit = open_unit(FileRole::output, file_name);
   {
     OutputFile out(unit_stream(unit));
-    out.text(options.thour && options.outformat == OutputFormat::csv ? "Time (hr)   "
-                                                                      : "Time (min)  ");
+    out.text(options.times_in_hours && options.output_format == OutputFormat::csv ? "Time (hr)   "
+                                                                                  : "Time (min)  ");
     for (const std::string& event : events) {
       out.text(",");
       out.text(rtrim(event));
@@ -66,7 +66,7 @@ void write_event_summary(const HydrographStore& store, const RunOptions& options
       out.quoted(rtrim(store.peak_locations[static_cast<std::size_t>(k - 1)]));
       for (std::size_t e = 1; e <= events.size(); ++e) {
         out.text(",");
-        out.fixed(cell_of(store.event_peaks, static_cast<std::int32_t>(e), k).q, 16, 3);
+        out.fixed(cell_of(store.event_peaks, static_cast<std::int32_t>(e), k).peak, 16, 3);
       }
       out.end_record();
     }

@@ -288,7 +288,8 @@ class PeriodValues final : public ValueSource {
 // as they are written. Other outputs, and zeros added before or after,
 // need the series whole.
 bool values_as_written(const RunOptions& options) {
-  return (options.outformat == OutputFormat::ts1 || options.outformat == OutputFormat::csv) &&
+  return (options.output_format == OutputFormat::ts1 ||
+          options.output_format == OutputFormat::csv) &&
          !options.zero_start && !options.zero_end;
 }
 

@@ -34,8 +34,8 @@ TEST_F(CommandLineTest, SwitchesByPrefixAndOptionCharacter) {
     std::vector<std::string> args = c.args;
     args.push_back("x.out");
     CommandLine cl = parse_command_line(args);
-    EXPECT_EQ(cl.options.informat, c.in) << c.args[0];
-    EXPECT_EQ(cl.options.outformat, c.out) << c.args[0];
+    EXPECT_EQ(cl.options.input_format, c.in) << c.args[0];
+    EXPECT_EQ(cl.options.output_format, c.out) << c.args[0];
     EXPECT_FALSE(cl.show_usage);
   }
 }
@@ -47,7 +47,7 @@ TEST_F(CommandLineTest, UnknownSwitchesAreNamedOnceEachAndIgnored) {
             "\nWARNING - Switch not recognised and ignored: -r\n"
             "\nWARNING - Switch not recognised and ignored: -csb\n"
             "\nWARNING - Switch not recognised and ignored: /zz\n");
-  EXPECT_EQ(cl.options.outformat, OutputFormat::csv);
+  EXPECT_EQ(cl.options.output_format, OutputFormat::csv);
   EXPECT_EQ(cl.inputs, (std::vector<std::string>{"x.out"}));
   EXPECT_FALSE(cl.show_usage);
   EXPECT_TRUE(cl.unknown_switch);
@@ -72,12 +72,12 @@ TEST_F(CommandLineTest, FlagsValuesAndInputs) {
   CommandLine cl = parse_command_line({"-batch", "-s0", "-e0", "-dt5.7", "-col20", "-thour", "-dss",
                                        "-date", "-J3", "a.out", "data/b*.out"});
   const RunOptions& o = cl.options;
-  EXPECT_TRUE(o.batch && o.zero_start && o.zero_end && o.thour && o.dss && o.date);
-  EXPECT_EQ(o.dt, 5.7f);
-  EXPECT_EQ(o.ncol, 20);
+  EXPECT_TRUE(o.batch && o.zero_start && o.zero_end && o.times_in_hours && o.dss && o.date);
+  EXPECT_EQ(o.step_minutes, 5.7f);
+  EXPECT_EQ(o.columns_per_block, 20);
   EXPECT_EQ(o.workers, 3);
   EXPECT_EQ(cl.inputs, (std::vector<std::string>{"a.out", "data/b*.out"}));
-  EXPECT_EQ(parse_command_line({"-dt 2, 9"}).options.dt, 2.0f);
+  EXPECT_EQ(parse_command_line({"-dt 2, 9"}).options.step_minutes, 2.0f);
 }
 
 // "/data/b*.out" is an absolute path on POSIX, so an input there; on Windows
@@ -87,7 +87,7 @@ TEST_F(CommandLineTest, SlashWithASecondSlashIsAnInputOnPosixOnly) {
   const std::vector<std::string> inputs =
       k_windows ? std::vector<std::string>{} : std::vector<std::string>{"/data/b*.out"};
   EXPECT_EQ(cl.inputs, inputs);
-  EXPECT_EQ(cl.options.outformat, OutputFormat::csv);
+  EXPECT_EQ(cl.options.output_format, OutputFormat::csv);
   EXPECT_TRUE(cl.options.batch);
 }
 
@@ -187,7 +187,7 @@ TEST_F(CommandLineTest, SwmmSwitchesAndTheirNeighbours) {
     std::vector<std::string> args = c.args;
     args.push_back("x.out");
     CommandLine cl = parse_command_line(args);
-    EXPECT_EQ(cl.options.informat, c.in) << c.args[0];
+    EXPECT_EQ(cl.options.input_format, c.in) << c.args[0];
     EXPECT_EQ(cl.options.swmm_objects, c.objects) << c.args[0];
     EXPECT_EQ(cl.unknown_switch, c.warned) << c.args[0] << ": " << console;
   }

@@ -98,8 +98,8 @@ TEST_F(TimeBase, StepCountEndsAtTheStepNearestTheLastTime) {
 }
 
 TEST_F(TimeBase, RorbAxisComesFromTheGivenIncrement) {
-  options.informat = InputFormat::rorb;
-  options.dt = 5.0f;
+  options.input_format = InputFormat::rorb;
+  options.step_minutes = 5.0f;
   add_series("A", 0, 99, 100);
   add_series("B", 0, 49, 50);
   derive(store, options);
@@ -181,7 +181,7 @@ TEST_F(TimeBase, SeriesWithTheirOwnTimesMustFollowTheCommonStep) {
   };
   for (const auto& c : cases) {
     store = HydrographStore{};
-    options.outformat = c.format;
+    options.output_format = c.format;
     add_timed_series("A", {0.0f, 0.25f, 0.5f, 0.75f, 1.0f});
     add_timed_series("B", c.hours);
     console.clear();
@@ -197,7 +197,7 @@ TEST_F(TimeBase, SeriesWithTheirOwnTimesMustFollowTheCommonStep) {
 }
 
 TEST_F(TimeBase, ZeroFlowPaddingKeepsTimesWithTheirValues) {
-  options.outformat = OutputFormat::ts2;
+  options.output_format = OutputFormat::ts2;
   options.zero_start = true;
   options.zero_end = true;
   add_timed_series("A", {0.0f, 0.25f, 0.5f});
@@ -213,7 +213,7 @@ TEST_F(TimeBase, ZeroFlowPaddingKeepsTimesWithTheirValues) {
 TEST_F(TimeBase, ZeroFlowAtTheStartKeepsEverySeriesValue) {
   // The second series has a finer step than the first, so it holds more
   // values than the common axis has steps; .ts2 writes all of them.
-  options.outformat = OutputFormat::ts2;
+  options.output_format = OutputFormat::ts2;
   for (bool zero_end : {false, true}) {
     store = HydrographStore{};
     options.zero_start = true;

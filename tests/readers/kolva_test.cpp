@@ -16,7 +16,7 @@ using flowpack_test::values_of;
 
 RunOptions kolva_options() {
   RunOptions options;
-  options.informat = InputFormat::kolva;
+  options.input_format = InputFormat::kolva;
   return options;
 }
 
@@ -107,9 +107,9 @@ TEST(KolvaReader, BlocksOfOneNameShareTheirPeakRecord) {
   // Every flow lies far above the empty cell, so the record must start from
   // the first value to come out below zero.
   EXPECT_EQ(outcome.store.peak_locations[0], "QTINFL1");
-  EXPECT_EQ(outcome.store.argument_peaks[0][0].q, -3.0f);
+  EXPECT_EQ(outcome.store.argument_peaks[0][0].peak, -3.0f);
   EXPECT_EQ(outcome.store.argument_peaks[0][0].file, 1);
-  EXPECT_EQ(outcome.store.argument_peaks[0][1].q, 2.0f);
+  EXPECT_EQ(outcome.store.argument_peaks[0][1].peak, 2.0f);
 }
 
 TEST(KolvaReader, RefusesWhatItCannotConvert) {

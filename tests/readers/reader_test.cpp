@@ -41,16 +41,16 @@ TEST(EnterSeriesPeak, FilePeaksLeaveTheArgumentColumnAlone) {
     enter_series_peak(store, series_of("B", {-4, -2}), k_limits);
 
     const std::vector<PeakCell>& column = store.argument_peaks[0];
-    EXPECT_EQ(column[0].q, 7.0f) << keep;
+    EXPECT_EQ(column[0].peak, 7.0f) << keep;
     EXPECT_EQ(column[0].file, 2) << keep;
-    EXPECT_EQ(column[1].q, -1.0f) << keep;
+    EXPECT_EQ(column[1].peak, -1.0f) << keep;
     EXPECT_EQ(column[1].file, 1) << keep;
     if (keep) {
       // File 2 alone: its first value stands until a larger one comes, as in
       // a run over that file only; not-a-number is never exceeded.
       ASSERT_EQ(store.file_peaks.size(), 2u);
-      EXPECT_TRUE(std::isnan(store.file_peaks[0].q));
-      EXPECT_EQ(store.file_peaks[1].q, -2.0f);
+      EXPECT_TRUE(std::isnan(store.file_peaks[0].peak));
+      EXPECT_EQ(store.file_peaks[1].peak, -2.0f);
       EXPECT_EQ(store.file_peaks[1].file, 2);
     } else {
       EXPECT_TRUE(store.file_peaks.empty());
@@ -95,7 +95,7 @@ void apply(HydrographStore& store, const PeakStep& step) {
 std::string cells_text(const std::vector<PeakCell>& cells) {
   std::string text;
   for (const PeakCell& cell : cells) {
-    text += std::to_string(cell.q) + (std::signbit(cell.q) ? "-" : "+") + "@" +
+    text += std::to_string(cell.peak) + (std::signbit(cell.peak) ? "-" : "+") + "@" +
             std::to_string(cell.file) + " ";
   }
   return text;
@@ -113,7 +113,7 @@ std::string tables_text(const HydrographStore& store) {
   return text;
 }
 
-// A file converted apart from the run (a store of its own) and merged in
+// A file converted on a worker thread (a store of its own) and merged in
 // its turn must leave the run's tables, and its own peaks with -crit, as
 // converting it in the run does: whichever locations the run has already,
 // in either argument, whatever its first values are.
@@ -141,17 +141,17 @@ TEST(MergeFilePeaks, LeavesTheTablesOfAFileConvertedInTheRun) {
       in_run.file_count = ++file;
       in_run.keep_file_peaks = true;
       in_run.file_peaks.clear();
-      HydrographStore apart;
-      apart.apart_from_run = true;
-      apart.keep_file_peaks = true;
-      apart.current_arg = 1;
-      apart.file_count = file;
+      HydrographStore own_store;
+      own_store.merged_later = true;
+      own_store.keep_file_peaks = true;
+      own_store.current_arg = 1;
+      own_store.file_count = file;
       for (const PeakStep& step : steps) {
         apply(in_run, step);
-        apply(apart, step);
+        apply(own_store, step);
       }
       std::vector<PeakCell> own;
-      ASSERT_TRUE(merge_file_peaks(merged, apart, own));
+      ASSERT_TRUE(merge_file_peaks(merged, own_store, own));
       // Cells without a value at the end are as good as none.
       while (!in_run.file_peaks.empty() && in_run.file_peaks.back().file == 0) {
         in_run.file_peaks.pop_back();
@@ -170,17 +170,17 @@ TEST(MergeFilePeaks, RefusesAFileThatTakesTheRunPastTheLimitOfLocations) {
   for (std::int32_t k = 0; k < k_max_peaks - 1; ++k) {
     find_or_add_peak(run, "L" + std::to_string(k), "L" + std::to_string(k), k_limits);
   }
-  HydrographStore apart;
-  apart.apart_from_run = true;
-  apart.current_arg = 1;
-  apart.file_count = 1;
-  apply(apart, {PeakStep::series, "L0", {1}});
-  apply(apart, {PeakStep::series, "new", {1}});
+  HydrographStore own_store;
+  own_store.merged_later = true;
+  own_store.current_arg = 1;
+  own_store.file_count = 1;
+  apply(own_store, {PeakStep::series, "L0", {1}});
+  apply(own_store, {PeakStep::series, "new", {1}});
   std::vector<PeakCell> own;
-  ASSERT_TRUE(merge_file_peaks(run, apart, own));
-  apply(apart, {PeakStep::series, "newer", {1}});
+  ASSERT_TRUE(merge_file_peaks(run, own_store, own));
+  apply(own_store, {PeakStep::series, "newer", {1}});
   const std::string before = tables_text(run);
-  EXPECT_FALSE(merge_file_peaks(run, apart, own));
+  EXPECT_FALSE(merge_file_peaks(run, own_store, own));
   EXPECT_EQ(tables_text(run), before);
 }
 

@@ -15,8 +15,8 @@ using flowpack_test::values_of;
 
 RunOptions rorb_options() {
   RunOptions options;
-  options.informat = InputFormat::rorb;
-  options.dt = 5.0f;
+  options.input_format = InputFormat::rorb;
+  options.step_minutes = 5.0f;
   return options;
 }
 
@@ -134,8 +134,8 @@ TEST(RorbReader, PeaksStartFromTheFirstValue) {
   // Every flow is far above the empty-cell value, so a peak that did not
   // start from the first value would still be right; these are all below 0.
   ASSERT_EQ(outcome.store.peak_count(), 2);
-  EXPECT_EQ(outcome.store.argument_peaks[0][0].q, -1.0f);  // both Hyd001 series share the record
-  EXPECT_EQ(outcome.store.argument_peaks[0][1].q, -4.0f);
+  EXPECT_EQ(outcome.store.argument_peaks[0][0].peak, -1.0f);  // both Hyd001 series share the record
+  EXPECT_EQ(outcome.store.argument_peaks[0][1].peak, -4.0f);
   EXPECT_EQ(outcome.store.argument_peaks[0][1].file, 1);
 }
 

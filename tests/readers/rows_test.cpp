@@ -15,7 +15,7 @@ using flowpack_test::values_of;
 
 RunOptions rows_options() {
   RunOptions options;
-  options.informat = InputFormat::rows;
+  options.input_format = InputFormat::rows;
   return options;
 }
 

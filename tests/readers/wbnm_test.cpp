@@ -136,9 +136,9 @@ TEST_F(WbnmReader, PeakRecordsKeepTheLargerAndTheEarlierOnATie) {
        "New          0 0 0 0 0 0 0 NaN\n");
   read();
   ASSERT_EQ(store.peak_count(), 3);
-  EXPECT_EQ(store.argument_peaks[0][0].q, 5.0f);
+  EXPECT_EQ(store.argument_peaks[0][0].peak, 5.0f);
   EXPECT_EQ(store.argument_peaks[0][0].file, 1);
-  EXPECT_EQ(store.argument_peaks[0][1].q, 2.5f);
+  EXPECT_EQ(store.argument_peaks[0][1].peak, 2.5f);
   EXPECT_EQ(store.argument_peaks[0][1].file, 2);
   EXPECT_EQ(store.peak_locations[2], "New");
 }
@@ -223,7 +223,7 @@ TEST_F(WbnmReader, StormOfSimulationsGivesItsFirstAndWarns) {
   EXPECT_EQ(store.at(1).local(1), 3.0f);
   ASSERT_EQ(store.peak_count(), 1);
   EXPECT_EQ(store.peak_locations[0], "Sub01");
-  EXPECT_EQ(store.argument_peaks[0][0].q, 4.5f);  // the table's value, not the largest printed
+  EXPECT_EQ(store.argument_peaks[0][0].peak, 4.5f);  // the table's value, not the largest printed
   EXPECT_TRUE(store.input_warning);
   EXPECT_NE(console.find("WARNING - T_Meta.out holds 2 simulations; only the first, "
                          "::1-1.00-60-1PTP(DES16), was converted. Use -mw to convert each to "
@@ -253,7 +253,7 @@ TEST_F(WbnmReader, RecordedStormOfOneSimulationReadsAsBefore) {
   ASSERT_EQ(store.series_count, 1);
   EXPECT_EQ(store.at(1).id, "Sub01");
   EXPECT_EQ(store.at(1).last_time, 20.0f);
-  EXPECT_EQ(store.argument_peaks[0][0].q, 2.5f);
+  EXPECT_EQ(store.argument_peaks[0][0].peak, 2.5f);
   EXPECT_FALSE(store.input_warning);
   EXPECT_EQ(console.find("WARNING"), std::string::npos) << console;
 }
@@ -281,7 +281,8 @@ TEST_F(WbnmReader, EverySimulationIsAnEventOfItsOwn) {
     EXPECT_EQ(store.at(1).id, "Sub01");
     EXPECT_EQ(store.at(1).value(1), firsts[e - 1]) << e;
     EXPECT_EQ(store.at(1).count, e == 3 ? 1 : 2) << e;
-    EXPECT_EQ(store.event_peaks[static_cast<std::size_t>(e - 1)][0].q, firsts[e - 1] + 1.5f) << e;
+    EXPECT_EQ(store.event_peaks[static_cast<std::size_t>(e - 1)][0].peak, firsts[e - 1] + 1.5f)
+        << e;
   }
   EXPECT_FALSE(store.input_warning);
 }

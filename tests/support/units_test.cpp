@@ -18,13 +18,13 @@ class Units : public ::testing::Test {
  protected:
   void SetUp() override {
     console_capture(&console);
-    init_units(1000);
+    start_units();
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(tmp.path());
   }
   void TearDown() override {
     std::filesystem::current_path(old_);
-    init_units(1000);
+    start_units();
     console_capture(nullptr);
     console_use_stdin();
   }
@@ -38,14 +38,14 @@ class Units : public ::testing::Test {
 TEST_F(Units, LowestFreeUnitFirst) {
   console_script_input("");
   std::ofstream("in.txt", std::ios::binary) << "x\n";
-  int a = open_unit(OpenKind::input, "  in.txt ");
-  int b = open_unit(OpenKind::output, "out1.txt");
+  int a = open_unit(FileRole::input, "  in.txt ");
+  int b = open_unit(FileRole::output, "out1.txt");
   EXPECT_EQ(a, 1001);
   EXPECT_EQ(b, 1002);
   close_unit(a);
   EXPECT_EQ(a, 0);
-  EXPECT_EQ(open_unit(OpenKind::output, "out2.txt"), 1001);
-  EXPECT_EQ(open_unit(OpenKind::output, "out3.txt"), 1003);
+  EXPECT_EQ(open_unit(FileRole::output, "out2.txt"), 1001);
+  EXPECT_EQ(open_unit(FileRole::output, "out3.txt"), 1003);
   int outside = 5;
   close_unit(outside);  // not a unit of the table: nothing happens
   EXPECT_EQ(outside, 5);
@@ -61,7 +61,7 @@ TEST_F(Units, MissingInputPromptsForAnotherName) {
   std::ofstream("there.txt", std::ios::binary) << "x\n";
   // Enter alone retries the same name; then a better name is typed.
   console_script_input("\nthere.txt\n");
-  EXPECT_EQ(open_unit(OpenKind::input, "data//gone.txt"), 1001);
+  EXPECT_EQ(open_unit(FileRole::input, "data//gone.txt"), 1001);
   EXPECT_EQ(console,
             "\nTrying to open file data/gone.txt...\nCHECK 0008 - \"data/gone.txt\" cannot be found\n"
             "\nCheck file exists and press enter or enter another file name: "
@@ -74,19 +74,19 @@ TEST_F(Units, MissingInputPromptsForAnotherName) {
 TEST_F(Units, OutputAlreadyOpenInThisRunIsClosedOnYes) {
   std::ofstream("same.txt", std::ios::binary) << "x\n";
   console_script_input("y\n");
-  int in = open_unit(OpenKind::input, "same.txt");
+  int in = open_unit(FileRole::input, "same.txt");
   EXPECT_NE(unit_stream(in), nullptr);
-  EXPECT_EQ(open_unit(OpenKind::output, "./same.txt"), 1002);
+  EXPECT_EQ(open_unit(FileRole::output, "./same.txt"), 1002);
   EXPECT_EQ(unit_stream(in), nullptr);  // closed, though its entry stays taken
   EXPECT_NE(console.find("\n./same.txt is already open, close it? OK.  File Unit:1002\n"),
             std::string::npos);
   console_script_input("n\n");  // anything else asks for another name, which never comes
-  EXPECT_THROW(open_unit(OpenKind::output, "same.txt"), ProgramExit);
+  EXPECT_THROW(open_unit(FileRole::output, "same.txt"), ProgramExit);
 }
 
 TEST_F(Units, OutputThatCannotBeOpenedEndsWhenNobodyCanAnswer) {
   console_script_input("");
-  EXPECT_THROW(open_unit(OpenKind::output, "no-such-folder/out.txt"), ProgramExit);
+  EXPECT_THROW(open_unit(FileRole::output, "no-such-folder/out.txt"), ProgramExit);
   EXPECT_NE(console.find("Can't Open\n \n Can't open: no-such-folder/out.txt\n"), std::string::npos);
   EXPECT_NE(console.find("ERROR - Cannot open output file: no-such-folder/out.txt\n"),
             std::string::npos);
@@ -108,7 +108,7 @@ void put(int unit, const std::string& text) {
 TEST_F(Units, OutputTakesItsNameOnlyWhenClosed) {
   console_script_input("");
   std::ofstream("out.txt", std::ios::binary) << "earlier\n";
-  int unit = open_unit(OpenKind::output, "out.txt");
+  int unit = open_unit(FileRole::output, "out.txt");
   put(unit, "new\n");
   // Meanwhile the earlier file is intact and the new text waits beside it
   // under a name that is neither an output's nor found by a wildcard.
@@ -125,12 +125,12 @@ TEST_F(Units, OutputTakesItsNameOnlyWhenClosed) {
 TEST_F(Units, EndOfRunDropsUnfinishedOutputs) {
   console_script_input("");
   std::ofstream("earlier.txt", std::ios::binary) << "earlier\n";
-  int done = open_unit(OpenKind::output, "done.txt");
+  int done = open_unit(FileRole::output, "done.txt");
   put(done, "complete\n");
   close_unit(done);
-  put(open_unit(OpenKind::output, "earlier.txt"), "partial");
-  put(open_unit(OpenKind::output, "new.txt"), "partial");
-  EXPECT_THROW(exits(1), ProgramExit);
+  put(open_unit(FileRole::output, "earlier.txt"), "partial");
+  put(open_unit(FileRole::output, "new.txt"), "partial");
+  EXPECT_THROW(end_run(1), ProgramExit);
   EXPECT_EQ(folder_names(), (std::set<std::string>{"done.txt", "earlier.txt"}));
   EXPECT_EQ(flowpack_test::read_file("earlier.txt"), "earlier\n");
   EXPECT_EQ(flowpack_test::read_file("done.txt"), "complete\n");
@@ -141,19 +141,19 @@ TEST_F(Units, EndOfRunDropsUnfinishedOutputs) {
 TEST_F(Units, BatchRunNeverAsks) {
   console_script_input("there.txt\ny\n\n\n");
   set_batch(true);
-  EXPECT_THROW(open_unit(OpenKind::input, "gone.txt"), ProgramExit);
+  EXPECT_THROW(open_unit(FileRole::input, "gone.txt"), ProgramExit);
   EXPECT_EQ(console, "\nTrying to open file gone.txt...\nCHECK 0008 - \"gone.txt\" cannot be found\n"
                      "\nERROR - Cannot open input file: gone.txt\n        " +
                          std::generic_category().message(ENOENT) + "\n");
   console.clear();
-  open_unit(OpenKind::output, "new.txt");
-  EXPECT_THROW(open_unit(OpenKind::output, "./new.txt"), ProgramExit);
+  open_unit(FileRole::output, "new.txt");
+  EXPECT_THROW(open_unit(FileRole::output, "./new.txt"), ProgramExit);
   EXPECT_EQ(console, "\nTrying to open file new.txt...OK.  File Unit:1001\n"
                      "\nTrying to open file ./new.txt...\nERROR - File already open in this run: "
                      "./new.txt\n");
   console.clear();
   pause_to_continue();
-  EXPECT_THROW(exits(1), ProgramExit);
+  EXPECT_THROW(end_run(1), ProgramExit);
   EXPECT_EQ(console, "");
   std::string unread;
   EXPECT_TRUE(console_read_line(unread));
@@ -163,8 +163,8 @@ TEST_F(Units, BatchRunNeverAsks) {
 TEST_F(Units, NewOutputAlreadyBeingWrittenIsNoticed) {
   // No file of that name exists yet, only its temporary file.
   console_script_input("n\n");
-  open_unit(OpenKind::output, "new.txt");
-  EXPECT_THROW(open_unit(OpenKind::output, "./new.txt"), ProgramExit);
+  open_unit(FileRole::output, "new.txt");
+  EXPECT_THROW(open_unit(FileRole::output, "./new.txt"), ProgramExit);
   EXPECT_NE(console.find("\n./new.txt is already open, close it? "), std::string::npos);
   EXPECT_TRUE(folder_names().empty());
 }
@@ -200,7 +200,7 @@ TEST_F(Units, OutputThatCannotBeReplacedIsRefusedWhenOpened) {
     const std::string reason = "        " + std::generic_category().message(error) + "\n";
     console.clear();
     console_script_input("");
-    EXPECT_THROW(open_unit(OpenKind::output, name), ProgramExit);
+    EXPECT_THROW(open_unit(FileRole::output, name), ProgramExit);
     EXPECT_EQ(console, "\nTrying to open file " + name + "...Can't Open\n \n Can't open: " + name +
                            "\n" + reason +
                            " \n Another application or user maybe using it,\n"
@@ -213,7 +213,7 @@ TEST_F(Units, OutputThatCannotBeReplacedIsRefusedWhenOpened) {
     console.clear();
     console_script_input("\n\n");
     set_batch(true);
-    EXPECT_THROW(open_unit(OpenKind::output, name), ProgramExit);
+    EXPECT_THROW(open_unit(FileRole::output, name), ProgramExit);
     set_batch(false);
     EXPECT_EQ(console, "\nTrying to open file " + name + "...Can't Open\n" +
                            "\nERROR - Cannot open output file: " + name + "\n" + reason);

@@ -29,7 +29,7 @@ TEST_F(Ts2Writer, PairsOfColumnsOfTheirOwnLength) {
   flowpack_test::TempFolder tmp;
   std::string path = (tmp.path() / "out.ts2").string();
   RunOptions options;
-  int unit = open_unit(OpenKind::output, path);
+  int unit = open_unit(FileRole::output, path);
   write_ts2(WriteContext{store, options, "in.txt", unit, 0});
   close_unit(unit);
   EXPECT_EQ(flowpack_test::read_file(path),

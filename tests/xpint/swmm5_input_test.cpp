@@ -28,11 +28,11 @@ class Swmm5Input : public flowpack_test::ConsoleTest {
     store.file_count = 1;
     flowpack_test::write_file(path, bytes);
     RunOptions options;
-    options.informat = InputFormat::swmm;
+    options.input_format = InputFormat::swmm;
     options.swmm_objects = objects;
     options.swmm_variable = variable;
     // .ts2 output needs the series whole: the values are then in the store.
-    options.outformat = OutputFormat::ts2;
+    options.output_format = OutputFormat::ts2;
     ConsoleSink messages;
     ReaderRun run{nullptr, store, options, 1, "model.out", path, nullptr, &messages};
     try {
@@ -80,7 +80,7 @@ TEST_F(Swmm5Input, ObjectsBecomeSeriesOnThePeriodDatesWithTheirPeaks) {
   EXPECT_EQ(store.at(1).first_time, 720.0f);
   EXPECT_EQ(store.at(1).last_time, 2160.0f);
   ASSERT_EQ(store.peak_count(), 2);
-  EXPECT_EQ(peak_cell(store, 2).q, swmm_value(2, 1, 4, 2));
+  EXPECT_EQ(peak_cell(store, 2).peak, swmm_value(2, 1, 4, 2));
 
   read(swmm_file(c), SwmmObjects::links);
   ASSERT_EQ(store.series_count, 1);

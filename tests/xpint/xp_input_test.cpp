@@ -55,8 +55,8 @@ TEST_F(XpInput, NodesBecomeSeriesInMinutesWithTheirPeaks) {
   }
   EXPECT_EQ(store.at(3).values, (std::vector<float>{2.0f, 9.0f, 7.0f}));
   ASSERT_EQ(store.peak_count(), 3);
-  EXPECT_EQ(peak_cell(store, 1).q, 5.0f);
-  EXPECT_EQ(peak_cell(store, 3).q, 9.0f);
+  EXPECT_EQ(peak_cell(store, 1).peak, 5.0f);
+  EXPECT_EQ(peak_cell(store, 3).peak, 9.0f);
 
   // A later file: "OUTLET" joins "outlet" whatever the case; an equal peak
   // leaves the record with the earlier file, a larger one takes it.
@@ -64,9 +64,9 @@ TEST_F(XpInput, NodesBecomeSeriesInMinutesWithTheirPeaks) {
   f.steps = {{2004119, 0.0, {5.0, 1.0}}, {2004119, 60.0, {0.0, 9.5}}};
   read(flowpack_test::xp_file(f), 2);
   ASSERT_EQ(store.peak_count(), 3);
-  EXPECT_EQ(peak_cell(store, 1).q, 5.0f);
+  EXPECT_EQ(peak_cell(store, 1).peak, 5.0f);
   EXPECT_EQ(peak_cell(store, 1).file, 1);
-  EXPECT_EQ(peak_cell(store, 3).q, 9.5f);
+  EXPECT_EQ(peak_cell(store, 3).peak, 9.5f);
   EXPECT_EQ(peak_cell(store, 3).file, 2);
 }
 
