@@ -508,6 +508,8 @@ std::string usage_text() {
       "  or with -csv (given after -wbnm) Q100_Meta.out_tot.csv and\n"
       "  Q100_Meta.out_loc.csv.\n"
       "  Other inputs keep their name and add the format: Q100.tot.ts1.\n"
+      "  SWMM 5 results other than node inflows also name the kind and the\n"
+      "  variable: model_link_flow.out.ts1, model_node_depth.out.ts1.\n"
       "\n"
       "Except with -rows, an additional file, _peak_Q.csv, provides a summary\n"
       "  of the peak flows for each hydrograph (Q100_Meta_peak_Q.csv).\n"
