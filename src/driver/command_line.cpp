@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "library/readers_table.h"
+#include "readers/binary/swmm5_variables.h"
 #include "store/hydrograph_store.h"
 #include "support/console.h"
 #include "support/file_search.h"
@@ -14,7 +15,6 @@
 #include "support/platform.h"
 #include "support/text.h"
 #include "support/units.h"
-#include "xpint/swmm5_variables.h"
 
 namespace flowpack {
 

@@ -18,6 +18,7 @@
 #include "driver/run_report.h"
 #include "library/readers_table.h"
 #include "library/time_base.h"
+#include "readers/binary/swmm5_variables.h"
 #include "support/console.h"
 #include "support/file_names.h"
 #include "support/file_search.h"
@@ -30,7 +31,6 @@
 #include "writers/peak_summary.h"
 #include "writers/ts1_writer.h"
 #include "writers/ts2_writer.h"
-#include "xpint/swmm5_variables.h"
 
 namespace flowpack {
 

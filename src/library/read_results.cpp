@@ -17,10 +17,10 @@
 
 #include "flowpack/flowpack.h"
 #include "library/readers_table.h"
-#include "readers/reader.h"
 #include "library/time_base.h"
-#include "xpint/swmm5_out.h"
-#include "xpint/xp_layout.h"
+#include "readers/binary/swmm5_out.h"
+#include "readers/binary/xp_layout.h"
+#include "readers/reader.h"
 #include "support/errors.h"
 #include "support/file_names.h"
 #include "support/free_format.h"

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "readers/binary/swmm5_input.h"
+#include "readers/binary/xp_input.h"
 #include "readers/kolva.h"
 #include "readers/rafts.h"
 #include "readers/reader.h"
@@ -14,8 +16,6 @@
 #include "readers/urbs.h"
 #include "readers/wbnm.h"
 #include "store/run_options.h"
-#include "xpint/swmm5_input.h"
-#include "xpint/xp_input.h"
 
 namespace flowpack {
 

@@ -1,12 +1,12 @@
-#include "xpint/swmm5_out.h"
+#include "readers/binary/swmm5_out.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
+#include "readers/binary/xp_records.h"
 #include "support/platform.h"
-#include "xpint/xp_records.h"
 
 namespace flowpack {
 

@@ -4,7 +4,7 @@
 // framed by their lengths, 5 a stream with a 4-byte marker field (zero,
 // which no record layout accepts as a length) before each record, two
 // between records. Written independently of the reader, from the layout
-// as documented in xpint/xp_layout.h and xpint/xp_steps.h.
+// as documented in readers/binary/xp_layout.h and xp_steps.h.
 
 #include <cstdint>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../run_flowpack.h"
+#include "../../run_flowpack.h"
 
 namespace flowpack_test {
 

@@ -1,8 +1,8 @@
-#include "xpint/xp_steps.h"
+#include "readers/binary/xp_steps.h"
 
 #include <gtest/gtest.h>
 
-#include "../console_fixture.h"
+#include "../../console_fixture.h"
 #include "xp_builder.h"
 
 namespace flowpack {

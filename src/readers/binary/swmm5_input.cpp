@@ -1,4 +1,4 @@
-#include "xpint/swmm5_input.h"
+#include "readers/binary/swmm5_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "readers/binary/swmm5_out.h"
+#include "readers/binary/swmm5_variables.h"
 #include "support/text.h"
-#include "xpint/swmm5_out.h"
-#include "xpint/swmm5_variables.h"
 
 namespace flowpack {
 

@@ -1,8 +1,8 @@
-#include "xpint/xp_input.h"
+#include "readers/binary/xp_input.h"
 
 #include <gtest/gtest.h>
 
-#include "../console_fixture.h"
+#include "../../console_fixture.h"
 #include "driver/console_sink.h"
 #include "xp_builder.h"
 

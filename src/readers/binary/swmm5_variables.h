@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "readers/binary/swmm5_out.h"
 #include "store/run_options.h"
-#include "xpint/swmm5_out.h"
 
 namespace flowpack {
 

@@ -1,4 +1,4 @@
-#include "xpint/xp_input.h"
+#include "readers/binary/xp_input.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "readers/binary/xp_steps.h"
 #include "readers/reader.h"
 #include "support/platform.h"
-#include "xpint/xp_steps.h"
 
 namespace flowpack {
 
@@ -29,12 +29,13 @@ std::string_view node_id(std::string_view name) {
 // A file larger than the store holds is told, with a pause, before the
 // reading ends; the run then ends at the limit or the reading error below.
 void capacity_error(XpCapacity capacity, MessageSink& messages) {
-  messages.progress(std::string(capacity == XpCapacity::too_many_steps
-                                ? "ERROR 0130 - Exceeded number of allowable XP interface "
-                                  "timesteps - contact "
-                                : "ERROR 0131 - Exceeded number of allowable XP interface nodes "
-                                  "- contact ") +
-                std::string(k_support_email) + "\n");
+  messages.progress(
+      std::string(capacity == XpCapacity::too_many_steps
+                      ? "ERROR 0130 - Exceeded number of allowable XP interface "
+                        "timesteps - contact "
+                      : "ERROR 0131 - Exceeded number of allowable XP interface nodes "
+                        "- contact ") +
+      std::string(k_support_email) + "\n");
   messages.pause();
 }
 

@@ -1,4 +1,4 @@
-#include "xpint/xp_layout.h"
+#include "readers/binary/xp_layout.h"
 
 #include <cstring>
 

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "xpint/xp_layout.h"
+#include "readers/binary/xp_layout.h"
 
 namespace flowpack {
 
@@ -55,9 +55,9 @@ enum class XpCapacity { fits, too_many_steps, too_many_nodes };
 
 struct XpSeriesRead {
   XpCapacity capacity = XpCapacity::fits;
-  std::int32_t ntime = 0;    // steps handed out; 0 when they do not fit
+  std::int32_t ntime = 0;         // steps handed out; 0 when they do not fit
   std::int32_t series_count = 0;  // the file's node count
-  XpHeader header;           // with the node names
+  XpHeader header;                // with the node names
   // Time of each step in hours from midnight of the first step's day.
   std::vector<float> hours;
   std::vector<std::vector<float>> flows;  // flows[node][step]

@@ -1,12 +1,12 @@
-#include "xpint/xp_layout.h"
+#include "readers/binary/xp_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "readers/binary/xp_steps.h"
 #include "xp_builder.h"
-#include "xpint/xp_steps.h"
 
 namespace flowpack {
 namespace {

@@ -1,8 +1,8 @@
-#include "xpint/swmm5_out.h"
+#include "readers/binary/swmm5_out.h"
 
 #include <gtest/gtest.h>
 
-#include "../run_flowpack.h"
+#include "../../run_flowpack.h"
 #include "swmm5_builder.h"
 
 namespace flowpack {

@@ -1,4 +1,4 @@
-#include "xpint/xp_records.h"
+#include "readers/binary/xp_records.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,11 +1,11 @@
-#include "xpint/swmm5_input.h"
+#include "readers/binary/swmm5_input.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "../console_fixture.h"
-#include "../run_flowpack.h"
+#include "../../console_fixture.h"
+#include "../../run_flowpack.h"
 #include "driver/console_sink.h"
 #include "swmm5_builder.h"
 
@@ -75,7 +75,7 @@ TEST_F(Swmm5Input, ObjectsBecomeSeriesOnThePeriodDatesWithTheirPeaks) {
   EXPECT_EQ(store.at(2).id, "OUT");
   EXPECT_EQ(store.at(2).count, 3);
   EXPECT_EQ(store.at(2).values, (std::vector<float>{swmm_value(2, 1, 4, 0), swmm_value(2, 1, 4, 1),
-                                               swmm_value(2, 1, 4, 2)}));
+                                                    swmm_value(2, 1, 4, 2)}));
   EXPECT_EQ(store.read_times, (std::vector<float>{720.0f, 1440.0f, 2160.0f}));
   EXPECT_EQ(store.at(1).first_time, 720.0f);
   EXPECT_EQ(store.at(1).last_time, 2160.0f);
@@ -161,8 +161,7 @@ TEST_F(Swmm5Input, FilesItCannotConvertEndTheRunNamingThem) {
               head + "\nERROR - " + c.message + ".\n   " + path + "\n" + close)
         << c.what;
   }
-  EXPECT_EQ(read(swmm_file(wrong)),
-            head + "[no SWMM 5 results: no SWMM 5 file mark at its start]");
+  EXPECT_EQ(read(swmm_file(wrong)), head + "[no SWMM 5 results: no SWMM 5 file mark at its start]");
   EXPECT_EQ(read(swmm_file(no_periods)),
             head + "   2 nodes, total inflow, flow units CMS\n...Finished Extracting Data\n" +
                 "\nERROR - No complete reporting period in SWMM 5 results file.\n   " + path +

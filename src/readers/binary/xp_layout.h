@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "xpint/xp_records.h"
+#include "readers/binary/xp_records.h"
 
 namespace flowpack {
 

@@ -1,4 +1,4 @@
-#include "xpint/swmm5_variables.h"
+#include "readers/binary/swmm5_variables.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "xpint/xp_steps.h"
+#include "readers/binary/xp_steps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "../csv_cells.h"
-#include "../run_flowpack.h"
+#include "../../csv_cells.h"
+#include "../../run_flowpack.h"
 
 namespace {
 
