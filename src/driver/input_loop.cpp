@@ -18,7 +18,6 @@
 #include "driver/run_report.h"
 #include "library/readers_table.h"
 #include "library/time_base.h"
-#include "readers/binary/swmm5_variables.h"
 #include "support/console.h"
 #include "support/file_names.h"
 #include "support/file_search.h"
@@ -73,16 +72,14 @@ const char* converting_text(OutputFormat format) {
 // the kind and variable of a SWMM 5 file, so that reading another of its
 // kinds or variables never replaces them.
 std::string output_tag(const RunOptions& options) {
-  return options.input_format == InputFormat::swmm
-             ? swmm_output_tag(options.swmm_objects, options.swmm_variable)
-             : std::string();
+  const InputKind& kind = input_kind(options.input_format);
+  return kind.output_tag != nullptr ? kind.output_tag(options) : std::string();
 }
 
 // The summary's column of peaks says what it holds where it is not flows.
 std::string summary_value_header(const RunOptions& options) {
-  return options.input_format == InputFormat::swmm
-             ? swmm_summary_header(options.swmm_objects, options.swmm_variable)
-             : "Q Peak";
+  const InputKind& kind = input_kind(options.input_format);
+  return kind.peak_heading != nullptr ? kind.peak_heading(options) : "Q Peak";
 }
 
 // Output names of a file converted as one output. They follow from its name

@@ -60,15 +60,6 @@ OpenFile open_input(const std::string& path) {
   return file;
 }
 
-// The kinds in the order of FileKind after `detect`.
-constexpr InputFormat k_formats[] = {InputFormat::wbnm, InputFormat::rafts, InputFormat::rorb,
-                                     InputFormat::urbs, InputFormat::kolva, InputFormat::rows,
-                                     InputFormat::xp,   InputFormat::swmm};
-
-InputFormat format_of(FileKind kind) {
-  return k_formats[static_cast<int>(kind) - 1];
-}
-
 [[noreturn]] void options_error(const std::string& path, const std::string& message) {
   const std::string printed = "\nERROR - " + message + "\n";
   throw InputError(message_of(printed), printed, path, 0, std::string());
@@ -76,7 +67,7 @@ InputFormat format_of(FileKind kind) {
 
 RunOptions run_options(const std::string& path, FileKind kind, const ReadOptions& options) {
   RunOptions run;
-  run.input_format = format_of(kind);
+  run.input_format = input_kind(kind).format;
   run.date = options.urbs_dates;
   switch (options.swmm_objects) {
     case SwmmObjectKind::nodes:
@@ -293,9 +284,8 @@ std::string kind_name(FileKind kind) {
   if (kind == FileKind::detect) {
     return "detect";
   }
-  return std::string(input_kind(format_of(kind)).switch_name == "row"
-                         ? std::string_view("rows")
-                         : input_kind(format_of(kind)).switch_name);
+  return std::string(input_kind(kind).switch_name == "row" ? std::string_view("rows")
+                                                           : input_kind(kind).switch_name);
 }
 
 FileKind kind_from_name(const std::string& name) {

@@ -14,6 +14,16 @@ const InputKind& input_kind(InputFormat format) {
   return k_input_kinds[0];
 }
 
+const InputKind& input_kind(FileKind file_kind) {
+  for (const auto& kind : k_input_kinds) {
+    if (kind.file_kind == file_kind) {
+      return kind;
+    }
+  }
+  // Not reached: the caller has detected the kind first.
+  return k_input_kinds[0];
+}
+
 std::string other_kind_switches(const InputKind& kind) {
   std::vector<std::string_view> others;
   for (const auto& other : k_input_kinds) {

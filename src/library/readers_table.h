@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "flowpack/flowpack.h"
+
 #include "readers/binary/swmm5_input.h"
 #include "readers/binary/xp_input.h"
 #include "readers/kolva.h"
@@ -29,8 +31,14 @@ struct StormHooks {
   StormReportFunction report = nullptr;  // after the events are named; may be null
 };
 
+// Words an input kind adds to what the run writes, from the run's switches;
+// for example the object kind and variable of a SWMM 5 output's name.
+using RunWordsFunction = std::string (*)(const RunOptions& options);
+
 struct InputKind {
   InputFormat format;
+  // The kind as the library's callers name it.
+  FileKind file_kind;
   // The switch that selects the kind, without its option character and
   // compared on as many letters as it has; as the usage text shows it; and
   // what the kind's files are, the switch's usage line.
@@ -49,47 +57,91 @@ struct InputKind {
   // Each input argument gets a summary of its files' peaks; false where the
   // series are not hydrographs and carry no peaks.
   bool peak_summary = true;
+  // The time axis comes from -dt and the length of the first series: the
+  // file's own times are too coarse to build it from.
+  bool axis_from_step_switch = false;
+  // Every series starts at the axis' first step and runs to its last.
+  bool series_fill_axis = false;
+  // False where the series are bound by memory only, not by the tables'
+  // limits of values and steps.
+  bool within_table_limits = true;
+  // Added to each output's name after the input's stem, so that outputs of
+  // other selections from the same file never replace them; null for none.
+  RunWordsFunction output_tag = nullptr;
+  // The heading of the summary's column of peaks; null for "Q Peak".
+  RunWordsFunction peak_heading = nullptr;
 };
 
 // Every input kind, in the order the usage lists them. The command line
 // takes its input switches from these rows.
 inline constexpr InputKind k_input_kinds[] = {
-    {InputFormat::kolva, "kolva", "-kolva", "KOLVA fixed field formatted files.", read_kolva},
-    {InputFormat::rafts,
-     "rafts",
-     "-rafts",
-     "XP-RAFTS .loc or .tot files.",
-     read_rafts,
-     true,
-     false,
-     {list_rafts_storms, true, report_rafts_storms}},
-    {InputFormat::rorb, "rorb", "-rorb", "RORB .out files (-dt argument must also be specified).",
-     read_rorb},
-    {InputFormat::rows,
-     "row",
-     "-rows",
-     "Data blocks in one or more rows (no time data exists).",
-     read_rows,
-     true,
-     false,
-     {},
-     false},
-    {InputFormat::urbs, "urbs", "-urbs", "URBS .q files.", read_urbs},
-    {InputFormat::wbnm,
-     "wbnm",
-     "-wbnm",
-     "WBNM _Meta.out file (DEFAULT INPUT FORMAT).",
-     read_wbnm,
-     true,
-     true,
-     {list_wbnm_storms, false, nullptr}},
-    {InputFormat::xp, "xp", "-xp", "XP .int or .ext results files.", read_xp, false},
-    {InputFormat::swmm, "swmm", "-swmm", "SWMM 5 .out results files: node total inflows.",
-     read_swmm, false},
+    {.format = InputFormat::kolva,
+     .file_kind = FileKind::kolva,
+     .switch_name = "kolva",
+     .usage_name = "-kolva",
+     .usage_line = "KOLVA fixed field formatted files.",
+     .read = read_kolva},
+    {.format = InputFormat::rafts,
+     .file_kind = FileKind::rafts,
+     .switch_name = "rafts",
+     .usage_name = "-rafts",
+     .usage_line = "XP-RAFTS .loc or .tot files.",
+     .read = read_rafts,
+     .storms = {.list = list_rafts_storms,
+                .names_from_event_file = true,
+                .report = report_rafts_storms}},
+    {.format = InputFormat::rorb,
+     .file_kind = FileKind::rorb,
+     .switch_name = "rorb",
+     .usage_name = "-rorb",
+     .usage_line = "RORB .out files (-dt argument must also be specified).",
+     .read = read_rorb,
+     .axis_from_step_switch = true,
+     .series_fill_axis = true},
+    {.format = InputFormat::rows,
+     .file_kind = FileKind::rows,
+     .switch_name = "row",
+     .usage_name = "-rows",
+     .usage_line = "Data blocks in one or more rows (no time data exists).",
+     .read = read_rows,
+     .peak_summary = false},
+    {.format = InputFormat::urbs,
+     .file_kind = FileKind::urbs,
+     .switch_name = "urbs",
+     .usage_name = "-urbs",
+     .usage_line = "URBS .q files.",
+     .read = read_urbs,
+     .series_fill_axis = true},
+    {.format = InputFormat::wbnm,
+     .file_kind = FileKind::wbnm,
+     .switch_name = "wbnm",
+     .usage_name = "-wbnm",
+     .usage_line = "WBNM _Meta.out file (DEFAULT INPUT FORMAT).",
+     .read = read_wbnm,
+     .total_and_local = true,
+     .storms = {.list = list_wbnm_storms}},
+    {.format = InputFormat::xp,
+     .file_kind = FileKind::xp,
+     .switch_name = "xp",
+     .usage_name = "-xp",
+     .usage_line = "XP .int or .ext results files.",
+     .read = read_xp,
+     .line_input = false},
+    {.format = InputFormat::swmm,
+     .file_kind = FileKind::swmm,
+     .switch_name = "swmm",
+     .usage_name = "-swmm",
+     .usage_line = "SWMM 5 .out results files: node total inflows.",
+     .read = read_swmm,
+     .line_input = false,
+     .within_table_limits = false,
+     .output_tag = swmm_run_output_tag,
+     .peak_heading = swmm_run_peak_heading},
 };
 
 // The row of the input kind.
 const InputKind& input_kind(InputFormat format);
+const InputKind& input_kind(FileKind kind);
 
 // The switches of every input kind but this one, as a message offers them:
 // "-kolva, -rafts, ..., -xp or -swmm".

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "library/readers_table.h"
 #include "support/errors.h"
 #include "support/number_format.h"
 #include "support/text.h"
@@ -99,13 +100,13 @@ void check_own_times(const HydrographStore& store, const Series& series) {
   }
 }
 
-// RORB times are too coarse to build an axis from: it comes from -dt and
-// the length of the first series.
-void axis_from_dt(HydrographStore& store, float dt) {
+// The axis of a kind whose times are too coarse to build one from: the step
+// the run gives (-dt) and the length of the first series.
+void axis_from_step(HydrographStore& store, float step) {
   std::int32_t n = store.series_count >= 1 ? store.at(1).count : 0;
-  store.axis.start = dt;
-  store.axis.end = dt * static_cast<float>(n);
-  store.axis.step = dt;
+  store.axis.start = step;
+  store.axis.end = step * static_cast<float>(n);
+  store.axis.step = step;
   store.axis.steps = n;
 }
 
@@ -157,15 +158,9 @@ void report_axis(const HydrographStore& store, MessageSink& messages) {
   messages.progress("Max increments:" + int_field(store.axis.steps, 6) + "\n");
 }
 
-// SWMM 5 results are bound by memory only; every other input by the
-// tables' limits.
-bool bounded_input(const RunOptions& options) {
-  return options.input_format != InputFormat::swmm;
-}
-
-void pad_with_zeros(HydrographStore& store, const RunOptions& options) {
-  bool local = options.input_format == InputFormat::wbnm;
-  const bool bounded = bounded_input(options);
+void pad_with_zeros(HydrographStore& store, const RunOptions& options, const InputKind& kind) {
+  const bool local = kind.total_and_local;
+  const bool bounded = kind.within_table_limits;
   if (options.zero_start) {
     if (bounded && store.axis.steps >= k_max_values) {
       limit_exceeded(k_max_values, " points in a time-series with zero flow added at the start.");
@@ -201,14 +196,14 @@ void place_series(const HydrographStore& store, Series& series) {
 }  // namespace
 
 void derive_time_base(HydrographStore& store, const RunOptions& options, MessageSink& messages) {
-  bool rorb = options.input_format == InputFormat::rorb;
-  if (rorb) {
-    axis_from_dt(store, options.step_minutes);
+  const InputKind& kind = input_kind(options.input_format);
+  if (kind.axis_from_step_switch) {
+    axis_from_step(store, options.step_minutes);
   } else {
-    axis_from_series(store, bounded_input(options));
+    axis_from_series(store, kind.within_table_limits);
   }
   report_axis(store, messages);
-  pad_with_zeros(store, options);
+  pad_with_zeros(store, options, kind);
 
   // .ts2 writes every series on its own times, off the common axis.
   if (options.output_format == OutputFormat::ts2) {
@@ -216,8 +211,7 @@ void derive_time_base(HydrographStore& store, const RunOptions& options, Message
   }
   for (std::int32_t i = 1; i <= store.series_count; ++i) {
     Series& series = store.at(i);
-    // URBS and RORB series all start at the first step and run to the last.
-    if (options.input_format == InputFormat::urbs || rorb) {
+    if (kind.series_fill_axis) {
       series.first_step = 1;
       series.last_step = store.axis.steps;
     } else if (const Series* before = i > 1 ? &store.at(i - 1) : nullptr;

@@ -431,4 +431,12 @@ void read_swmm(ReaderRun& run) {
   }
 }
 
+std::string swmm_run_output_tag(const RunOptions& options) {
+  return swmm_output_tag(options.swmm_objects, options.swmm_variable);
+}
+
+std::string swmm_run_peak_heading(const RunOptions& options) {
+  return swmm_summary_header(options.swmm_objects, options.swmm_variable);
+}
+
 }  // namespace flowpack

@@ -20,4 +20,10 @@ namespace flowpack {
 // converted; a WARNING says how many and sets the store's input_warning.
 void read_swmm(ReaderRun& run);
 
+// What the outputs' names carry and the summary's column of peaks is
+// headed, for the objects and variable the run's switches select
+// (swmm_output_tag and swmm_summary_header).
+std::string swmm_run_output_tag(const RunOptions& options);
+std::string swmm_run_peak_heading(const RunOptions& options);
+
 }  // namespace flowpack
