@@ -15,6 +15,7 @@
 #include "support/platform.h"
 #include "support/text.h"
 #include "support/units.h"
+#include "writers/output_formats.h"
 
 namespace flowpack {
 
@@ -121,15 +122,18 @@ void select_swmm_variable(Parse& p, std::string_view value) {
   p.options().swmm_variable.assign(name);
 }
 
-template <OutputFormat format>
+// Selecting an output format: the switch of row I of the output formats.
+template <std::size_t I>
 void select_output(Parse& p, std::string_view) {
-  p.options().output_format = format;
+  p.options().output_format = k_output_kinds[I].format;
 }
 
-template <OutputFormat format>
-constexpr SwitchRow output_row(std::string_view name, std::string_view shown,
-                               std::string_view help) {
-  return {name, select_output<format>, SwitchGroup::output_format, shown, help};
+// The output formats' switches, one row each, taken from the writer table.
+template <std::size_t... I>
+constexpr auto output_format_rows(std::index_sequence<I...>) {
+  return std::array<SwitchRow, sizeof...(I)>{
+      SwitchRow{k_output_kinds[I].switch_name, select_output<I>, SwitchGroup::output_format,
+                k_output_kinds[I].usage_name, k_output_kinds[I].usage_line}...};
 }
 
 // The switches other than the input kinds, in the order of the usage text.
@@ -145,12 +149,6 @@ constexpr auto k_other_switches = std::to_array<SwitchRow>({
     {"var", select_swmm_variable, SwitchGroup::input_option, "-var<name>",
      "SWMM 5 variable of those objects instead, eg. -vardepth,\n"
      "or a pollutant, eg. -varTSS (implies -swmm)."},
-    output_row<OutputFormat::csv>("csv", "-csv", "Output file(s) in .csv format."),
-    output_row<OutputFormat::ts1>("ts1", "-ts1",
-                                  "Output file(s) in .ts1 format (DEFAULT OUTPUT FORMAT)."),
-    output_row<OutputFormat::ts2>("ts2", "-ts2",
-                                  "Output file(s) in .ts2 format, every series with its own\n"
-                                  "times (not with -wbnm, -mw or -mr)."),
     {"b", [](Parse& p, std::string_view) { p.options().batch = true; }, SwitchGroup::other, "-b",
      "Batch process, ie. no Press Enter required when finished."},
     {"j",
@@ -222,7 +220,9 @@ constexpr std::array<SwitchRow, N + M> joined(const std::array<SwitchRow, N>& a,
 // No name begins another, so no row can hide a later one and the order is
 // free to follow the usage text.
 constexpr auto k_switches =
-    joined(input_kind_rows(std::make_index_sequence<std::size(k_input_kinds)>{}), k_other_switches);
+    joined(joined(input_kind_rows(std::make_index_sequence<std::size(k_input_kinds)>{}),
+                  output_format_rows(std::make_index_sequence<std::size(k_output_kinds)>{})),
+           k_other_switches);
 
 // Guards the table's order: with no name beginning another, at most one row
 // can match an argument, so a new switch cannot be hidden by an older one.

@@ -26,10 +26,8 @@
 #include "support/platform.h"
 #include "support/text.h"
 #include "support/units.h"
-#include "writers/csv_writer.h"
+#include "writers/output_formats.h"
 #include "writers/peak_summary.h"
-#include "writers/ts1_writer.h"
-#include "writers/ts2_writer.h"
 
 namespace flowpack {
 
@@ -56,18 +54,6 @@ std::vector<FoundFile> files_named_by(const std::string& argument) {
   return found;
 }
 
-const char* converting_text(OutputFormat format) {
-  switch (format) {
-    case OutputFormat::csv:
-      return "\nConverting to .csv: ";
-    case OutputFormat::ts2:
-      return "\nConverting to .ts2: ";
-    case OutputFormat::ts1:
-      break;
-  }
-  return "\nConverting to .ts1: ";
-}
-
 // What the outputs of the run carry in their names after the input's stem:
 // the kind and variable of a SWMM 5 file, so that reading another of its
 // kinds or variables never replaces them.
@@ -91,26 +77,15 @@ FileOutputs single_output_names(const std::string& file_name, const RunOptions& 
   if (const std::string tag = output_tag(options); !tag.empty()) {
     matched = path_without_extension(matched) + tag + file_extension(matched);
   }
-  const bool wbnm = kind.total_and_local;
-  std::string out;
+  const OutputKind& format = output_kind(options.output_format);
+  const std::string extension(format.extension);
+  std::string out = matched + extension;
   std::string loc;
-  switch (options.output_format) {
-    case OutputFormat::ts1:
-      if (wbnm) {
-        std::string fp = path_without_extension(matched);
-        out = fp + "_tot.ts1";
-        loc = fp + "_loc.ts1";
-      } else {
-        out = matched + ".ts1";
-      }
-      break;
-    case OutputFormat::ts2:
-      out = matched + ".ts2";
-      break;
-    case OutputFormat::csv:
-      out = matched + (wbnm ? "_tot.csv" : ".csv");
-      loc = wbnm ? matched + "_loc.csv" : "";
-      break;
+  if (kind.total_and_local) {
+    const std::string stem =
+        format.total_and_local_keep_extension ? matched : path_without_extension(matched);
+    out = stem + "_tot" + extension;
+    loc = stem + "_loc" + extension;
   }
   outputs.main.push_back(out);
   outputs.local.push_back(loc);
@@ -132,40 +107,12 @@ std::vector<std::string> files_of_output(const FileOutputs& outputs, std::size_t
 // The console lines naming those outputs.
 void announce_single_output(const FileOutputs& outputs, const RunOptions& options,
                             const InputKind& kind) {
-  const std::string& out = outputs.main.front();
-  const std::string& loc = outputs.local.front();
-  switch (options.output_format) {
-    case OutputFormat::ts1:
-      if (kind.total_and_local) {
-        console_write("   TS1 Total Hydrographs Output File: " + out + "\n");
-        console_write("   TS1 Local Hydrographs Output File: " + loc + "\n");
-      } else {
-        console_write("   TS1 Output File: " + out + "\n");
-      }
-      break;
-    case OutputFormat::ts2:
-      console_write("   TS2 Output File: " + out + "\n");
-      break;
-    case OutputFormat::csv:
-      console_write("   CSV Output File: " + out + "\n");
-      if (kind.total_and_local) {
-        console_write("   CSV Output File: " + loc + "\n");
-      }
-      break;
-  }
-}
-
-void write_output(const WriteContext& context) {
-  switch (context.options.output_format) {
-    case OutputFormat::ts1:
-      write_ts1(context);
-      return;
-    case OutputFormat::csv:
-      write_csv(context);
-      return;
-    case OutputFormat::ts2:
-      write_ts2(context);
-      return;
+  const OutputKind& format = output_kind(options.output_format);
+  if (kind.total_and_local) {
+    console_write(output_line(format, format.total_line) + outputs.main.front() + "\n");
+    console_write(output_line(format, format.local_line) + outputs.local.front() + "\n");
+  } else {
+    console_write(output_line(format) + outputs.main.front() + "\n");
   }
 }
 
@@ -219,7 +166,8 @@ void start_file(const FoundFile& found, const RunOptions& options, HydrographSto
   store.input_warning = false;
   store.file_parts.push_back(file_stem(found.name).substr(0, 40));
   clear_series_values(store);
-  console_write(std::string(converting_text(options.output_format)) + found.name + "\n");
+  console_write("\nConverting to " + std::string(output_kind(options.output_format).extension) +
+                ": " + found.name + "\n");
 }
 
 // The file's outputs, one (or a total and a local one) per storm. The storms
@@ -231,9 +179,10 @@ FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, cons
   if (options.multi_event) {
     outputs = prepare_events(found, options, kind, store);
   }
-  if (options.output_format == OutputFormat::ts2 && (kind.total_and_local || options.multi_event)) {
-    console_write(
-        "   TS2 Output Format not supported for WBNM format or multiple event switch.\n");
+  if (const OutputKind& format = output_kind(options.output_format);
+      !format.common_axis && (kind.total_and_local || options.multi_event)) {
+    console_write("   " + std::string(format.name) +
+                  " Output Format not supported for WBNM format or multiple event switch.\n");
     end_run(1);
   }
   if (options.multi_event) {
@@ -243,6 +192,13 @@ FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, cons
     announce_single_output(outputs, options, kind);
   }
   return outputs;
+}
+
+// .ts1 and .csv rows are periods, written in turn: their values can be read
+// as they are written. Other outputs, and zeros added before or after,
+// need the series whole.
+bool values_read_as_written(const RunOptions& options) {
+  return output_kind(options.output_format).common_axis && !options.zero_start && !options.zero_end;
 }
 
 // The input as the reader is handed it: its lines from a unit opened here,
@@ -288,10 +244,12 @@ void convert_storms(const FoundFile& found, const RunOptions& options, const Inp
                   found.name,
                   found.path,
                   o < outputs.storms.size() ? &outputs.storms[o] : nullptr,
-                  &messages};
+                  &messages,
+                  values_read_as_written(options)};
     kind.read(run);
     derive_time_base(store, options, messages);
-    write_output(WriteContext{store, options, found.name, main_unit, local_unit});
+    output_kind(options.output_format)
+        .write(WriteContext{store, options, found.name, main_unit, local_unit});
     finish_value_source(store);
     close_unit(main_unit);
     close_unit(local_unit);

@@ -11,6 +11,7 @@
 #include "support/line_reader.h"
 #include "support/text.h"
 #include "support/units.h"
+#include "writers/output_formats.h"
 #include "writers/peak_summary.h"
 
 namespace flowpack {
@@ -137,10 +138,11 @@ void name_event_outputs(const FoundFile& found, const RunOptions& options, const
                         FileOutputs& outputs) {
   check_event_names(outputs.events);
   const bool two_outputs = kind.total_and_local;
-  const bool csv = options.output_format == OutputFormat::csv;
+  const OutputKind& format = output_kind(options.output_format);
+  const std::string total_line = output_line(format, format.storm_total_line);
   const std::string fp = path_without_extension(found.name);
   const std::string ext = without_wildcards(file_extension(found.name));
-  const char* suffix = csv ? ".csv" : ".ts1";
+  const std::string suffix(format.extension);
   for (std::size_t e = 0; e < outputs.events.size(); ++e) {
     const std::string& event = outputs.events[e];
     const bool carries_unit = e < outputs.storms.size() && outputs.storms[e].event_carries_unit;
@@ -151,20 +153,13 @@ void name_event_outputs(const FoundFile& found, const RunOptions& options, const
       const char* unit = carries_unit ? "" : "min";
       std::string out = base + unit + "_tot" + suffix;
       std::string loc = base + unit + "_loc" + suffix;
-      if (csv) {
-        console_write("   CSV Output File: " + out + "\n");
-        console_write("   CSV Output File: " + loc + "\n");
-      } else {
-        console_write("   TS1 Total Hydrographs Output File Based On: " + out + "\n");
-        console_write("   TS1 Local Hydrographs Output File Based On: " + loc + "\n");
-      }
+      console_write(total_line + out + "\n");
+      console_write(output_line(format, format.storm_local_line) + loc + "\n");
       outputs.main.push_back(std::move(out));
       outputs.local.push_back(std::move(loc));
     } else {
       std::string out = base + ext + suffix;
-      console_write(
-          (csv ? "   CSV Output File: " : "   TS1 Total Hydrographs Output File Based On: ") + out +
-          "\n");
+      console_write(total_line + out + "\n");
       outputs.main.push_back(std::move(out));
       outputs.local.emplace_back();
     }

@@ -258,7 +258,8 @@ void read_storms(const std::string& path, const InputKind& kind, const RunOption
                      path,
                      path,
                      run.multi_event ? &storms[e] : nullptr,
-                     &messages};
+                     &messages,
+                     true};
     kind.read(reader);
     derive_time_base(store, run, messages);
     results.storms.push_back(

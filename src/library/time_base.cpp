@@ -8,6 +8,7 @@
 #include "support/errors.h"
 #include "support/number_format.h"
 #include "support/text.h"
+#include "writers/output_formats.h"
 
 namespace flowpack {
 
@@ -205,8 +206,8 @@ void derive_time_base(HydrographStore& store, const RunOptions& options, Message
   report_axis(store, messages);
   pad_with_zeros(store, options, kind);
 
-  // .ts2 writes every series on its own times, off the common axis.
-  if (options.output_format == OutputFormat::ts2) {
+  // A format that writes every series on its own times needs no steps.
+  if (!output_kind(options.output_format).common_axis) {
     return;
   }
   for (std::int32_t i = 1; i <= store.series_count; ++i) {

@@ -52,6 +52,10 @@ struct ReaderRun {
   // Where the reader's progress lines and warnings go; none are kept when
   // null.
   MessageSink* messages = nullptr;
+  // The caller reads each period's values as the outputs write its row
+  // (store.value_source), so a reader that can may leave them in the file;
+  // false: the series must hold them.
+  bool values_may_stay_in_file = false;
 
   // A progress line, and a WARNING about the input at `line` (0: the file).
   void say(std::string_view text) const {

@@ -3,6 +3,7 @@
 #include "support/output_file.h"
 #include "support/text.h"
 #include "support/units.h"
+#include "writers/output_formats.h"
 
 namespace flowpack {
 
@@ -55,8 +56,7 @@ void write_event_summary(const HydrographStore& store, const RunOptions& options
   int unit = open_unit(FileRole::output, file_name);
   {
     OutputFile out(unit_stream(unit));
-    out.text(options.times_in_hours && options.output_format == OutputFormat::csv ? "Time (hr)   "
-                                                                                  : "Time (min)  ");
+    out.text(times_in_hours(options) ? "Time (hr)   " : "Time (min)  ");
     for (const std::string& event : events) {
       out.text(",");
       out.text(rtrim(event));

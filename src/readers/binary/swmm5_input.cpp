@@ -286,15 +286,6 @@ class PeriodValues final : public ValueSource {
   std::vector<char> has_largest_;
 };
 
-// .ts1 and .csv rows are periods, written in turn: their values can be read
-// as they are written. Other outputs, and zeros added before or after,
-// need the series whole.
-bool values_as_written(const RunOptions& options) {
-  return (options.output_format == OutputFormat::ts1 ||
-          options.output_format == OutputFormat::csv) &&
-         !options.zero_start && !options.zero_end;
-}
-
 // Every period's values into the series, and the times on the scratch axis;
 // the number of periods read.
 std::int32_t hold_values(HydrographStore& store, PeriodValues& file, std::int32_t first,
@@ -404,7 +395,7 @@ void read_swmm(ReaderRun& run) {
   }
   const PeriodClock clock(file->layout);
   const bool on_clock = clock.agrees(file->in, file->layout);
-  const bool streamed = values_as_written(run.options);
+  const bool streamed = run.values_may_stay_in_file;
   const std::int32_t read = streamed ? stream_values(store, *file, first, clock, on_clock)
                                      : hold_values(store, *file, first, clock, on_clock);
   run.say("...Finished Extracting Data\n");

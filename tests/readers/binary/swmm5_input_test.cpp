@@ -31,8 +31,6 @@ class Swmm5Input : public flowpack_test::ConsoleTest {
     options.input_format = InputFormat::swmm;
     options.swmm_objects = objects;
     options.swmm_variable = variable;
-    // .ts2 output needs the series whole: the values are then in the store.
-    options.output_format = OutputFormat::ts2;
     ConsoleSink messages;
     ReaderRun run{nullptr, store, options, 1, "model.out", path, nullptr, &messages};
     try {
