@@ -7,6 +7,7 @@
 
 #include "analysis/critical_page.h"
 #include "analysis/storm_duration.h"
+#include "analysis/table_csv.h"
 #include "support/console.h"
 #include "support/output_file.h"
 #include "support/text.h"
@@ -130,54 +131,57 @@ std::vector<double> group_durations(const std::vector<Storm>& storms) {
   return durations;
 }
 
-std::string critical_table(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
-                           const std::vector<LocationCritical>& results) {
+std::string flow_unit_words(std::string_view units) {
+  return units.empty() ? std::string("in the flow units of the input") : "in " + std::string(units);
+}
+
+ResultTable critical_rows(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
+                          const std::vector<LocationCritical>& results, std::string_view units) {
   const std::vector<double> durations = group_durations(storms);
-  std::string out;
-  for (std::string_view title : {"ID", "Critical duration (min)", "Median peak",
-                                 "Representative storm", "Representative peak", "Storms"}) {
-    if (title != "ID") {
-      out.push_back(',');
-    }
-    append_quoted(out, title);
-  }
+  const std::string flow = flow_unit_words(units);
+  ResultTable table;
+  table.columns = {
+      {"ID", CellKind::text, "the location: a hydrograph, node or link of the model"},
+      {"Critical duration (min)", CellKind::number,
+       "the duration whose ensemble has the largest median peak, in minutes"},
+      {"Median peak", CellKind::number, "the critical duration's median peak, " + flow},
+      {"Representative storm", CellKind::text,
+       "the storm of the critical duration whose peak is the smallest at or above its median"},
+      {"Representative peak", CellKind::number, "that storm's peak, " + flow},
+      {"Storms", CellKind::number, "the storms with a peak at the location, a count"},
+  };
   for (double minutes : durations) {
-    out.push_back(',');
-    append_quoted(out, "Median " + minutes_text(minutes) + " min");
+    table.columns.push_back({"Median " + minutes_text(minutes) + " min", CellKind::number,
+                             "the median peak of the " + minutes_text(minutes) +
+                                 " min storms, " + flow});
   }
-  out.append("\r\n");
   for (std::size_t k = 0; k < results.size() && k < ids.size(); ++k) {
     const LocationCritical& row = results[k];
-    append_quoted(out, rtrim(ids[k]));
-    out.push_back(',');
+    table.cells.emplace_back(rtrim(ids[k]));
     if (row.found) {
       const Member& representative = row.members[row.representative];
-      right_aligned(out, minutes_text(row.critical_minutes));
-      out.push_back(',');
-      right_aligned(out, peak_text(row.median));
-      out.push_back(',');
-      append_quoted(out, storms[representative.storm].name);
-      out.push_back(',');
-      right_aligned(out, peak_text(representative.peak));
+      add_row(table, {minutes_text(row.critical_minutes), peak_text(row.median),
+                      storms[representative.storm].name, peak_text(representative.peak)});
     } else {
-      // Nothing to name: empty cells, the text cell quoted as ever.
-      out.append(",,\"\",");
+      // Nothing to name: empty cells.
+      add_row(table, {"", "", "", ""});
     }
-    out.push_back(',');
-    right_aligned(out, std::to_string(row.members.size()));
+    table.cells.push_back(std::to_string(row.members.size()));
     std::size_t d = 0;
     for (double minutes : durations) {
-      out.push_back(',');
       while (d < row.durations.size() && row.durations[d].minutes < minutes) {
         ++d;
       }
-      if (d < row.durations.size() && row.durations[d].minutes == minutes) {
-        right_aligned(out, peak_text(row.durations[d].median));
-      }
+      const bool run = d < row.durations.size() && row.durations[d].minutes == minutes;
+      table.cells.push_back(run ? peak_text(row.durations[d].median) : std::string());
     }
-    out.append("\r\n");
   }
-  return out;
+  return table;
+}
+
+std::string critical_table(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
+                           const std::vector<LocationCritical>& results) {
+  return table_csv(critical_rows(ids, storms, results, ""));
 }
 
 std::string critical_page_name(std::string_view table_name) {

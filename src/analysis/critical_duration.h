@@ -10,12 +10,14 @@
 // smallest at or above that median (ties: the first in run order).
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/hydrograph_store.h"
+#include "store/result_table.h"
 
 namespace flowpack {
 
@@ -25,6 +27,8 @@ struct Storm {
   std::string name;
   double minutes = 0.0;
   std::vector<PeakCell> peaks;
+  std::string file;             // the input it was read from
+  std::optional<long> pattern;  // where its name gives one
 };
 
 // A storm's peak at one location.
@@ -64,7 +68,15 @@ std::vector<LocationCritical> critical_of_group(const std::vector<Storm>& storms
 // The durations of the group, ascending, each once.
 std::vector<double> group_durations(const std::vector<Storm>& storms);
 
-// The table as .csv text: a header and one row per location.
+// The table's rows: a header and one row per location; `units` are the
+// peaks' flow units where the input states them.
+ResultTable critical_rows(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
+                          const std::vector<LocationCritical>& results, std::string_view units);
+
+// The peaks' units in a column's meaning: "in m3/s", or the input's words.
+std::string flow_unit_words(std::string_view units);
+
+// The table as .csv text.
 std::string critical_table(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
                            const std::vector<LocationCritical>& results);
 

@@ -18,6 +18,9 @@ struct StudyFiles {
   std::string title;                     // "Flood study: " and the storms' folder
   std::vector<std::string> table_names;  // each group's table, in group order
   std::string units;                     // of the peaks, where the inputs state them
+  // The study's other files beside the page, linked from it (the study
+  // table, the peaks, the workbook); none on a group's own page.
+  std::vector<std::string> beside;
 };
 
 // The study page of `groups`; over one group, that group's own page.

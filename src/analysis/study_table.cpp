@@ -1,9 +1,13 @@
 #include "analysis/study_table.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "analysis/aep_text.h"
 #include "analysis/storm_duration.h"
 #include "analysis/storm_name.h"
+#include "analysis/table_csv.h"
 #include "support/output_file.h"
 #include "support/text.h"
 
@@ -28,18 +32,23 @@ std::vector<std::size_t> study_order(const std::vector<StudyGroup>& groups) {
   return order;
 }
 
-std::string study_table(const std::vector<std::string>& ids,
-                        const std::vector<StudyGroup>& groups) {
+ResultTable study_rows(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
+                       std::string_view units) {
   const std::vector<std::size_t> order = study_order(groups);
-  std::string out;
-  for (std::string_view title : {"ID", "Group", "AEP (%)", "Critical duration (min)", "Median peak",
-                                 "Representative storm", "Representative peak", "Storms"}) {
-    if (title != "ID") {
-      out.push_back(',');
-    }
-    append_quoted(out, title);
-  }
-  out.append("\r\n");
+  const std::string flow = flow_unit_words(units);
+  ResultTable table;
+  table.columns = {
+      {"ID", CellKind::text, "the location: a hydrograph, node or link of the model"},
+      {"Group", CellKind::text, "the design event: the storms' names without duration and pattern"},
+      {"AEP (%)", CellKind::number, "the annual exceedance probability the group's name states, in %"},
+      {"Critical duration (min)", CellKind::number,
+       "the duration whose ensemble has the largest median peak, in minutes"},
+      {"Median peak", CellKind::number, "the critical duration's median peak, " + flow},
+      {"Representative storm", CellKind::text,
+       "the storm of the critical duration whose peak is the smallest at or above its median"},
+      {"Representative peak", CellKind::number, "that storm's peak, " + flow},
+      {"Storms", CellKind::number, "the group's storms with a peak at the location, a count"},
+  };
   for (std::size_t k = 0; k < ids.size(); ++k) {
     for (std::size_t g : order) {
       const StudyGroup& group = groups[g];
@@ -48,27 +57,94 @@ std::string study_table(const std::vector<std::string>& ids,
       }
       const LocationCritical& row = group.results[k];
       const Member& representative = row.members[row.representative];
-      append_quoted(out, rtrim(ids[k]));
-      out.push_back(',');
-      append_quoted(out, group.name);
-      out.push_back(',');
-      if (group.aep_percent) {
-        right_aligned(out, shortest_text(*group.aep_percent));
-      }
-      out.push_back(',');
-      right_aligned(out, minutes_text(row.critical_minutes));
-      out.push_back(',');
-      right_aligned(out, peak_text(row.median));
-      out.push_back(',');
-      append_quoted(out, group.storms[representative.storm].name);
-      out.push_back(',');
-      right_aligned(out, peak_text(representative.peak));
-      out.push_back(',');
-      right_aligned(out, std::to_string(row.members.size()));
-      out.append("\r\n");
+      add_row(table, {std::string(rtrim(ids[k])), group.name,
+                      group.aep_percent ? aep_text(*group.aep_percent) : std::string(),
+                      minutes_text(row.critical_minutes), peak_text(row.median),
+                      group.storms[representative.storm].name, peak_text(representative.peak),
+                      std::to_string(row.members.size())});
     }
   }
-  return out;
+  return table;
+}
+
+std::string study_table(const std::vector<std::string>& ids,
+                        const std::vector<StudyGroup>& groups) {
+  return table_csv(study_rows(ids, groups, ""));
+}
+
+ResultTable peak_rows(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
+                      std::string_view units) {
+  ResultTable table;
+  table.columns = {
+      {"Storm", CellKind::text, "the storm: the file or simulation it was read from"},
+      {"Group", CellKind::text, "the design event: the storms' names without duration and pattern"},
+      {"AEP (%)", CellKind::number, "the annual exceedance probability the group's name states, in %"},
+      {"Duration (min)", CellKind::number, "the storm's duration read from its name, in minutes"},
+      {"Pattern", CellKind::number, "the temporal pattern's number read from its name"},
+      {"ID", CellKind::text, "the location: a hydrograph, node or link of the model"},
+      {"Peak", CellKind::number, "the storm's peak at the location, " + flow_unit_words(units)},
+      {"File", CellKind::text, "the input file the storm was read from"},
+  };
+  for (std::size_t g : study_order(groups)) {
+    const StudyGroup& group = groups[g];
+    const std::string aep = group.aep_percent ? aep_text(*group.aep_percent) : std::string();
+    std::vector<std::size_t> storms(group.storms.size());
+    for (std::size_t s = 0; s < storms.size(); ++s) {
+      storms[s] = s;
+    }
+    // Storms without a pattern number after those with one; run order last.
+    std::stable_sort(storms.begin(), storms.end(), [&](std::size_t a, std::size_t b) {
+      const Storm& x = group.storms[a];
+      const Storm& y = group.storms[b];
+      if (x.minutes != y.minutes) {
+        return x.minutes < y.minutes;
+      }
+      return x.pattern.value_or(std::numeric_limits<long>::max()) <
+             y.pattern.value_or(std::numeric_limits<long>::max());
+    });
+    for (std::size_t s : storms) {
+      const Storm& storm = group.storms[s];
+      const std::string minutes = minutes_text(storm.minutes);
+      const std::string pattern = storm.pattern ? std::to_string(*storm.pattern) : std::string();
+      for (std::size_t k = 0; k < storm.peaks.size() && k < ids.size(); ++k) {
+        const PeakCell& peak = storm.peaks[k];
+        if (peak.file == 0 || std::isnan(peak.q)) {
+          continue;
+        }
+        add_row(table, {storm.name, group.name, aep, minutes, pattern, std::string(rtrim(ids[k])),
+                        peak_text(peak.q), storm.file});
+      }
+    }
+  }
+  return table;
+}
+
+ResultTable storms_to_run_rows(const std::vector<std::string>& ids,
+                               const std::vector<StudyGroup>& groups) {
+  ResultTable table;
+  table.columns = {
+      {"Group", CellKind::text, "the design event: the storms' names without duration and pattern"},
+      {"AEP (%)", CellKind::number, "the annual exceedance probability the group's name states, in %"},
+      {"Storm", CellKind::text, "a storm that is the representative storm of some location"},
+      {"Duration (min)", CellKind::number, "its duration, in minutes"},
+      {"Locations", CellKind::number, "the locations whose critical case it is, a count"},
+      {"Critical case of", CellKind::text, "those locations' IDs"},
+      {"File", CellKind::text, "the input file the storm was read from"},
+  };
+  for (std::size_t g : study_order(groups)) {
+    const StudyGroup& group = groups[g];
+    for (const StormToRun& run : storms_to_run(group)) {
+      std::string locations;
+      for (std::size_t k : run.locations) {
+        locations += (locations.empty() ? "" : ", ") + std::string(rtrim(ids[k]));
+      }
+      const Storm& storm = group.storms[run.storm];
+      add_row(table, {group.name, group.aep_percent ? aep_text(*group.aep_percent) : std::string(),
+                      storm.name, minutes_text(storm.minutes), std::to_string(run.locations.size()),
+                      locations, storm.file});
+    }
+  }
+  return table;
 }
 
 std::vector<StormToRun> storms_to_run(const StudyGroup& group) {

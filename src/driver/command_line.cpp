@@ -173,6 +173,11 @@ constexpr auto k_other_switches = std::to_array<SwitchRow>({
      "Also find the critical storm duration of every location: a\n"
      "table and a page (_critical.csv, _critical.html) beside each\n"
      "peak summary.  Storm names must give their duration, eg. 60min."},
+    {"xlsx", [](Parse& p, std::string_view) { p.options().xlsx = true; }, SwitchGroup::other,
+     "-xlsx",
+     "With -crit, also write the study as one Excel workbook,\n"
+     "flowpack_study.xlsx: the study table, every group's table,\n"
+     "every peak, the storms to run and what each column means."},
     {"dss", [](Parse& p, std::string_view) { p.options().dss = true; }, SwitchGroup::other, "-dss",
      "Accepted for older command lines; has no effect."},
 });
@@ -258,6 +263,8 @@ constexpr auto k_usage_checks = std::to_array<CombinationCheck>({
     {[](const Parse& p) { return p.cl.options.crit && p.cl.options.informat == InputFormat::rows; },
      "ERROR - -crit switch needs results with locations; -rows input has none. Check input "
      "switches\n \n"},
+    {[](const Parse& p) { return p.cl.options.xlsx && !p.cl.options.crit; },
+     "ERROR - -xlsx switch writes the study of -crit; add -crit. Check input switches\n \n"},
     // Switches alone convert nothing; a batch script whose list of files came
     // out empty must see that as a failure, not as a finished run.
     {[](const Parse& p) { return !p.help && !p.usage && p.cl.inputs.empty(); },

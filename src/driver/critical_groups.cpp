@@ -12,6 +12,8 @@
 #include "analysis/storm_name.h"
 #include "analysis/study_page.h"
 #include "analysis/study_table.h"
+#include "analysis/table_csv.h"
+#include "driver/study_workbook.h"
 #include "support/console.h"
 #include "support/text.h"
 
@@ -21,6 +23,7 @@ namespace {
 
 constexpr std::string_view k_study_table = "flowpack_study.csv";
 constexpr std::string_view k_study_page = "flowpack_study.html";
+constexpr std::string_view k_peaks_table = "flowpack_peaks.csv";
 
 struct Group {
   std::string key;                   // with a multi-storm file's name before the storms' own key
@@ -235,6 +238,17 @@ bool one_per_duration(const std::vector<Storm>& storms) {
   return std::adjacent_find(minutes.begin(), minutes.end()) == minutes.end();
 }
 
+// Claims a file of the whole study; false, with a WARNING, when the run
+// wrote that name already.
+bool study_file_free(WrittenOutputs& written, const std::string& name) {
+  auto collision = claim_outputs(written, {name}, "the study");
+  if (collision) {
+    console_write("\nWARNING - " + name + " not written: it was already written in this run from " +
+                  collision->earlier_input + "\n");
+  }
+  return !collision;
+}
+
 }  // namespace
 
 void gather_storms(CriticalRun& run, StormOrigin origin, std::vector<StormColumn> storms,
@@ -257,7 +271,7 @@ std::string group_table_name(std::string_view key, std::string_view extension) {
   return name + "_critical" + std::string(extension) + ".csv";
 }
 
-bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
+bool write_run_critical(const HydrographStore& store, CriticalRun& run, WrittenOutputs& written_outputs) {
   std::vector<StormName> parts;
   for (const GatheredStorm& storm : run.storms) {
     parts.push_back(storm_name_parts(storm.name_read, run.plain_number_is_minutes));
@@ -276,6 +290,7 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
     }
   }
   std::vector<StudyGroup> written;
+  std::vector<ResultTable> group_tables;  // for the workbook
   std::vector<std::vector<StormName>> written_parts;
   StudyFiles files;
   const std::string folder = storms_folder(run);
@@ -292,8 +307,8 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
     study.aep_percent = aep_percent_in(group.key);
     for (std::size_t m = 0; m < group.members.size(); ++m) {
       StormColumn& column = run.storms[group.members[m]].column;
-      study.storms.push_back(
-          Storm{column.name, group.parts[m].duration.minutes, std::move(column.peaks)});
+      study.storms.push_back(Storm{column.name, group.parts[m].duration.minutes,
+                                   std::move(column.peaks), column.file, group.parts[m].pattern});
     }
     study.results = critical_of_group(study.storms, store.peak_count());
     if (sole[g]) {
@@ -303,6 +318,10 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
           study.results.begin(), study.results.begin() + static_cast<std::ptrdiff_t>(rows));
       write_critical_outputs(store.peak_locations, study.storms, results, table_name,
                              run.origins[*sole[g]].title);
+      if (run.workbook) {
+        group_tables.push_back(
+            critical_rows(store.peak_locations, study.storms, results, store.flow_units));
+      }
     } else {
       // Only the locations the group's storms have peaks at.
       std::vector<std::string> ids;
@@ -315,11 +334,15 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
       }
       // Its page is the study page of this group alone, titled with the
       // folder beside the group.
-      write_text_output(table_name, critical_table(ids, study.storms, results),
-                        "\nCritical duration table written: ");
+      ResultTable table = critical_rows(ids, study.storms, results, store.flow_units);
+      write_text_output(table_name, table_csv(table), "\nCritical duration table written: ");
+      if (run.workbook) {
+        group_tables.push_back(std::move(table));
+      }
       StudyFiles own{"Critical storm duration: " + study.name + " (" + folder + ")",
                      {table_name},
-                     store.flow_units};
+                     store.flow_units,
+                     {}};
       write_text_output(table_name.substr(0, table_name.size() - 4) + ".html",
                         study_page(store.peak_locations, {study}, own), "\nCritical duration page written: ");
     }
@@ -342,11 +365,43 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
       all_well = false;
     }
   }
+  if (written.empty()) {
+    return all_well;
+  }
+  // The long form and the workbook are named like no input's output, yet a
+  // run could still be asked to write them twice.
+  const bool peaks_free = study_file_free(written_outputs, std::string(k_peaks_table));
+  const bool workbook_free =
+      run.workbook && study_file_free(written_outputs, std::string(k_study_workbook));
+  all_well = all_well && peaks_free && (workbook_free || !run.workbook);
   if (written.size() >= 2) {
+    files.beside = {std::string(k_study_table)};
+    if (peaks_free) {
+      files.beside.emplace_back(k_peaks_table);
+    }
+    if (workbook_free) {
+      files.beside.emplace_back(k_study_workbook);
+    }
     write_text_output(std::string(k_study_table), study_table(store.peak_locations, written),
                       "\nStudy table written: ");
     write_text_output(std::string(k_study_page), study_page(store.peak_locations, written, files),
                       "\nStudy page written: ");
+  }
+  ResultTable peaks = peak_rows(store.peak_locations, written, store.flow_units);
+  if (peaks_free) {
+    write_text_output(std::string(k_peaks_table), table_csv(peaks), "\nPeak table written: ");
+  }
+  if (workbook_free) {
+    StudyWorkbookParts parts{store.peak_locations,
+                             &written,
+                             std::move(group_tables),
+                             files.table_names,
+                             std::string(k_study_table),
+                             std::move(peaks),
+                             std::string(k_peaks_table),
+                             store.flow_units,
+                             run.arguments};
+    all_well = write_study_workbook(std::string(k_study_workbook), std::move(parts)) && all_well;
   }
   return all_well;
 }

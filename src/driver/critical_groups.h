@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/output_names.h"
 #include "store/hydrograph_store.h"
 
 namespace flowpack {
@@ -20,6 +21,7 @@ namespace flowpack {
 struct StormColumn {
   std::string name;
   std::vector<PeakCell> peaks;
+  std::string file;  // the input it was read from
 };
 
 // Where a set of storms came from: one argument of files, or one
@@ -43,6 +45,8 @@ struct GatheredStorm {
 
 struct CriticalRun {
   bool plain_number_is_minutes = false;  // WBNM storm lines count in minutes
+  bool workbook = false;                 // -xlsx: the study's workbook too
+  std::vector<std::string> arguments;    // the run's inputs, for the workbook
   std::vector<StormOrigin> origins;
   std::vector<GatheredStorm> storms;
 };
@@ -52,12 +56,14 @@ struct CriticalRun {
 void gather_storms(CriticalRun& run, StormOrigin origin, std::vector<StormColumn> storms,
                    const std::vector<std::string>& names_read);
 
-// After the last argument: every group's table and page, and with two or
-// more groups the study table and page. A storm whose name gives no
-// duration, or two different ones, is named in a WARNING and its group's
-// table is not written; an ensemble that does not add up is warned. Returns
-// false when anything was warned.
-bool write_run_critical(const HydrographStore& store, CriticalRun& run);
+// After the last argument: every group's table and page, with two or more
+// groups the study table and page, every peak in long form
+// (flowpack_peaks.csv) and, if asked for, the workbook. A storm whose name
+// gives no duration, or two different ones, is named in a WARNING and its
+// group's table is not written; an ensemble that does not add up is warned.
+// The long form and the workbook are claimed in `written` like every
+// output. Returns false when anything was warned.
+bool write_run_critical(const HydrographStore& store, CriticalRun& run, WrittenOutputs& written);
 
 // The file name a group's table gets when it is not one origin's storms:
 // the key (or "storms" when empty) with every character a file name cannot

@@ -273,8 +273,10 @@ void end_storms(const FoundFile& found, const RunOptions& options, const FileOut
   std::vector<StormColumn> storms;
   if (options.crit) {
     for (std::size_t e = 0; e < outputs.events.size(); ++e) {
-      storms.push_back(StormColumn{outputs.events[e],
-                                   e < store.event_peaks.size() ? store.event_peaks[e] : std::vector<PeakCell>{}});
+      storms.push_back(StormColumn{
+          outputs.events[e],
+          e < store.event_peaks.size() ? store.event_peaks[e] : std::vector<PeakCell>{},
+          found.name});
     }
   }
   end_events(found, options, store, outputs);
@@ -360,7 +362,8 @@ void file_done(ArgumentFiles& done, const FoundFile& found, FileResult result,
   }
   done.converted_any = true;
   if (done.file_storms) {
-    done.storms.push_back(StormColumn{path_without_extension(found.name), std::move(file_peaks)});
+    done.storms.push_back(
+        StormColumn{path_without_extension(found.name), std::move(file_peaks), found.name});
     done.names_read.push_back(file_stem(found.name));
   }
   if (done.peak_base_name.empty()) {
@@ -521,6 +524,8 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
   store.multi_event = options.multi_event;
   CriticalRun critical;
   critical.plain_number_is_minutes = options.multi_wbnm;
+  critical.workbook = options.xlsx;
+  critical.arguments = inputs;
   WrittenOutputs written;
   for (std::size_t a = 0; a < inputs.size(); ++a) {
     store.current_arg = static_cast<std::int32_t>(a + 1);
@@ -579,7 +584,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
       }
     }
   }
-  if (options.crit && !write_run_critical(store, critical)) {
+  if (options.crit && !write_run_critical(store, critical, written)) {
     status = 1;
   }
   return status;

@@ -35,6 +35,8 @@ struct RunOptions {
   // -crit: the critical storm duration of every group of storms, as a table
   // and a page beside its peak summary.
   bool crit = false;
+  // -xlsx, beside -crit: the study in one workbook too.
+  bool xlsx = false;
   SwmmObjects swmm_objects = SwmmObjects::nodes;
   // -jN: files converted at once; 0 for one per hardware thread.
   std::int32_t workers = 0;
