@@ -10,7 +10,6 @@
 // smallest at or above that median (ties: the first in run order).
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,8 +26,6 @@ struct Storm {
   std::string name;
   double minutes = 0.0;
   std::vector<PeakCell> peaks;
-  std::string file;             // the input it was read from
-  std::optional<long> pattern;  // where its name gives one
 };
 
 // A storm's peak at one location.

@@ -8,7 +8,6 @@
 #include "analysis/storm_duration.h"
 #include "analysis/storm_name.h"
 #include "analysis/table_csv.h"
-#include "support/output_file.h"
 #include "support/text.h"
 
 namespace flowpack {
@@ -92,27 +91,29 @@ ResultTable peak_rows(const std::vector<std::string>& ids, const std::vector<Stu
     for (std::size_t s = 0; s < storms.size(); ++s) {
       storms[s] = s;
     }
+    auto pattern_of = [&group](std::size_t s) {
+      return s < group.patterns.size() ? group.patterns[s] : std::nullopt;
+    };
     // Storms without a pattern number after those with one; run order last.
     std::stable_sort(storms.begin(), storms.end(), [&](std::size_t a, std::size_t b) {
-      const Storm& x = group.storms[a];
-      const Storm& y = group.storms[b];
-      if (x.minutes != y.minutes) {
-        return x.minutes < y.minutes;
+      if (group.storms[a].minutes != group.storms[b].minutes) {
+        return group.storms[a].minutes < group.storms[b].minutes;
       }
-      return x.pattern.value_or(std::numeric_limits<long>::max()) <
-             y.pattern.value_or(std::numeric_limits<long>::max());
+      return pattern_of(a).value_or(std::numeric_limits<long>::max()) <
+             pattern_of(b).value_or(std::numeric_limits<long>::max());
     });
     for (std::size_t s : storms) {
       const Storm& storm = group.storms[s];
       const std::string minutes = minutes_text(storm.minutes);
-      const std::string pattern = storm.pattern ? std::to_string(*storm.pattern) : std::string();
+      const std::string pattern = pattern_of(s) ? std::to_string(*pattern_of(s)) : std::string();
+      const std::string file = s < group.files.size() ? group.files[s] : std::string();
       for (std::size_t k = 0; k < storm.peaks.size() && k < ids.size(); ++k) {
         const PeakCell& peak = storm.peaks[k];
         if (peak.file == 0 || std::isnan(peak.q)) {
           continue;
         }
         add_row(table, {storm.name, group.name, aep, minutes, pattern, std::string(rtrim(ids[k])),
-                        peak_text(peak.q), storm.file});
+                        peak_text(peak.q), file});
       }
     }
   }
@@ -141,7 +142,7 @@ ResultTable storms_to_run_rows(const std::vector<std::string>& ids,
       const Storm& storm = group.storms[run.storm];
       add_row(table, {group.name, group.aep_percent ? aep_text(*group.aep_percent) : std::string(),
                       storm.name, minutes_text(storm.minutes), std::to_string(run.locations.size()),
-                      locations, storm.file});
+                      locations, run.storm < group.files.size() ? group.files[run.storm] : ""});
     }
   }
   return table;

@@ -20,6 +20,10 @@ struct StudyGroup {
   std::string name;                   // the group key
   std::optional<double> aep_percent;  // where the key states it
   std::vector<Storm> storms;
+  // Of each storm, where known: the input it was read from, and the pattern
+  // number its name gives.
+  std::vector<std::string> files;
+  std::vector<std::optional<long>> patterns;
   std::vector<LocationCritical> results;  // location k at k-1
 };
 

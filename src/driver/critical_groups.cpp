@@ -307,8 +307,10 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run, WrittenO
     study.aep_percent = aep_percent_in(group.key);
     for (std::size_t m = 0; m < group.members.size(); ++m) {
       StormColumn& column = run.storms[group.members[m]].column;
-      study.storms.push_back(Storm{column.name, group.parts[m].duration.minutes,
-                                   std::move(column.peaks), column.file, group.parts[m].pattern});
+      study.storms.push_back(
+          Storm{column.name, group.parts[m].duration.minutes, std::move(column.peaks)});
+      study.files.push_back(column.file);
+      study.patterns.push_back(group.parts[m].pattern);
     }
     study.results = critical_of_group(study.storms, store.peak_count());
     if (sole[g]) {
