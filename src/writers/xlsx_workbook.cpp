@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <ctime>
+#include <map>
 #include <system_error>
 
 #include "support/text.h"
@@ -47,6 +48,20 @@ std::string failure_text(lxw_error error, int system_error) {
 struct Writer {
   lxw_workbook* book = nullptr;
   lxw_format* heading = nullptr;
+  lxw_format* number_heading = nullptr;  // right-aligned over its numbers
+  std::map<std::size_t, lxw_format*> decimals_formats;
+
+  // The format that shows a number with `decimals` decimals, as the .csv
+  // text writes it (7.000, not 7).
+  lxw_format* decimals_format(std::size_t decimals) {
+    auto [at, added] = decimals_formats.try_emplace(decimals, nullptr);
+    if (added) {
+      at->second = workbook_add_format(book);
+      const std::string pattern = "0." + std::string(decimals, '0');
+      format_set_num_format(at->second, pattern.c_str());
+    }
+    return at->second;
+  }
   lxw_error error = LXW_NO_ERROR;
   int system_error = 0;
 
@@ -61,14 +76,15 @@ struct Writer {
     const std::string cell(first_characters(value, k_cell_text_max));
     check(worksheet_write_string(sheet, row, column, cell.c_str(), format));
   }
-  void number(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, std::string_view value) {
+  void number(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, std::string_view value,
+              lxw_format* format) {
     double x = 0.0;
     auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), x);
     if (failed != std::errc{} || end != value.data() + value.size()) {
       text(sheet, row, column, value);  // "NaN" and the like stay as the .csv writes them
       return;
     }
-    check(worksheet_write_number(sheet, row, column, x, nullptr));
+    check(worksheet_write_number(sheet, row, column, x, format));
   }
 };
 
@@ -84,9 +100,30 @@ std::vector<double> column_widths(const ResultTable& table, std::size_t rows) {
   }
   std::vector<double> widths;
   for (std::size_t w : widest) {
-    widths.push_back(static_cast<double>(std::min(std::max<std::size_t>(w, 6), k_widest) + 1));
+    widths.push_back(static_cast<double>(std::min(std::max<std::size_t>(w, 6), k_widest) + 2));
   }
   return widths;
+}
+
+// The decimals every number of a column is written with, when they all have
+// the same number of them (0: none, or they differ).
+std::size_t column_decimals(const ResultTable& table, std::size_t column, std::size_t rows) {
+  std::size_t decimals = 0;
+  bool first = true;
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::string_view cell = table.cell(r, column);
+    if (cell.empty()) {
+      continue;
+    }
+    const std::size_t point = cell.find('.');
+    const std::size_t here = point == std::string_view::npos ? 0 : cell.size() - point - 1;
+    if (!first && here != decimals) {
+      return 0;
+    }
+    decimals = here;
+    first = false;
+  }
+  return decimals;
 }
 
 void write_sheet(Writer& w, const std::string& name, const WorkbookSheet& sheet,
@@ -112,6 +149,11 @@ void write_sheet(Writer& w, const std::string& name, const WorkbookSheet& sheet,
   }
   const auto last_column = static_cast<lxw_col_t>(table.columns.size() - 1);
   worksheet_freeze_panes(ws, static_cast<lxw_row_t>(top + 1), 0);
+  // Printed for a report: across the page, every column on it, the
+  // headings on every page.
+  worksheet_set_landscape(ws);
+  worksheet_fit_to_pages(ws, 1, 0);
+  w.check(worksheet_repeat_rows(ws, top, top));
   w.check(worksheet_autofilter(ws, top, 0, static_cast<lxw_row_t>(top + kept), last_column));
   if (cut) {
     w.text(ws, 0, 0,
@@ -121,8 +163,13 @@ void write_sheet(Writer& w, const std::string& name, const WorkbookSheet& sheet,
                                        : sheet.whole_in + " holds them all"));
     result.cut.push_back({name, kept, rows, sheet.whole_in});
   }
+  std::vector<lxw_format*> formats(table.columns.size(), nullptr);
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
-    w.text(ws, top, static_cast<lxw_col_t>(c), table.columns[c].heading, w.heading);
+    const bool number = table.columns[c].kind == CellKind::number;
+    w.text(ws, top, static_cast<lxw_col_t>(c), table.columns[c].heading,
+           number ? w.number_heading : w.heading);
+    const std::size_t decimals = number ? column_decimals(table, c, kept) : 0;
+    formats[c] = decimals > 0 ? w.decimals_format(decimals) : nullptr;
   }
   for (std::size_t r = 0; r < kept && w.error == LXW_NO_ERROR; ++r) {
     const auto row = static_cast<lxw_row_t>(top + 1 + r);
@@ -132,7 +179,7 @@ void write_sheet(Writer& w, const std::string& name, const WorkbookSheet& sheet,
         continue;
       }
       if (table.columns[c].kind == CellKind::number) {
-        w.number(ws, row, static_cast<lxw_col_t>(c), cell);
+        w.number(ws, row, static_cast<lxw_col_t>(c), cell, formats[c]);
       } else {
         w.text(ws, row, static_cast<lxw_col_t>(c), cell);
       }
@@ -209,6 +256,9 @@ WorkbookResult write_workbook(const std::string& path, const Workbook& workbook,
   }
   w.heading = workbook_add_format(w.book);
   format_set_bold(w.heading);
+  w.number_heading = workbook_add_format(w.book);
+  format_set_bold(w.number_heading);
+  format_set_align(w.number_heading, LXW_ALIGN_RIGHT);
   lxw_doc_properties properties{};
   properties.created = std::time(nullptr);
   w.check(workbook_set_properties(w.book, &properties));
