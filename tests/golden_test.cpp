@@ -24,7 +24,8 @@ using flowpack_test::write_file;
 
 namespace {
 
-constexpr const char* k_workbook_written = "a workbook: its sheets are checked by reading it back\n";
+constexpr const char* k_workbook_written =
+    "a workbook: its sheets are checked by reading it back\n";
 
 fs::path golden_root() { return fs::path(FLOWPACK_SOURCE_DIR) / "tests" / "golden"; }
 

@@ -151,9 +151,9 @@ ResultTable critical_rows(const std::vector<std::string>& ids, const std::vector
       {"Storms", CellKind::number, "the storms with a peak at the location, a count"},
   };
   for (double minutes : durations) {
-    table.columns.push_back({"Median " + minutes_text(minutes) + " min", CellKind::number,
-                             "the median peak of the " + minutes_text(minutes) +
-                                 " min storms, " + flow});
+    table.columns.push_back(
+        {"Median " + minutes_text(minutes) + " min", CellKind::number,
+         "the median peak of the " + minutes_text(minutes) + " min storms, " + flow});
   }
   for (std::size_t k = 0; k < results.size() && k < ids.size(); ++k) {
     const LocationCritical& row = results[k];

@@ -12,6 +12,17 @@
 
 namespace flowpack {
 
+namespace {
+
+// What the columns the study's tables share hold, for the workbook.
+constexpr const char* k_id_meaning = "the location: a hydrograph, node or link of the model";
+constexpr const char* k_group_meaning =
+    "the design event: the storms' names without duration and pattern";
+constexpr const char* k_aep_meaning =
+    "the annual exceedance probability the group's name states, in %";
+
+}  // namespace
+
 std::vector<std::size_t> study_order(const std::vector<StudyGroup>& groups) {
   std::vector<std::size_t> order(groups.size());
   for (std::size_t g = 0; g < order.size(); ++g) {
@@ -37,9 +48,9 @@ ResultTable study_rows(const std::vector<std::string>& ids, const std::vector<St
   const std::string flow = flow_unit_words(units);
   ResultTable table;
   table.columns = {
-      {"ID", CellKind::text, "the location: a hydrograph, node or link of the model"},
-      {"Group", CellKind::text, "the design event: the storms' names without duration and pattern"},
-      {"AEP (%)", CellKind::number, "the annual exceedance probability the group's name states, in %"},
+      {"ID", CellKind::text, k_id_meaning},
+      {"Group", CellKind::text, k_group_meaning},
+      {"AEP (%)", CellKind::number, k_aep_meaning},
       {"Critical duration (min)", CellKind::number,
        "the duration whose ensemble has the largest median peak, in minutes"},
       {"Median peak", CellKind::number, "the critical duration's median peak, " + flow},
@@ -76,11 +87,11 @@ ResultTable peak_rows(const std::vector<std::string>& ids, const std::vector<Stu
   ResultTable table;
   table.columns = {
       {"Storm", CellKind::text, "the storm: the file or simulation it was read from"},
-      {"Group", CellKind::text, "the design event: the storms' names without duration and pattern"},
-      {"AEP (%)", CellKind::number, "the annual exceedance probability the group's name states, in %"},
+      {"Group", CellKind::text, k_group_meaning},
+      {"AEP (%)", CellKind::number, k_aep_meaning},
       {"Duration (min)", CellKind::number, "the storm's duration read from its name, in minutes"},
       {"Pattern", CellKind::number, "the temporal pattern's number read from its name"},
-      {"ID", CellKind::text, "the location: a hydrograph, node or link of the model"},
+      {"ID", CellKind::text, k_id_meaning},
       {"Peak", CellKind::number, "the storm's peak at the location, " + flow_unit_words(units)},
       {"File", CellKind::text, "the input file the storm was read from"},
   };
@@ -124,8 +135,8 @@ ResultTable storms_to_run_rows(const std::vector<std::string>& ids,
                                const std::vector<StudyGroup>& groups) {
   ResultTable table;
   table.columns = {
-      {"Group", CellKind::text, "the design event: the storms' names without duration and pattern"},
-      {"AEP (%)", CellKind::number, "the annual exceedance probability the group's name states, in %"},
+      {"Group", CellKind::text, k_group_meaning},
+      {"AEP (%)", CellKind::number, k_aep_meaning},
       {"Storm", CellKind::text, "a storm that is the representative storm of some location"},
       {"Duration (min)", CellKind::number, "its duration, in minutes"},
       {"Locations", CellKind::number, "the locations whose critical case it is, a count"},

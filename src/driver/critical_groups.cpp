@@ -249,6 +249,54 @@ bool study_file_free(WrittenOutputs& written, const std::string& name) {
   return !collision;
 }
 
+// The files of the whole study: with two groups or more the study table and
+// page, then every peak in long form and, if asked for, the workbook. False
+// when one of them was warned about.
+bool write_study_outputs(const HydrographStore& store, const CriticalRun& run,
+                         const std::vector<StudyGroup>& written,
+                         std::vector<ResultTable> group_tables, StudyFiles& files,
+                         WrittenOutputs& written_outputs) {
+  if (written.empty()) {
+    return true;
+  }
+  // The long form and the workbook are named like no input's output, yet a
+  // run could still be asked to write them twice.
+  const bool peaks_free = study_file_free(written_outputs, std::string(k_peaks_table));
+  const bool workbook_free =
+      run.workbook && study_file_free(written_outputs, std::string(k_study_workbook));
+  bool all_well = peaks_free && (workbook_free || !run.workbook);
+  if (written.size() >= 2) {
+    files.beside = {std::string(k_study_table)};
+    if (peaks_free) {
+      files.beside.emplace_back(k_peaks_table);
+    }
+    if (workbook_free) {
+      files.beside.emplace_back(k_study_workbook);
+    }
+    write_text_output(std::string(k_study_table), study_table(store.peak_locations, written),
+                      "\nStudy table written: ");
+    write_text_output(std::string(k_study_page), study_page(store.peak_locations, written, files),
+                      "\nStudy page written: ");
+  }
+  ResultTable peaks = peak_rows(store.peak_locations, written, store.flow_units);
+  if (peaks_free) {
+    write_text_output(std::string(k_peaks_table), table_csv(peaks), "\nPeak table written: ");
+  }
+  if (workbook_free) {
+    StudyWorkbookParts parts{store.peak_locations,
+                             &written,
+                             std::move(group_tables),
+                             files.table_names,
+                             std::string(k_study_table),
+                             std::move(peaks),
+                             std::string(k_peaks_table),
+                             store.flow_units,
+                             run.arguments};
+    all_well = write_study_workbook(std::string(k_study_workbook), std::move(parts)) && all_well;
+  }
+  return all_well;
+}
+
 }  // namespace
 
 void gather_storms(CriticalRun& run, StormOrigin origin, std::vector<StormColumn> storms,
@@ -271,7 +319,8 @@ std::string group_table_name(std::string_view key, std::string_view extension) {
   return name + "_critical" + std::string(extension) + ".csv";
 }
 
-bool write_run_critical(const HydrographStore& store, CriticalRun& run, WrittenOutputs& written_outputs) {
+bool write_run_critical(const HydrographStore& store, CriticalRun& run,
+                        WrittenOutputs& written_outputs) {
   std::vector<StormName> parts;
   for (const GatheredStorm& storm : run.storms) {
     parts.push_back(storm_name_parts(storm.name_read, run.plain_number_is_minutes));
@@ -367,45 +416,9 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run, WrittenO
       all_well = false;
     }
   }
-  if (written.empty()) {
-    return all_well;
-  }
-  // The long form and the workbook are named like no input's output, yet a
-  // run could still be asked to write them twice.
-  const bool peaks_free = study_file_free(written_outputs, std::string(k_peaks_table));
-  const bool workbook_free =
-      run.workbook && study_file_free(written_outputs, std::string(k_study_workbook));
-  all_well = all_well && peaks_free && (workbook_free || !run.workbook);
-  if (written.size() >= 2) {
-    files.beside = {std::string(k_study_table)};
-    if (peaks_free) {
-      files.beside.emplace_back(k_peaks_table);
-    }
-    if (workbook_free) {
-      files.beside.emplace_back(k_study_workbook);
-    }
-    write_text_output(std::string(k_study_table), study_table(store.peak_locations, written),
-                      "\nStudy table written: ");
-    write_text_output(std::string(k_study_page), study_page(store.peak_locations, written, files),
-                      "\nStudy page written: ");
-  }
-  ResultTable peaks = peak_rows(store.peak_locations, written, store.flow_units);
-  if (peaks_free) {
-    write_text_output(std::string(k_peaks_table), table_csv(peaks), "\nPeak table written: ");
-  }
-  if (workbook_free) {
-    StudyWorkbookParts parts{store.peak_locations,
-                             &written,
-                             std::move(group_tables),
-                             files.table_names,
-                             std::string(k_study_table),
-                             std::move(peaks),
-                             std::string(k_peaks_table),
-                             store.flow_units,
-                             run.arguments};
-    all_well = write_study_workbook(std::string(k_study_workbook), std::move(parts)) && all_well;
-  }
-  return all_well;
+  return write_study_outputs(store, run, written, std::move(group_tables), files,
+                             written_outputs) &&
+         all_well;
 }
 
 }  // namespace flowpack

@@ -273,10 +273,10 @@ void end_storms(const FoundFile& found, const RunOptions& options, const FileOut
   std::vector<StormColumn> storms;
   if (options.crit) {
     for (std::size_t e = 0; e < outputs.events.size(); ++e) {
-      storms.push_back(StormColumn{
-          outputs.events[e],
-          e < store.event_peaks.size() ? store.event_peaks[e] : std::vector<PeakCell>{},
-          found.name});
+      storms.push_back(
+          StormColumn{outputs.events[e],
+                      e < store.event_peaks.size() ? store.event_peaks[e] : std::vector<PeakCell>{},
+                      found.name});
     }
   }
   end_events(found, options, store, outputs);

@@ -35,11 +35,11 @@ Workbook study_book(StudyWorkbookParts& parts) {
   const std::vector<StudyGroup>& groups = *parts.groups;
   Workbook book;
   // With one group the study is that group's table.
-  ResultTable study = groups.size() == 1 ? parts.group_tables.front()
-                                         : study_rows(parts.ids, groups, parts.units);
+  ResultTable study =
+      groups.size() == 1 ? parts.group_tables.front() : study_rows(parts.ids, groups, parts.units);
   study.title = "Study";
-  book.sheets.push_back({std::move(study),
-                         groups.size() == 1 ? parts.table_names.front() : parts.study_file, true});
+  book.sheets.push_back(
+      {std::move(study), groups.size() == 1 ? parts.table_names.front() : parts.study_file, true});
   for (std::size_t g : study_order(groups)) {
     parts.group_tables[g].title = groups[g].name;
     book.sheets.push_back({std::move(parts.group_tables[g]), parts.table_names[g], false});
@@ -59,8 +59,7 @@ Workbook study_book(StudyWorkbookParts& parts) {
        "peak (the mean of the two middle peaks of an even count); on a tie the shorter"},
       {"Representative storm",
        "the storm of the critical duration whose peak is the smallest at or above the median"},
-      {"Groups",
-       "the storms whose names are the same once duration and pattern are taken out"},
+      {"Groups", "the storms whose names are the same once duration and pattern are taken out"},
   };
   return book;
 }
@@ -75,8 +74,8 @@ bool write_study_workbook(const std::string& name, StudyWorkbookParts parts) {
   const Workbook book = study_book(parts);
   Replacement replacement;
   if (!begin_replacement(name, replacement)) {
-    console_write("\nERROR - Could not write file: " + name + "\n        " +
-                  system_reason(errno) + "\n");
+    console_write("\nERROR - Could not write file: " + name + "\n        " + system_reason(errno) +
+                  "\n");
     return false;
   }
   // The workbook library writes the file by its name: the temporary file is
