@@ -157,23 +157,23 @@ ResultTable critical_rows(const std::vector<std::string>& ids, const std::vector
   }
   for (std::size_t k = 0; k < results.size() && k < ids.size(); ++k) {
     const LocationCritical& row = results[k];
-    table.cells.emplace_back(rtrim(ids[k]));
+    table.add(rtrim(ids[k]));
     if (row.found) {
       const Member& representative = row.members[row.representative];
-      add_row(table, {minutes_text(row.critical_minutes), peak_text(row.median),
+      table.add_row({minutes_text(row.critical_minutes), peak_text(row.median),
                       storms[representative.storm].name, peak_text(representative.peak)});
     } else {
       // Nothing to name: empty cells.
-      add_row(table, {"", "", "", ""});
+      table.add_row({"", "", "", ""});
     }
-    table.cells.push_back(std::to_string(row.members.size()));
+    table.add(std::to_string(row.members.size()));
     std::size_t d = 0;
     for (double minutes : durations) {
       while (d < row.durations.size() && row.durations[d].minutes < minutes) {
         ++d;
       }
       const bool run = d < row.durations.size() && row.durations[d].minutes == minutes;
-      table.cells.push_back(run ? peak_text(row.durations[d].median) : std::string());
+      table.add(run ? peak_text(row.durations[d].median) : std::string());
     }
   }
   return table;

@@ -67,7 +67,7 @@ ResultTable study_rows(const std::vector<std::string>& ids, const std::vector<St
       }
       const LocationCritical& row = group.results[k];
       const Member& representative = row.members[row.representative];
-      add_row(table, {std::string(rtrim(ids[k])), group.name,
+      table.add_row({std::string(rtrim(ids[k])), group.name,
                       group.aep_percent ? aep_text(*group.aep_percent) : std::string(),
                       minutes_text(row.critical_minutes), peak_text(row.median),
                       group.storms[representative.storm].name, peak_text(representative.peak),
@@ -95,6 +95,16 @@ ResultTable peak_rows(const std::vector<std::string>& ids, const std::vector<Stu
       {"Peak", CellKind::number, "the storm's peak at the location, " + flow_unit_words(units)},
       {"File", CellKind::text, "the input file the storm was read from"},
   };
+  // A study's long form runs to millions of cells: room for them at once.
+  std::size_t rows = 0;
+  for (const StudyGroup& group : groups) {
+    for (const Storm& storm : group.storms) {
+      rows += static_cast<std::size_t>(std::count_if(
+          storm.peaks.begin(), storm.peaks.end(),
+          [](const PeakCell& peak) { return peak.file != 0 && !std::isnan(peak.q); }));
+    }
+  }
+  table.ends.reserve(rows * table.columns.size());
   for (std::size_t g : study_order(groups)) {
     const StudyGroup& group = groups[g];
     const std::string aep = group.aep_percent ? aep_text(*group.aep_percent) : std::string();
@@ -123,7 +133,7 @@ ResultTable peak_rows(const std::vector<std::string>& ids, const std::vector<Stu
         if (peak.file == 0 || std::isnan(peak.q)) {
           continue;
         }
-        add_row(table, {storm.name, group.name, aep, minutes, pattern, std::string(rtrim(ids[k])),
+        table.add_row({storm.name, group.name, aep, minutes, pattern, std::string(rtrim(ids[k])),
                         peak_text(peak.q), file});
       }
     }
@@ -151,7 +161,7 @@ ResultTable storms_to_run_rows(const std::vector<std::string>& ids,
         locations += (locations.empty() ? "" : ", ") + std::string(rtrim(ids[k]));
       }
       const Storm& storm = group.storms[run.storm];
-      add_row(table, {group.name, group.aep_percent ? aep_text(*group.aep_percent) : std::string(),
+      table.add_row({group.name, group.aep_percent ? aep_text(*group.aep_percent) : std::string(),
                       storm.name, minutes_text(storm.minutes), std::to_string(run.locations.size()),
                       locations, run.storm < group.files.size() ? group.files[run.storm] : ""});
     }

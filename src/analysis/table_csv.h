@@ -3,8 +3,8 @@
 // written: quoted headings, text cells quoted, number cells right-aligned in
 // 16 characters as in the peak summaries, blanks empty, CRLF line ends.
 
-#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "store/result_table.h"
 
@@ -12,7 +12,9 @@ namespace flowpack {
 
 std::string table_csv(const ResultTable& table);
 
-// Appends a row's cells to the table.
-void add_row(ResultTable& table, std::initializer_list<std::string> cells);
+// Writes the table's .csv text to the output `name`, then `console_line`
+// and the name.
+void write_table_output(const std::string& name, const ResultTable& table,
+                        std::string_view console_line);
 
 }  // namespace flowpack

@@ -280,7 +280,7 @@ bool write_study_outputs(const HydrographStore& store, const CriticalRun& run,
   }
   ResultTable peaks = peak_rows(store.peak_locations, written, store.flow_units);
   if (peaks_free) {
-    write_text_output(std::string(k_peaks_table), table_csv(peaks), "\nPeak table written: ");
+    write_table_output(std::string(k_peaks_table), peaks, "\nPeak table written: ");
   }
   if (workbook_free) {
     StudyWorkbookParts parts{store.peak_locations,

@@ -193,13 +193,12 @@ WorkbookSheet about_sheet(const Workbook& workbook, const std::vector<std::strin
   about.table.columns = {{"Sheet", CellKind::text, ""},
                          {"Column", CellKind::text, ""},
                          {"Meaning", CellKind::text, ""}};
-  std::vector<std::string>& cells = about.table.cells;
   for (const auto& [what, value] : workbook.facts) {
-    cells.insert(cells.end(), {"", what, value});
+    about.table.add_row({"", what, value});
   }
   for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
     for (const TableColumn& column : workbook.sheets[s].table.columns) {
-      cells.insert(cells.end(), {names[s], column.heading, column.meaning});
+      about.table.add_row({names[s], column.heading, column.meaning});
     }
   }
   return about;

@@ -40,8 +40,8 @@ ResultTable numbered_rows(std::size_t rows) {
   table.title = "Peaks";
   table.columns = {{"ID", CellKind::text, "a location"}, {"Peak", CellKind::number, "a peak"}};
   for (std::size_t r = 0; r < rows; ++r) {
-    table.cells.push_back("L" + std::to_string(r));
-    table.cells.push_back(std::to_string(r) + ".500");
+    table.add("L" + std::to_string(r));
+    table.add(std::to_string(r) + ".500");
   }
   return table;
 }
