@@ -5,7 +5,9 @@
 //   console.txt  everything the run prints
 //   status       its exit status
 //   expected/    every file the run leaves beside its inputs, byte for byte,
-//                and any input it changed
+//                and any input it changed; a workbook (.xlsx) holds the date
+//                of its run, so only that it was written is compared here
+//                (study_workbook_test.cpp reads it back)
 // FLOWPACK_UPDATE_GOLDEN=1 rewrites console.txt, status and expected/ from
 // what the program does now; read the diff before committing it.
 
@@ -21,6 +23,9 @@ using flowpack_test::read_file;
 using flowpack_test::write_file;
 
 namespace {
+
+constexpr const char* k_workbook_written =
+    "a workbook: its sheets are checked by reading it back\n";
 
 fs::path golden_root() { return fs::path(FLOWPACK_SOURCE_DIR) / "tests" / "golden"; }
 
@@ -76,6 +81,11 @@ TEST_P(Golden, OutputsMatch) {
   auto result = flowpack_test::run_flowpack(folder, args, 60, flowpack_test::Input::never_closes);
   ASSERT_FALSE(result.timed_out);
   auto produced = files_below(folder);
+  for (auto& [name, text] : produced) {
+    if (fs::path(name).extension() == ".xlsx") {
+      text = k_workbook_written;
+    }
+  }
   // An input stays as it was unless the case expects it replaced (an output
   // of an earlier run, say).
   for (const auto& [name, text] : inputs) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "analysis/storm_duration.h"
+#include "analysis/table_csv.h"
 #include "support/console.h"
 #include "support/output_file.h"
 #include "support/text.h"
@@ -249,79 +250,78 @@ CriticalTable critical_rows(const std::vector<std::string>& ids, const std::vect
   return table;
 }
 
-namespace {
-
-void header_cell(std::string& out, const std::string& title) {
-  out.push_back(',');
-  append_quoted(out, title);
+std::string flow_unit_words(std::string_view units) {
+  return units.empty() ? std::string("in the flow units of the input") : "in " + std::string(units);
 }
 
-void number_cells(std::string& out, const CriticalTableRow& row, double DurationCells::*value) {
-  for (const DurationCells& d : row.durations) {
-    out.push_back(',');
-    if (d.present) {
-      right_aligned(out, peak_text(d.*value));
-    }
+namespace {
+
+// The table's columns, each with what it holds for the workbook's About
+// sheet.
+std::vector<TableColumn> critical_columns(const CriticalTable& table, std::string_view units) {
+  const std::string name(statistic_name(table.statistic));
+  const std::string figure = lowercase(name);
+  const std::string flow = flow_unit_words(units);
+  std::vector<TableColumn> columns = {
+      {"ID", CellKind::text, "the location: a hydrograph, node or link of the model"},
+      {"Critical duration (min)", CellKind::number,
+       "the duration whose ensemble has the largest " + figure + " peak, in minutes"},
+      {name + " peak", CellKind::number, "the critical duration's " + figure + " peak, " + flow},
+      {"Representative storm", CellKind::text,
+       "the storm of the critical duration whose peak is the smallest at or above its " + figure},
+      {"Representative peak", CellKind::number, "that storm's peak, " + flow},
+      {"Storms", CellKind::number, "the storms with a peak at the location, a count"},
+  };
+  for (double minutes : table.durations) {
+    const std::string d = minutes_text(minutes) + " min";
+    columns.push_back({name + " " + d, CellKind::number,
+                       "the " + figure + " peak of the " + d + " storms, " + flow});
   }
+  columns.push_back({"Critical at edge", CellKind::text,
+                     "shortest, longest or only where the critical duration is at the edge of "
+                     "the durations run (a shorter or longer one may be critical)"});
+  for (double minutes : table.durations) {
+    const std::string d = minutes_text(minutes) + " min";
+    columns.push_back({"Min " + d, CellKind::number, "the smallest " + d + " peak, " + flow});
+    columns.push_back({"Max " + d, CellKind::number, "the largest " + d + " peak, " + flow});
+    columns.push_back(
+        {"Storms " + d, CellKind::number, "the " + d + " storms with a peak, a count"});
+  }
+  return columns;
 }
 
 }  // namespace
 
-std::string critical_table(const CriticalTable& table) {
-  const std::string name(statistic_name(table.statistic));
-  std::string out;
-  append_quoted(out, "ID");
-  for (const std::string& title :
-       {std::string("Critical duration (min)"), name + " peak", std::string("Representative storm"),
-        std::string("Representative peak"), std::string("Storms")}) {
-    header_cell(out, title);
-  }
-  for (double minutes : table.durations) {
-    header_cell(out, name + " " + minutes_text(minutes) + " min");
-  }
-  header_cell(out, "Critical at edge");
-  for (double minutes : table.durations) {
-    const std::string d = minutes_text(minutes) + " min";
-    header_cell(out, "Min " + d);
-    header_cell(out, "Max " + d);
-    header_cell(out, "Storms " + d);
-  }
-  out.append("\r\n");
+ResultTable critical_sheet(const CriticalTable& table, std::string_view units) {
+  ResultTable sheet;
+  sheet.columns = critical_columns(table, units);
   for (const CriticalTableRow& row : table.rows) {
-    append_quoted(out, row.id);
-    out.push_back(',');
+    sheet.add(row.id);
     if (row.found) {
-      right_aligned(out, minutes_text(row.critical_minutes));
-      out.push_back(',');
-      right_aligned(out, peak_text(row.figure));
-      out.push_back(',');
-      append_quoted(out, row.representative_storm);
-      out.push_back(',');
-      right_aligned(out, peak_text(row.representative_peak));
+      sheet.add_row({minutes_text(row.critical_minutes), peak_text(row.figure),
+                     row.representative_storm, peak_text(row.representative_peak)});
     } else {
-      // Nothing to name: empty cells, the text cell quoted as ever.
-      out.append(",,\"\",");
+      // Nothing to name: empty cells.
+      sheet.add_row({"", "", "", ""});
     }
-    out.push_back(',');
-    right_aligned(out, std::to_string(row.storms));
-    number_cells(out, row, &DurationCells::figure);
-    out.push_back(',');
-    append_quoted(out, edge_text(row.edge));
+    sheet.add(std::to_string(row.storms));
+    for (const DurationCells& d : row.durations) {
+      sheet.add(d.present ? peak_text(d.figure) : std::string());
+    }
+    sheet.add(edge_text(row.edge));
     for (const DurationCells& d : row.durations) {
       if (d.present) {
-        out.push_back(',');
-        right_aligned(out, peak_text(d.least));
-        out.push_back(',');
-        right_aligned(out, peak_text(d.most));
-        out.push_back(',');
-        right_aligned(out, std::to_string(d.storms));
+        sheet.add_row({peak_text(d.least), peak_text(d.most), std::to_string(d.storms)});
       } else {
-        out.append(",,,");
+        sheet.add_row({"", "", ""});
       }
     }
-    out.append("\r\n");
   }
-  return out;
+  return sheet;
+}
+
+std::string critical_table(const CriticalTable& table) {
+  return table_csv(critical_sheet(table, ""));
 }
 
 std::string critical_page_name(std::string_view table_name) {

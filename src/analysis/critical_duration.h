@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "store/hydrograph_store.h"
+#include "store/result_table.h"
 #include "store/run_options.h"
 
 namespace flowpack {
@@ -129,11 +130,18 @@ CriticalTable critical_rows(const std::vector<std::string>& ids, const std::vect
 // The durations of the group, ascending, each once.
 std::vector<double> group_durations(const std::vector<Storm>& storms);
 
-// The table as .csv text: a header and one row per location. The columns
+// The table's cells, as its .csv text and its workbook sheet show them:
 // "ID", "Critical duration (min)", "<statistic> peak", "Representative
 // storm", "Representative peak", "Storms", "<statistic> <d> min" per
 // duration; then "Critical at edge" and per duration "Min <d> min", "Max
-// <d> min", "Storms <d> min".
+// <d> min", "Storms <d> min". `units` are the peaks' flow units where the
+// input states them, for the columns' meanings.
+ResultTable critical_sheet(const CriticalTable& table, std::string_view units);
+
+// The peaks' units in a column's meaning: "in m3/s", or the input's words.
+std::string flow_unit_words(std::string_view units);
+
+// The table as .csv text.
 std::string critical_table(const CriticalTable& table);
 
 // Three decimals, as the peak summaries write peaks (without their padding).

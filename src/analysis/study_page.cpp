@@ -201,6 +201,26 @@ void edge_sentence(std::string& out, const CriticalTable& table) {
   }
 }
 
+// A link to a file beside the page, or in a folder below it: its name with
+// every byte a URL does not take as it is written %XX ("1%AEP.csv" ->
+// "1%25AEP.csv").
+std::string file_link(std::string_view name) {
+  static constexpr char k_hex[] = "0123456789ABCDEF";
+  std::string href;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+        std::string_view("-._~/").find(c) != std::string_view::npos) {
+      href.push_back(c);
+    } else if (c == '\\') {
+      href.push_back('/');  // a Windows folder
+    } else {
+      href += {'%', k_hex[byte >> 4], k_hex[byte & 15]};
+    }
+  }
+  return "<a href=\"" + href + "\">" + html_text(name) + "</a>";
+}
+
 void storms_to_run_list(std::string& out, const StudyGroup& group,
                         const std::vector<std::string>& ids) {
   out +=
@@ -293,6 +313,13 @@ void head(std::string& out, const StudyFiles& files) {
          (files.units.empty() ? std::string("in the flow units of the input")
                               : "in " + html_text(files.units) + ", as the input states") +
          ".</p>\r\n";
+  if (!files.beside.empty()) {
+    out += "<p>Beside this page:";
+    for (std::size_t f = 0; f < files.beside.size(); ++f) {
+      out += (f == 0 ? " " : ", ") + file_link(files.beside[f]);
+    }
+    out += ".</p>\r\n";
+  }
 }
 
 void group_list(std::string& out, const std::vector<StudyGroup>& groups,
@@ -307,7 +334,12 @@ void group_list(std::string& out, const std::vector<StudyGroup>& groups,
     cell(out, "td", group.aep_percent ? percent_label(*group.aep_percent) : "", "n");
     cell(out, "td", std::to_string(group.storms.size()), "n");
     cell(out, "td", std::to_string(group_durations(group.storms).size()), "n");
-    cell(out, "td", g < files.table_names.size() ? files.table_names[g] : "");
+    if (files.beside.empty()) {
+      cell(out, "td", g < files.table_names.size() ? files.table_names[g] : "");
+    } else {
+      out +=
+          "<td>" + (g < files.table_names.size() ? file_link(files.table_names[g]) : "") + "</td>";
+    }
     out += "</tr>";
   }
   out += "</table>\r\n";

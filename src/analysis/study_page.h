@@ -20,6 +20,9 @@ struct StudyFiles {
   std::vector<std::string> table_names;  // each group's table, in group order
   std::string units;                     // of the peaks, where the inputs state them
   EnsembleStatistic statistic = EnsembleStatistic::median;
+  // The study's other files beside the page, linked from it (the study
+  // table, the peaks, the workbook); none on a group's own page.
+  std::vector<std::string> beside;
 };
 
 // The study page of `groups`; over one group, that group's own page, which

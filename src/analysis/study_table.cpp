@@ -1,14 +1,27 @@
 #include "analysis/study_table.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "analysis/aep_text.h"
 #include "analysis/storm_duration.h"
 #include "analysis/storm_name.h"
-#include "support/output_file.h"
+#include "analysis/table_csv.h"
 #include "support/text.h"
 
 namespace flowpack {
+
+namespace {
+
+// What the columns the study's tables share hold, for the workbook.
+constexpr const char* k_id_meaning = "the location: a hydrograph, node or link of the model";
+constexpr const char* k_group_meaning =
+    "the design event: the storms' names without duration and pattern";
+constexpr const char* k_aep_meaning =
+    "the annual exceedance probability the group's name states, in %";
+
+}  // namespace
 
 std::vector<std::size_t> study_order(const std::vector<StudyGroup>& groups) {
   std::vector<std::size_t> order(groups.size());
@@ -65,25 +78,35 @@ std::string falling_note(const StudyGroup& frequent) {
   return "below " + aep_text(frequent.aep_percent.value_or(0.0)) + "% AEP (" + frequent.name + ")";
 }
 
-std::string study_table(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
-                        EnsembleStatistic statistic) {
+ResultTable study_rows(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
+                       std::string_view units, EnsembleStatistic statistic) {
   const std::vector<std::size_t> order = study_order(groups);
   const std::vector<FallingFigure> falling = falling_figures(groups);
   std::vector<std::vector<double>> durations;
   for (const StudyGroup& group : groups) {
     durations.push_back(group_durations(group.storms));
   }
-  std::string out;
-  append_quoted(out, "ID");
-  for (const std::string& title :
-       {std::string("Group"), std::string("AEP (%)"), std::string("Critical duration (min)"),
-        std::string(statistic_name(statistic)) + " peak", std::string("Representative storm"),
-        std::string("Representative peak"), std::string("Storms"), std::string("Critical at edge"),
-        std::string("Note")}) {
-    out.push_back(',');
-    append_quoted(out, title);
-  }
-  out.append("\r\n");
+  const std::string flow = flow_unit_words(units);
+  const std::string name(statistic_name(statistic));
+  const std::string figure = lowercase(name);
+  ResultTable table;
+  table.columns = {
+      {"ID", CellKind::text, k_id_meaning},
+      {"Group", CellKind::text, k_group_meaning},
+      {"AEP (%)", CellKind::number, k_aep_meaning},
+      {"Critical duration (min)", CellKind::number,
+       "the duration whose ensemble has the largest " + figure + " peak, in minutes"},
+      {name + " peak", CellKind::number, "the critical duration's " + figure + " peak, " + flow},
+      {"Representative storm", CellKind::text,
+       "the storm of the critical duration whose peak is the smallest at or above its " + figure},
+      {"Representative peak", CellKind::number, "that storm's peak, " + flow},
+      {"Storms", CellKind::number, "the group's storms with a peak at the location, a count"},
+      {"Critical at edge", CellKind::text,
+       "shortest, longest or only where the critical duration is at the edge of the durations "
+       "run (a shorter or longer one may be critical)"},
+      {"Note", CellKind::text,
+       "where the critical figure falls below that of a more frequent AEP of the same event"},
+  };
   for (std::size_t k = 0; k < ids.size(); ++k) {
     for (std::size_t g : order) {
       const StudyGroup& group = groups[g];
@@ -92,37 +115,122 @@ std::string study_table(const std::vector<std::string>& ids, const std::vector<S
       }
       const LocationCritical& row = group.results[k];
       const Member& representative = row.members[row.representative];
-      append_quoted(out, rtrim(ids[k]));
-      out.push_back(',');
-      append_quoted(out, group.name);
-      out.push_back(',');
-      if (group.aep_percent) {
-        right_aligned(out, aep_text(*group.aep_percent));
-      }
-      out.push_back(',');
-      right_aligned(out, minutes_text(row.critical_minutes));
-      out.push_back(',');
-      right_aligned(out, peak_text(row.figure));
-      out.push_back(',');
-      append_quoted(out, group.storms[representative.storm].name);
-      out.push_back(',');
-      right_aligned(out, peak_text(representative.peak));
-      out.push_back(',');
-      right_aligned(out, std::to_string(row.members.size()));
-      out.push_back(',');
-      append_quoted(out, edge_text(edge_of(row, durations[g])));
-      out.push_back(',');
       std::string note;
       for (const FallingFigure& f : falling) {
         if (f.location == k && f.rarer == g) {
           note = falling_note(groups[f.frequent]);
         }
       }
-      append_quoted(out, note);
-      out.append("\r\n");
+      table.add_row({std::string(rtrim(ids[k])), group.name,
+                     group.aep_percent ? aep_text(*group.aep_percent) : std::string(),
+                     minutes_text(row.critical_minutes), peak_text(row.figure),
+                     group.storms[representative.storm].name, peak_text(representative.peak),
+                     std::to_string(row.members.size()), edge_text(edge_of(row, durations[g])),
+                     note});
     }
   }
-  return out;
+  return table;
+}
+
+std::string study_table(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
+                        EnsembleStatistic statistic) {
+  return table_csv(study_rows(ids, groups, "", statistic));
+}
+
+ResultTable peak_rows(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
+                      std::string_view units) {
+  ResultTable table;
+  table.columns = {
+      {"Storm", CellKind::text, "the storm: the file or simulation it was read from"},
+      {"Group", CellKind::text, k_group_meaning},
+      {"AEP (%)", CellKind::number, k_aep_meaning},
+      {"Duration (min)", CellKind::number, "the storm's duration read from its name, in minutes"},
+      {"Pattern", CellKind::number, "the temporal pattern's number read from its name"},
+      {"ID", CellKind::text, k_id_meaning},
+      {"Peak", CellKind::number, "the storm's peak at the location, " + flow_unit_words(units)},
+      {"File", CellKind::text, "the input file the storm was read from"},
+  };
+  // A study's long form runs to millions of cells: room for them at once.
+  std::size_t rows = 0;
+  for (const StudyGroup& group : groups) {
+    for (const Storm& storm : group.storms) {
+      rows += static_cast<std::size_t>(std::count_if(
+          storm.peaks.begin(), storm.peaks.end(),
+          [](const PeakCell& peak) { return peak.file != 0 && !std::isnan(peak.peak); }));
+    }
+  }
+  table.ends.reserve(rows * table.columns.size());
+  for (std::size_t g : study_order(groups)) {
+    const StudyGroup& group = groups[g];
+    const std::string aep = group.aep_percent ? aep_text(*group.aep_percent) : std::string();
+    std::vector<std::size_t> storms(group.storms.size());
+    for (std::size_t s = 0; s < storms.size(); ++s) {
+      storms[s] = s;
+    }
+    auto pattern_of = [&group](std::size_t s) {
+      return s < group.patterns.size() ? group.patterns[s] : std::nullopt;
+    };
+    // Storms without a pattern number after those with one; run order last.
+    std::stable_sort(storms.begin(), storms.end(), [&](std::size_t a, std::size_t b) {
+      if (group.storms[a].minutes != group.storms[b].minutes) {
+        return group.storms[a].minutes < group.storms[b].minutes;
+      }
+      return pattern_of(a).value_or(std::numeric_limits<long>::max()) <
+             pattern_of(b).value_or(std::numeric_limits<long>::max());
+    });
+    for (std::size_t s : storms) {
+      const Storm& storm = group.storms[s];
+      const std::string minutes = minutes_text(storm.minutes);
+      const std::string pattern = pattern_of(s) ? std::to_string(*pattern_of(s)) : std::string();
+      const std::string file = s < group.files.size() ? group.files[s] : std::string();
+      for (std::size_t k = 0; k < storm.peaks.size() && k < ids.size(); ++k) {
+        const PeakCell& peak = storm.peaks[k];
+        if (peak.file == 0 || std::isnan(peak.peak)) {
+          continue;
+        }
+        table.add_row({storm.name, group.name, aep, minutes, pattern, std::string(rtrim(ids[k])),
+                       peak_text(peak.peak), file});
+      }
+    }
+  }
+  return table;
+}
+
+ResultTable storms_to_run_rows(const std::vector<std::string>& ids,
+                               const std::vector<StudyGroup>& groups) {
+  ResultTable table;
+  table.columns = {
+      {"Group", CellKind::text, k_group_meaning},
+      {"AEP (%)", CellKind::number, k_aep_meaning},
+      {"Storm", CellKind::text, "a storm that is the representative storm of some location"},
+      {"Duration (min)", CellKind::number, "its duration, in minutes"},
+      {"Locations", CellKind::number, "the locations whose critical case it is, a count"},
+      {"Critical case of", CellKind::text, "those locations' IDs"},
+      {"File", CellKind::text, "the input file the storm was read from"},
+      {"Output files", CellKind::text,
+       "the boundary files this run wrote for the storm, to hand to the hydraulic model"},
+  };
+  for (std::size_t g : study_order(groups)) {
+    const StudyGroup& group = groups[g];
+    for (const StormToRun& run : storms_to_run(group)) {
+      std::string outputs;
+      if (run.storm < group.storm_files.size()) {
+        for (const std::string& file : group.storm_files[run.storm]) {
+          outputs += (outputs.empty() ? "" : "; ") + file;
+        }
+      }
+      std::string locations;
+      for (std::size_t k : run.locations) {
+        locations += (locations.empty() ? "" : ", ") + std::string(rtrim(ids[k]));
+      }
+      const Storm& storm = group.storms[run.storm];
+      table.add_row({group.name, group.aep_percent ? aep_text(*group.aep_percent) : std::string(),
+                     storm.name, minutes_text(storm.minutes), std::to_string(run.locations.size()),
+                     locations, run.storm < group.files.size() ? group.files[run.storm] : "",
+                     outputs});
+    }
+  }
+  return table;
 }
 
 std::vector<StormToRun> storms_to_run(const StudyGroup& group) {

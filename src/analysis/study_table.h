@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/critical_duration.h"
+#include "store/result_table.h"
 
 namespace flowpack {
 
@@ -21,6 +23,10 @@ struct StudyGroup {
   // The output files the run wrote for each storm, storm by storm (may be
   // shorter than the storms when none are known).
   std::vector<std::vector<std::string>> storm_files;
+  // Of each storm, where known: the input it was read from, and the pattern
+  // number its name gives.
+  std::vector<std::string> files;
+  std::vector<std::optional<long>> patterns;
   std::vector<LocationCritical> results;  // location k at k-1
 };
 
@@ -52,6 +58,19 @@ std::vector<std::size_t> study_order(const std::vector<StudyGroup>& groups);
 std::string study_table(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
                         EnsembleStatistic statistic = EnsembleStatistic::median);
 
+// The same table's cells; `units` are the peaks' flow units where the
+// input states them.
+ResultTable study_rows(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
+                       std::string_view units,
+                       EnsembleStatistic statistic = EnsembleStatistic::median);
+
+// Every storm's peak at every location where it has one, in long form:
+// "Storm", "Group", "AEP (%)", "Duration (min)", "Pattern", "ID", "Peak",
+// "File"; blank where the name does not give the part. Rows by group in
+// study order, then duration, pattern (storms without one last), location.
+ResultTable peak_rows(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
+                      std::string_view units);
+
 // A storm that is some location's representative storm, and those
 // locations (0-based, in location order).
 struct StormToRun {
@@ -62,5 +81,9 @@ struct StormToRun {
 // The group's storms to run: each representative storm once, by duration,
 // then in run order.
 std::vector<StormToRun> storms_to_run(const StudyGroup& group);
+
+// Every group's storms to run, in study order, as a table.
+ResultTable storms_to_run_rows(const std::vector<std::string>& ids,
+                               const std::vector<StudyGroup>& groups);
 
 }  // namespace flowpack

@@ -202,6 +202,11 @@ constexpr auto k_other_switches = std::to_array<SwitchRow>({
     {"mean", [](Parse& p, std::string_view) { p.options().statistic = EnsembleStatistic::mean; },
      SwitchGroup::other, "-mean",
      "With -crit, each duration's figure is its ensemble's mean peak."},
+    {"xlsx", [](Parse& p, std::string_view) { p.options().xlsx = true; }, SwitchGroup::other,
+     "-xlsx",
+     "With -crit, also write the study as one Excel workbook,\n"
+     "flowpack_study.xlsx: the study table, every group's table,\n"
+     "every peak, the storms to run and what each column means."},
     {"dss", [](Parse& p, std::string_view) { p.options().dss = true; }, SwitchGroup::other, "-dss",
      "Accepted for older command lines; has no effect."},
 });
@@ -296,6 +301,8 @@ constexpr auto k_usage_checks = std::to_array<CombinationCheck>({
      },
      "ERROR - -upper and -mean choose the figure of -crit; give -crit with them. Check input "
      "switches\n \n"},
+    {[](const Parse& p) { return p.cl.options.xlsx && !p.cl.options.crit; },
+     "ERROR - -xlsx switch writes the study of -crit; add -crit. Check input switches\n \n"},
     // Switches alone convert nothing; a batch script whose list of files came
     // out empty must see that as a failure, not as a finished run.
     {[](const Parse& p) { return !p.help && !p.usage && p.cl.inputs.empty(); },

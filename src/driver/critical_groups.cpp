@@ -15,6 +15,8 @@
 #include "analysis/storm_name.h"
 #include "analysis/study_page.h"
 #include "analysis/study_table.h"
+#include "analysis/table_csv.h"
+#include "driver/study_workbook.h"
 #include "support/console.h"
 #include "support/platform.h"
 #include "support/text.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr std::string_view k_study_table = "flowpack_study.csv";
 constexpr std::string_view k_study_page = "flowpack_study.html";
+constexpr std::string_view k_peaks_table = "flowpack_peaks.csv";
 
 struct Group {
   std::string key;                   // with a multi-storm file's name before the storms' own key
@@ -327,6 +330,67 @@ void warn_no_aep(const std::vector<StudyGroup>& groups) {
   }
 }
 
+// Claims a file of the whole study; false, with a WARNING, when the run
+// wrote that name already.
+bool study_file_free(WrittenOutputs& written, const std::string& name) {
+  auto collision = claim_outputs(written, {name}, "the study");
+  if (collision) {
+    console_write("\nWARNING - " + name + " not written: it was already written in this run from " +
+                  collision->earlier_input + "\n");
+  }
+  return !collision;
+}
+
+// The files of the whole study: with two groups or more the study table and
+// page, then every peak in long form and, if asked for, the workbook. False
+// when one of them was warned about.
+bool write_study_outputs(const HydrographStore& store, const CriticalRun& run,
+                         const std::vector<StudyGroup>& written,
+                         std::vector<ResultTable> group_tables, StudyFiles& files,
+                         WrittenOutputs& written_outputs) {
+  if (written.empty()) {
+    return true;
+  }
+  // The long form and the workbook are named like no input's output, yet a
+  // run could still be asked to write them twice.
+  const bool peaks_free = study_file_free(written_outputs, std::string(k_peaks_table));
+  const bool workbook_free =
+      run.workbook && study_file_free(written_outputs, std::string(k_study_workbook));
+  bool all_well = peaks_free && (workbook_free || !run.workbook);
+  if (written.size() >= 2) {
+    files.beside = {std::string(k_study_table)};
+    if (peaks_free) {
+      files.beside.emplace_back(k_peaks_table);
+    }
+    if (workbook_free) {
+      files.beside.emplace_back(k_study_workbook);
+    }
+    write_text_output(std::string(k_study_table),
+                      study_table(store.peak_locations, written, run.statistic),
+                      "\nStudy table written: ");
+    write_text_output(std::string(k_study_page), study_page(store.peak_locations, written, files),
+                      "\nStudy page written: ");
+  }
+  ResultTable peaks = peak_rows(store.peak_locations, written, store.flow_units);
+  if (peaks_free) {
+    write_table_output(std::string(k_peaks_table), peaks, "\nPeak table written: ");
+  }
+  if (workbook_free) {
+    StudyWorkbookParts parts{store.peak_locations,
+                             &written,
+                             std::move(group_tables),
+                             files.table_names,
+                             std::string(k_study_table),
+                             std::move(peaks),
+                             std::string(k_peaks_table),
+                             store.flow_units,
+                             run.arguments,
+                             run.statistic};
+    all_well = write_study_workbook(std::string(k_study_workbook), std::move(parts)) && all_well;
+  }
+  return all_well;
+}
+
 }  // namespace
 
 void gather_storms(CriticalRun& run, StormOrigin origin, std::vector<StormColumn> storms,
@@ -399,7 +463,8 @@ CriticalTable write_origin_outputs(const HydrographStore& store, const StormOrig
   StudyFiles files{"Critical storm duration: " + origin.title + " (" + folder + ")",
                    {table_name},
                    store.flow_units,
-                   statistic};
+                   statistic,
+                   {}};
   write_text_output(critical_page_name(table_name), study_page(ids, {own}, files),
                     "\nCritical duration page written: ");
   return table;
@@ -424,7 +489,8 @@ CriticalTable write_group_outputs(const HydrographStore& store, const StudyGroup
   StudyFiles files{"Critical storm duration: " + study.name + " (" + folder + ")",
                    {table_name},
                    store.flow_units,
-                   statistic};
+                   statistic,
+                   {}};
   write_text_output(critical_page_name(table_name), study_page(ids, {own}, files),
                     "\nCritical duration page written: ");
   return table;
@@ -432,7 +498,8 @@ CriticalTable write_group_outputs(const HydrographStore& store, const StudyGroup
 
 }  // namespace
 
-bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
+bool write_run_critical(const HydrographStore& store, CriticalRun& run,
+                        WrittenOutputs& written_outputs) {
   std::vector<StormName> parts;
   for (const GatheredStorm& storm : run.storms) {
     parts.push_back(storm_name_parts(storm.name_read, run.plain_number_is_minutes));
@@ -472,6 +539,8 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
       study.storms.push_back(
           Storm{column.name, group.parts[m].duration.minutes, std::move(column.peaks)});
       study.storm_files.push_back(std::move(column.outputs));
+      study.files.push_back(column.file);
+      study.patterns.push_back(group.parts[m].pattern);
     }
     study.results = critical_of_group(study.storms, store.peak_count(), run.statistic);
     // The rows the group's table was written from: any other writer of the
@@ -490,13 +559,17 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
   if (written.size() >= 2) {
     warn_falling(written, store.peak_locations, run.statistic);
     warn_no_aep(written);
-    write_text_output(std::string(k_study_table),
-                      study_table(store.peak_locations, written, run.statistic),
-                      "\nStudy table written: ");
-    write_text_output(std::string(k_study_page), study_page(store.peak_locations, written, files),
-                      "\nStudy page written: ");
   }
-  return all_well;
+  // The workbook's group sheets hold the cells the groups' tables were
+  // written from.
+  std::vector<ResultTable> sheets;
+  if (run.workbook) {
+    for (const CriticalTable& table : group_tables) {
+      sheets.push_back(critical_sheet(table, store.flow_units));
+    }
+  }
+  return write_study_outputs(store, run, written, std::move(sheets), files, written_outputs) &&
+         all_well;
 }
 
 }  // namespace flowpack

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/output_names.h"
 #include "store/hydrograph_store.h"
 #include "store/run_options.h"
 
@@ -22,7 +23,8 @@ namespace flowpack {
 struct StormColumn {
   std::string name;
   std::vector<PeakCell> peaks;
-  std::vector<std::string> outputs;
+  std::vector<std::string> outputs;  // the files the run wrote for it
+  std::string file;                  // the input it was read from
 };
 
 // Where a set of storms came from: one argument of files, or one
@@ -51,6 +53,8 @@ struct GatheredStorm {
 struct CriticalRun {
   bool plain_number_is_minutes = false;  // WBNM storm lines count in minutes
   EnsembleStatistic statistic = EnsembleStatistic::median;
+  bool workbook = false;               // -xlsx: the study's workbook too
+  std::vector<std::string> arguments;  // the run's inputs, for the workbook
   std::vector<StormOrigin> origins;
   std::vector<GatheredStorm> storms;
 };
@@ -60,15 +64,17 @@ struct CriticalRun {
 void gather_storms(CriticalRun& run, StormOrigin origin, std::vector<StormColumn> storms,
                    const std::vector<std::string>& names_read);
 
-// After the last argument: every group's table and page, and with two or
-// more groups the study table and page. A storm whose name gives no
-// duration, or two different ones, is named in a WARNING and its group's
-// table is not written; an ensemble that does not add up is warned. Returns
-// false when any of those was warned. What a reviewer checks first is
-// warned too, without changing the status: a critical duration at the edge
-// of the durations run, a critical figure that falls as the AEP gets rarer,
-// and, in a study, a group without an AEP.
-bool write_run_critical(const HydrographStore& store, CriticalRun& run);
+// After the last argument: every group's table and page, with two or more
+// groups the study table and page, every peak in long form
+// (flowpack_peaks.csv) and, if asked for, the workbook. A storm whose name
+// gives no duration, or two different ones, is named in a WARNING and its
+// group's table is not written; an ensemble that does not add up is warned.
+// The long form and the workbook are claimed in `written` like every
+// output. Returns false when any of those was warned. What a reviewer checks
+// first is warned too, without changing the status: a critical duration at
+// the edge of the durations run, a critical figure that falls as the AEP
+// gets rarer, and, in a study, a group without an AEP.
+bool write_run_critical(const HydrographStore& store, CriticalRun& run, WrittenOutputs& written);
 
 // The file name a group's table gets when it is not one origin's storms:
 // the key (or "storms" when empty) with every character a file name cannot

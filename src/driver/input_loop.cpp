@@ -268,7 +268,7 @@ void end_storms(const FoundFile& found, const RunOptions& options, const FileOut
       storms.push_back(
           StormColumn{outputs.events[e],
                       e < store.event_peaks.size() ? store.event_peaks[e] : std::vector<PeakCell>{},
-                      files_of_output(outputs, e)});
+                      files_of_output(outputs, e), found.name});
     }
   }
   end_events(found, options, store, outputs);
@@ -378,7 +378,8 @@ void file_done(ArgumentFiles& done, const FoundFile& found, const RunOptions& op
     done.storms.push_back(StormColumn{
         path_without_extension(found.name), std::move(file_peaks),
         files_of_output(single_output_names(found.name, options, input_kind(options.input_format)),
-                        0)});
+                        0),
+        found.name});
     done.names_read.push_back(file_stem(found.name));
   }
   if (done.peak_base_name.empty()) {
@@ -542,6 +543,8 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
   CriticalRun critical;
   critical.plain_number_is_minutes = options.multi_wbnm;
   critical.statistic = options.statistic;
+  critical.workbook = options.xlsx;
+  critical.arguments = inputs;
   WrittenOutputs written;
   for (std::size_t a = 0; a < inputs.size(); ++a) {
     store.current_arg = static_cast<std::int32_t>(a + 1);
@@ -604,7 +607,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
       }
     }
   }
-  if (options.crit && !write_run_critical(store, critical)) {
+  if (options.crit && !write_run_critical(store, critical, written)) {
     status = 1;
   }
   return status;

@@ -1,8 +1,8 @@
 #pragma once
 // The one in-memory model every reader fills and every writer reads: the
 // series of the current output, the common time base, and the run's peak
-// tables. The table limits (10000 series, values and peak locations, 1000
-// converted files, 100 input arguments) are limits of the data model; storage
+// tables. The table limits (10000 series, values and peak locations, 100000
+// converted files, 100000 input arguments) are limits of the data model; storage
 // grows only with what is actually read.
 
 #include <cstdint>
@@ -21,8 +21,8 @@ inline constexpr float k_no_data = -99999.0f;
 inline constexpr std::int32_t k_max_series = 10000;
 inline constexpr std::int32_t k_max_values = 10000;
 inline constexpr std::int32_t k_max_peaks = 10000;
-inline constexpr std::int32_t k_max_files = 1000;
-inline constexpr std::int32_t k_max_inputs = 100;
+inline constexpr std::int32_t k_max_files = 100000;
+inline constexpr std::int32_t k_max_inputs = 100000;
 
 // The end of each limit message a reader gives, after
 // "ERROR - Exceeded maximum number of 10000".

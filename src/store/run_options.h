@@ -42,6 +42,8 @@ struct RunOptions {
   bool crit = false;
   // -upper, -mean: the figure each duration's ensemble gives with -crit.
   EnsembleStatistic statistic = EnsembleStatistic::median;
+  // -xlsx, beside -crit: the study in one workbook too.
+  bool xlsx = false;
   SwmmObjects swmm_objects = SwmmObjects::nodes;
   // -var<name>: the variable of those objects; empty for what they give
   // without it (node total inflow, link flow, subcatchment runoff, every

@@ -72,6 +72,17 @@ bool find_files(std::string_view pattern, std::vector<FoundFile>& found) {
   if (error) {
     return false;
   }
+  // A plain name on a system whose names match exactly is the one file of
+  // that name: looked up, not searched for, so that a shell-expanded study
+  // of thousands of arguments does not read the folder once for each.
+  if (!k_windows && last.find_first_of("*?") == std::string_view::npos) {
+    const std::string path = std::string(folder) + std::string(last);
+    std::error_code ignored;
+    if (!last.empty() && fs::is_regular_file(fs::status(path_of(path), ignored))) {
+      found.push_back({std::string(last), path});
+    }
+    return true;
+  }
   // POSIX hides names that start with '.' from patterns that do not.
   bool hide_dot_names = !k_windows && (last.empty() || last[0] != '.');
   for (; dir != fs::directory_iterator(); dir.increment(error)) {

@@ -125,8 +125,10 @@ TEST(CriticalPage, WellFormedSelfContainedPage) {
   group.results = critical_of_group(group.storms, 3);
   // Names with markup characters and a Windows-1252 en dash.
   const std::vector<std::string> ids = {"Creek & <Dam>", "Bridge \x96 east", "Nowhere"};
-  const std::string page =
-      study_page(ids, {group}, StudyFiles{"Critical storm duration: Q100*.out (runs)", {}, "m3/s"});
+  const std::string page = study_page(
+      ids, {group},
+      StudyFiles{
+          "Critical storm duration: Q100*.out (runs)", {}, "m3/s", EnsembleStatistic::median, {}});
   EXPECT_EQ(xml_fault(page), "");
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("src="), std::string::npos);
@@ -171,7 +173,8 @@ TEST(CriticalPage, AepChartAxes) {
   const std::vector<StudyGroup> groups = {group("0.5EY", 100 * -std::expm1(-0.5), 7.3f),
                                           group("1pc", 1, 13.2f)};
   const std::string page =
-      study_page({"Outlet"}, groups, StudyFiles{"Flood study: runs", {}, "m3/s"});
+      study_page({"Outlet"}, groups,
+                 StudyFiles{"Flood study: runs", {}, "m3/s", EnsembleStatistic::median, {}});
   EXPECT_EQ(xml_fault(page), "");
   const std::size_t chart = page.find("<div class=\"chart\">");
   ASSERT_NE(chart, std::string::npos);

@@ -75,3 +75,49 @@ TEST(StudyTable, StormsToRunOncePerRepresentativeByDuration) {
 
 }  // namespace
 }  // namespace flowpack
+
+namespace flowpack {
+namespace {
+
+TEST(StudyTable, PeaksInLongFormByGroupDurationPatternLocation) {
+  // Storms in run order 60 min before 30 min, pattern 2 before 1, and one
+  // without a pattern number; the group without an AEP comes last.
+  StudyGroup rare = group("Q1p_Meta", 1.0,
+                          {{"Q1p_60m_TP02_Meta", 60, {12, 7}},
+                           {"Q1p_30m_Meta", 30, {9, -1}},
+                           {"Q1p_30m_TP02_Meta", 30, {10, 8}},
+                           {"Q1p_30m_TP01_Meta", 30, {11, 6.5f}}});
+  rare.patterns = {2, std::nullopt, 2, 1};
+  rare.files = {"a.out", "b.out", "c.out", "d.out"};
+  StudyGroup pmf = group("PMF", std::nullopt, {{"PMF_30m", 30, {30, 20}}});
+  StudyGroup frequent = group("Q0.5EY", 39.346934028736655, {{"Q0.5EY_30m_TP01", 30, {3}}});
+  frequent.patterns = {1};
+  const ResultTable table = peak_rows({"A", "B  "}, {rare, pmf, frequent}, "m3/s");
+  std::vector<std::string> headings;
+  for (const TableColumn& column : table.columns) {
+    headings.push_back(column.heading);
+  }
+  EXPECT_EQ(headings, (std::vector<std::string>{"Storm", "Group", "AEP (%)", "Duration (min)",
+                                                "Pattern", "ID", "Peak", "File"}));
+  const std::vector<std::vector<std::string>> expected = {
+      {"Q0.5EY_30m_TP01", "Q0.5EY", "39.35", "30", "1", "A", "3.000", ""},
+      {"Q1p_30m_TP01_Meta", "Q1p_Meta", "1", "30", "1", "A", "11.000", "d.out"},
+      {"Q1p_30m_TP01_Meta", "Q1p_Meta", "1", "30", "1", "B", "6.500", "d.out"},
+      {"Q1p_30m_TP02_Meta", "Q1p_Meta", "1", "30", "2", "A", "10.000", "c.out"},
+      {"Q1p_30m_TP02_Meta", "Q1p_Meta", "1", "30", "2", "B", "8.000", "c.out"},
+      {"Q1p_30m_Meta", "Q1p_Meta", "1", "30", "", "A", "9.000", "b.out"},
+      {"Q1p_60m_TP02_Meta", "Q1p_Meta", "1", "60", "2", "A", "12.000", "a.out"},
+      {"Q1p_60m_TP02_Meta", "Q1p_Meta", "1", "60", "2", "B", "7.000", "a.out"},
+      {"PMF_30m", "PMF", "", "30", "", "A", "30.000", ""},
+      {"PMF_30m", "PMF", "", "30", "", "B", "20.000", ""},
+  };
+  ASSERT_EQ(table.row_count(), expected.size());
+  for (std::size_t r = 0; r < expected.size(); ++r) {
+    for (std::size_t c = 0; c < expected[r].size(); ++c) {
+      EXPECT_EQ(table.cell(r, c), expected[r][c]) << "row " << r << ", column " << c;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace flowpack

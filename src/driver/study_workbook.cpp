@@ -1,0 +1,108 @@
+#include "driver/study_workbook.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+
+#include "analysis/critical_duration.h"
+#include "store/run_options.h"
+#include "support/console.h"
+#include "support/file_replace.h"
+#include "writers/xlsx_workbook.h"
+
+namespace flowpack {
+
+namespace {
+
+std::string run_date() {
+  const std::time_t now = std::time(nullptr);
+  char text[32] = "";
+  if (const std::tm* local = std::localtime(&now)) {
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local);
+  }
+  return text;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) {
+    text += (text.empty() ? "" : " ") + word;
+  }
+  return text;
+}
+
+Workbook study_book(StudyWorkbookParts& parts) {
+  const std::vector<StudyGroup>& groups = *parts.groups;
+  Workbook book;
+  // With one group the study is that group's table.
+  ResultTable study = groups.size() == 1
+                          ? parts.group_tables.front()
+                          : study_rows(parts.ids, groups, parts.units, parts.statistic);
+  study.title = "Study";
+  book.sheets.push_back(
+      {std::move(study), groups.size() == 1 ? parts.table_names.front() : parts.study_file, true});
+  for (std::size_t g : study_order(groups)) {
+    parts.group_tables[g].title = groups[g].name;
+    book.sheets.push_back({std::move(parts.group_tables[g]), parts.table_names[g], false});
+  }
+  parts.peaks.title = "Peaks";
+  book.sheets.push_back({std::move(parts.peaks), parts.peaks_file, true});
+  ResultTable to_run = storms_to_run_rows(parts.ids, groups);
+  to_run.title = "Storms to run";
+  book.sheets.push_back({std::move(to_run), "", true});
+  book.facts = {
+      {"flowpack version", k_program_version},
+      {"Date of the run", run_date()},
+      {"Inputs", joined(parts.arguments)},
+      {"Flow units", parts.units.empty() ? "as the input states them (not stated)" : parts.units},
+      {"Critical duration",
+       "per location and group, the duration whose ensemble of storms has the largest " +
+           std::string(statistic_words(parts.statistic)) +
+           "; two figures that print the same are a tie, which the shorter duration wins"},
+      {"Representative storm",
+       "the storm of the critical duration whose peak is the smallest at or above that figure"},
+      {"Groups", "the storms whose names are the same once duration and pattern are taken out"},
+  };
+  return book;
+}
+
+std::string system_reason(int error) {
+  return std::generic_category().message(error);
+}
+
+}  // namespace
+
+bool write_study_workbook(const std::string& name, StudyWorkbookParts parts) {
+  const Workbook book = study_book(parts);
+  Replacement replacement;
+  if (!begin_replacement(name, replacement)) {
+    console_write("\nERROR - Could not write file: " + name + "\n        " + system_reason(errno) +
+                  "\n");
+    return false;
+  }
+  // The workbook library writes the file by its name: the temporary file is
+  // only made here, so that no other run can take its name.
+  std::fclose(replacement.stream);
+  replacement.stream = nullptr;
+  const std::string& path = replacement.temp.empty() ? replacement.target : replacement.temp;
+  const WorkbookResult result = write_workbook(path, book);
+  std::string reason = result.reason;
+  if (!result.written || !finish_replacement(replacement, reason)) {
+    if (!result.written) {
+      abandon_replacement(replacement);
+    }
+    console_write("\nERROR - Could not write file: " + name + "\n        " + reason + "\n");
+    return false;
+  }
+  console_write("\nStudy workbook written: " + name + "\n");
+  for (const WorkbookResult::Cut& cut : result.cut) {
+    console_write("\nWARNING - Sheet " + cut.sheet + " of " + name + " holds the first " +
+                  std::to_string(cut.kept) + " of " + std::to_string(cut.rows) +
+                  " rows, as many as fit in a sheet" +
+                  (cut.whole_in.empty() ? "" : "; " + cut.whole_in + " holds them all") + "\n");
+  }
+  return result.cut.empty();
+}
+
+}  // namespace flowpack

@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""Reads back the workbook a -crit -xlsx run wrote and checks it against the
+.csv tables written beside it:
+
+    check_workbook.py FOLDER [OTHER_FOLDER]
+
+Every table sheet holds exactly the cells of one .csv table of FOLDER (numbers
+as numbers, blanks as empty cells): Study the study table (or the one group's
+table), each group's sheet its critical table, Peaks the long form; every
+group table has its sheet. Each table sheet has its heading row frozen and an
+autofilter over the whole table, and About explains every column of every
+sheet. With OTHER_FOLDER (the same run by another build, flowpack.exe say),
+its workbook must hold the same sheets and cells, but for the date of the run.
+Prints what differs and exits 1; exits 0 when all is well.
+"""
+import csv
+import glob
+import os
+import sys
+
+import openpyxl
+
+FAULTS = []
+
+
+def fault(text):
+    FAULTS.append(text)
+
+
+def csv_rows(path):
+    with open(path, newline="", encoding="utf-8") as f:
+        rows = list(csv.reader(f))
+    table = [rows[0]]
+    for row in rows[1:]:
+        cells = []
+        for text in row:
+            text = text.strip()
+            try:
+                cells.append(float(text))
+            except ValueError:
+                cells.append(text)
+        table.append(cells)
+    return table
+
+
+def sheet_rows(sheet):
+    rows = []
+    for row in sheet.iter_rows(values_only=True):
+        rows.append(["" if v is None else float(v) if isinstance(v, (int, float)) else v
+                     for v in row])
+    return rows
+
+
+def check_form(name, sheet, rows):
+    if sheet.freeze_panes != "A2":
+        fault(f"{name}: heading row not frozen ({sheet.freeze_panes})")
+    want = f"A1:{openpyxl.utils.get_column_letter(len(rows[0]))}{len(rows)}"
+    if sheet.auto_filter.ref != want:
+        fault(f"{name}: autofilter {sheet.auto_filter.ref}, not {want}")
+    for column in range(1, len(rows[0]) + 1):
+        letter = openpyxl.utils.get_column_letter(column)
+        width = sheet.column_dimensions[letter].width
+        longest = max(len(str(row[column - 1])) for row in rows[1:]) if len(rows) > 1 else 0
+        if width is None or width < min(longest, 60):
+            fault(f"{name}: column {letter} is {width} wide for {longest} characters")
+
+
+def check_folder(folder):
+    book = openpyxl.load_workbook(os.path.join(folder, "flowpack_study.xlsx"))
+    tables = {os.path.basename(p): csv_rows(p) for p in glob.glob(os.path.join(folder, "*.csv"))
+              if "_peak_Q" not in os.path.basename(p)}
+    names = book.sheetnames
+    if names[0] != "Study" or names[-3:] != ["Peaks", "Storms to run", "About"]:
+        fault(f"sheets in the wrong order: {names}")
+    matched = set()
+    for name in names[:-2]:
+        rows = sheet_rows(book[name])
+        same = [t for t, table in tables.items() if table == rows]
+        if not same:
+            fault(f"sheet {name} equals no .csv table")
+        matched.update(same)
+        check_form(name, book[name], rows)
+    missing = set(tables) - matched
+    if missing:
+        fault(f"tables without a sheet: {sorted(missing)}")
+    about = sheet_rows(book["About"])
+    explained = {(row[0], row[1]) for row in about[1:] if row[2]}
+    for name in names[:-1]:
+        for heading in sheet_rows(book[name])[0]:
+            if (name, heading) not in explained:
+                fault(f"About does not explain {name}: {heading}")
+    return book
+
+
+def main():
+    book = check_folder(sys.argv[1])
+    if len(sys.argv) > 2:
+        other = openpyxl.load_workbook(os.path.join(sys.argv[2], "flowpack_study.xlsx"))
+        if other.sheetnames != book.sheetnames:
+            fault(f"other workbook's sheets: {other.sheetnames}")
+        for name in book.sheetnames:
+            mine = [r for r in sheet_rows(book[name]) if r[1:2] != ["Date of the run"]]
+            theirs = [r for r in sheet_rows(other[name]) if r[1:2] != ["Date of the run"]]
+            if name in other.sheetnames and mine != theirs:
+                fault(f"other workbook's sheet {name} differs")
+    for text in FAULTS:
+        print(text)
+    sys.exit(1 if FAULTS else 0)
+
+
+if __name__ == "__main__":
+    main()
