@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/row_tile.h"
 #include "support/free_format.h"
 #include "support/text.h"
 
@@ -128,22 +129,8 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
       store.at(c + q).values.reserve(expected);
     }
   }
-  std::vector<float> flows;
-  flows.reserve(static_cast<std::size_t>(k) * k_rows_at_once);
+  RowTile tile(store, c + 1, k, 0, k_rows_at_once, k_limits);
   std::int32_t j = 0;
-  std::int32_t handed = 0;
-  auto hand_over = [&] {
-    const std::int32_t rows = j - handed;
-    for (int q = 1; q <= k; ++q) {
-      float* values = append_values(store.at(c + q), rows, false, k_limits).values.data();
-      const float* flow = flows.data() + (q - 1);
-      for (std::int32_t r = 0; r < rows; ++r, flow += k) {
-        values[r] = *flow;
-      }
-    }
-    flows.clear();
-    handed = j;
-  };
   bool more = true;
   while (is_data_line(line)) {
     ++j;
@@ -158,10 +145,8 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
     if (j > k_max_values) {
       limit_exceeded(k_max_values, k_limits.values);
     }
-    flows.insert(flows.end(), row.begin() + 1, row.end());
-    if (j - handed == k_rows_at_once) {
-      hand_over();
-    }
+    std::copy(row.begin() + 1, row.end(), tile.row());
+    tile.keep_row();
     set_step_time(store, j, 60.0f * row[0]);
     if (!lines.next(line)) {
       more = false;
@@ -171,7 +156,7 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
   if (j == 0) {
     expected_after_line(lines, header_number, what_follows);
   }
-  hand_over();
+  tile.hand_over();
   for (int q = 1; q <= k; ++q) {
     store.at(c + q).values.shrink_to_fit();
   }

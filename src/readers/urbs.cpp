@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "store/row_tile.h"
 #include "support/free_format.h"
 #include "support/text.h"
 
@@ -227,23 +228,20 @@ std::vector<std::string> read_names(const ReaderRun& run, LineReader& lines, boo
 }
 
 // The n rows of the table into series 1 .. series_total, and the step times.
-// Every series is given its n slots at once, from the header's count; rows
-// are read into a tile of k_tile_rows of them and handed to the series a
-// tile at a time, each series written straight along rather than one slot
-// in each of thousands of series per row.
+// Every series is given room for its n values at once, from the header's
+// count; rows are read into a tile and handed to the series a tile at a
+// time.
 void read_value_rows(const ReaderRun& run, LineReader& lines, HydrographStore& store, bool date,
                      std::int32_t series_total, std::int32_t n) {
   constexpr std::int32_t k_tile_rows = 16;
-  std::vector<float*> slots;
-  slots.reserve(static_cast<std::size_t>(series_total));
   for (std::int32_t i = 1; i <= series_total; ++i) {
-    slots.push_back(append_values(store.at(i), n, false, k_limits).values.data());
+    store.at(i).values.reserve(static_cast<std::size_t>(n));
   }
   // One row: the time (without dates) and the flows. A field left empty
   // between commas keeps what the slot held: the time of the step from
   // before, or the 0 of a flow slot cleared for this file.
   const auto width = static_cast<std::size_t>(series_total) + 1;
-  std::vector<float> tile(width * k_tile_rows, 0.0f);
+  RowTile tile(store, 1, series_total, 1, k_tile_rows, k_limits);
   std::string_view line;
   std::string datestr;
   std::string message;
@@ -253,8 +251,7 @@ void read_value_rows(const ReaderRun& run, LineReader& lines, HydrographStore& s
       read_error(lines);
     }
     auto slot = static_cast<std::size_t>(j - 1);
-    const auto r = static_cast<std::size_t>((j - 1) % k_tile_rows);
-    float* row = tile.data() + r * width;
+    float* row = tile.row();
     row[0] = slot < store.read_times.size() ? store.read_times[slot] : 0.0f;
     std::fill(row + 1, row + width, 0.0f);
     if (!date) {
@@ -281,15 +278,9 @@ void read_value_rows(const ReaderRun& run, LineReader& lines, HydrographStore& s
       }
       set_step_time(store, j, static_cast<float>(60.0 * (hours - first_hours)));
     }
-    if (r + 1 == k_tile_rows || j == n) {
-      const std::size_t first = slot - r;
-      for (std::size_t i = 0; i < static_cast<std::size_t>(series_total); ++i) {
-        for (std::size_t t = 0; t <= r; ++t) {
-          slots[i][first + t] = tile[t * width + i + 1];
-        }
-      }
-    }
+    tile.keep_row();
   }
+  tile.hand_over();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "readers/binary/swmm5_out.h"
 #include "readers/binary/swmm5_variables.h"
+#include "store/row_tile.h"
 #include "support/text.h"
 
 namespace flowpack {
@@ -23,7 +24,7 @@ constexpr LimitTexts k_limits{" SWMM 5 time-series allowed.", " points in a SWMM
 // seeking beats reading through.
 constexpr std::int64_t k_seek_gap = std::int64_t{1} << 20;
 
-constexpr std::size_t k_tile_periods = 4;
+constexpr std::int32_t k_tile_periods = 4;
 
 constexpr const char* k_objects_text[] = {"subcatchments", "nodes", "links", "system"};
 
@@ -295,22 +296,8 @@ std::int32_t hold_values(HydrographStore& store, PeriodValues& file, std::int32_
     store.at(i).values.reserve(periods);
   }
   // The values of a few periods are gathered a period to a row and handed
-  // to the series a few at once, so that each series is written a run of
-  // values at a time rather than one value per period.
-  const auto objects = static_cast<std::size_t>(file.pick.count);
-  std::vector<float> tile(objects * k_tile_periods);
-  std::size_t in_tile = 0;
-  auto to_series = [&] {
-    for (std::size_t i = 0; i < objects && in_tile > 0; ++i) {
-      Series& series = store.at(first + static_cast<std::int32_t>(i));
-      float* values =
-          append_values(series, static_cast<std::int32_t>(in_tile), false, k_limits).values.data();
-      for (std::size_t k = 0; k < in_tile; ++k) {
-        values[k] = tile[k * objects + i];
-      }
-    }
-    in_tile = 0;
-  };
+  // to the series a few at once.
+  RowTile tile(store, first, file.pick.count, 0, k_tile_periods, k_limits);
   std::vector<unsigned char> scratch;
   store.read_times.clear();
   store.read_times.reserve(periods);
@@ -318,7 +305,7 @@ std::int32_t hold_values(HydrographStore& store, PeriodValues& file, std::int32_
   for (std::size_t p = 0; p < periods; ++p) {
     double date = 0.0;
     if (!read_swmm_period(file.in, file.layout, static_cast<std::int64_t>(p), file.pick, date,
-                          tile.data() + in_tile * objects, scratch)) {
+                          tile.row(), scratch)) {
       // The file shrank or could not be read after its size was taken.
       file.layout.closed = false;
       break;
@@ -326,11 +313,9 @@ std::int32_t hold_values(HydrographStore& store, PeriodValues& file, std::int32_
     first_date = p == 0 ? date : first_date;
     store.read_times.push_back(on_clock ? clock.minutes(static_cast<std::int64_t>(p))
                                         : swmm_minutes(date, first_date));
-    if (++in_tile == k_tile_periods) {
-      to_series();
-    }
+    tile.keep_row();
   }
-  to_series();
+  tile.hand_over();
   return static_cast<std::int32_t>(store.read_times.size());
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+// Rows of values, one value per series, handed to consecutive series of the
+// store a tile of rows at a time. Readers of tables read a row across every
+// series; writing each row's values into thousands of series one slot at a
+// time touches every series per row, while a tile handed over writes each
+// series a run of values straight along.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "store/hydrograph_store.h"
+
+namespace flowpack {
+
+class RowTile {
+ public:
+  // Series first .. first + series - 1 of the store take the values; each
+  // row starts with `lead` values that stay behind (a row's time, say);
+  // `rows` rows are gathered before they are handed over.
+  RowTile(HydrographStore& store, std::int32_t first, std::int32_t series, std::int32_t lead,
+          std::int32_t rows, const LimitTexts& limits);
+
+  // Where the next row goes, `lead` + `series` values; a full tile is handed
+  // over first. It holds whatever the tile held: the caller fills it, then
+  // keeps it, or leaves it for the next row.
+  float* row() {
+    if (filled_ == rows_) {
+      hand_over();
+    }
+    return tile_.data() + static_cast<std::size_t>(filled_) * width_;
+  }
+  void keep_row() { ++filled_; }
+
+  // Hands every row filled so far to the series, appended to their values.
+  void hand_over();
+
+ private:
+  HydrographStore& store_;
+  std::int32_t first_;
+  std::int32_t series_;
+  std::size_t lead_;
+  std::size_t width_;
+  std::int32_t rows_;
+  std::int32_t filled_ = 0;
+  const LimitTexts& limits_;
+  std::vector<float> tile_;
+};
+
+}  // namespace flowpack
