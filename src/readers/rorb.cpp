@@ -73,38 +73,48 @@ std::vector<std::string> header_names(std::string_view header, int k) {
   return names;
 }
 
-// Reads the block whose header line is the current line. True when a line
-// of the file ended its data lines (that line is then the current line);
-// false when the file ended.
-bool read_block(ReaderRun& run, std::string_view header_line) {
-  LineReader& lines = *run.lines;
-  HydrographStore& store = run.store;
-  const std::string header(header_line);
-  const long header_number = lines.line_number();
-  const std::string_view what_follows =
-      "A data line with the step, the time and at least one flow of RORB hydrographs";
+constexpr std::string_view k_block_rows =
+    "A data line with the step, the time and at least one flow of RORB hydrographs";
 
-  std::string_view line;
-  if (!lines.next(line)) {
-    expected_after_line(lines, header_number, what_follows);
-  }
+// Starts the block's hydrographs, named from its header: as many as its first
+// data line has flows. Returns their number.
+int start_block_series(ReaderRun& run, const std::string& header, std::string_view first_line,
+                       long header_number) {
   // A line that is not a table row would give no hydrographs, or fewer than
   // none; it is refused rather than read as an empty block.
-  int k = count_numbers(line) - 2;
+  const int k = count_numbers(first_line) - 2;
   if (k <= 0) {
-    expected_after_line(lines, header_number, what_follows);
+    expected_after_line(*run.lines, header_number, k_block_rows);
   }
-  std::int32_t c = store.series_count;
-  if (c + k > k_max_series) {
+  if (run.store.series_count + k > k_max_series) {
     limit_exceeded(k_max_series, k_limits.series);
   }
   std::vector<std::string> names = header_names(header, k);
   for (const std::string& name : names) {
-    start_series(store, name, k_limits);
+    start_series(run.store, name, k_limits);
   }
   run.say("...Reading RORB Hydrographs " + std::string(rtrim(names.front())) + " to " +
-                std::string(rtrim(names.back())) + "\n");
+          std::string(rtrim(names.back())) + "\n");
+  return k;
+}
 
+// Series c+1 .. c+k get room for as many values as series c holds: blocks of
+// a file are usually equally long.
+void reserve_like_block_before(HydrographStore& store, std::int32_t c, int k) {
+  if (c > 0) {
+    const auto expected = static_cast<std::size_t>(store.at(c).count);
+    for (int q = 1; q <= k; ++q) {
+      store.at(c + q).values.reserve(expected);
+    }
+  }
+}
+
+// The data lines from `line` on into series c+1 .. c+k and the step times;
+// returns how many, with `more` false when the file ended them.
+std::int32_t read_block_rows(ReaderRun& run, std::string_view line, std::int32_t c, int k,
+                             bool& more) {
+  LineReader& lines = *run.lines;
+  HydrographStore& store = run.store;
   // One row: the step number (not kept), the time and the k flows. A field
   // left empty between commas keeps what the slot held: the time of the
   // step from before, or the 0 of a flow slot cleared for this file.
@@ -116,22 +126,10 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
   for (float& v : row) {
     targets.push_back(real4_target(v));
   }
-
-  // The flows are gathered a thousand rows at a time and then handed to the
-  // series, each written straight along. Blocks of a file are usually
-  // equally long, so each series is given room for as many values as the
-  // block before at once; a series that still had to grow (the first block)
-  // gives back what it did not fill once the block's length is known.
-  constexpr std::int32_t k_rows_at_once = 1024;
-  if (c > 0) {
-    const auto expected = static_cast<std::size_t>(store.at(c).count);
-    for (int q = 1; q <= k; ++q) {
-      store.at(c + q).values.reserve(expected);
-    }
-  }
-  RowTile tile(store, c + 1, k, 0, k_rows_at_once, k_limits);
+  // The flows are handed to the series a thousand rows at a time.
+  RowTile tile(store, c + 1, k, 0, 1024, k_limits);
   std::int32_t j = 0;
-  bool more = true;
+  more = true;
   while (is_data_line(line)) {
     ++j;
     auto slot = static_cast<std::size_t>(j - 1);
@@ -153,14 +151,33 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
       break;
     }
   }
-  if (j == 0) {
-    expected_after_line(lines, header_number, what_follows);
-  }
   tile.hand_over();
+  return j;
+}
+
+// Reads the block whose header line is the current line. True when a line
+// of the file ended its data lines (that line is then the current line);
+// false when the file ended.
+bool read_block(ReaderRun& run, std::string_view header_line) {
+  LineReader& lines = *run.lines;
+  HydrographStore& store = run.store;
+  const std::string header(header_line);
+  const long header_number = lines.line_number();
+  std::string_view line;
+  if (!lines.next(line)) {
+    expected_after_line(lines, header_number, k_block_rows);
+  }
+  const std::int32_t c = store.series_count;
+  const int k = start_block_series(run, header, line, header_number);
+  reserve_like_block_before(store, c, k);
+  bool more = true;
+  if (read_block_rows(run, line, c, k, more) == 0) {
+    expected_after_line(lines, header_number, k_block_rows);
+  }
+  // A series that had to grow (the first block) gives back what it did not
+  // fill.
   for (int q = 1; q <= k; ++q) {
     store.at(c + q).values.shrink_to_fit();
-  }
-  for (int q = 1; q <= k; ++q) {
     close_series(store, store.at(c + q));
   }
   return more;

@@ -82,6 +82,40 @@ void to_series(const std::vector<float>& tile, std::size_t& in_tile, std::size_t
   in_tile = 0;
 }
 
+// The steps handed out: each one's time in hours from midnight of the first
+// step's day, and its flows by way of the tile. Room for the steps still to
+// come is judged again whenever it runs out.
+struct KeptSteps {
+  XpSeriesRead& result;
+  const XpFile& file;
+  std::uint64_t first_step;
+  std::size_t most;
+  std::size_t nnode;
+  std::vector<float> tile;
+  std::size_t in_tile = 0;
+  std::size_t room = 0;
+
+  void keep(std::size_t t, const XpStep& step, std::int64_t first_day, const double* flows) {
+    if (t == room) {
+      room = steps_expected(file, first_step, t + 1, most);
+      result.hours.reserve(room);
+    }
+    // Seconds from midnight of the first step's day: whole days as an
+    // integer, the sum in double precision, kept as a 4-byte real.
+    std::int64_t day_seconds = 86400 * (xp_day_number(step.julianday) - first_day);
+    float seconds = narrow(step.timesec + static_cast<double>(day_seconds));
+    result.hours.push_back(seconds / 3600.0f);
+    float* row = tile.data() + in_tile * nnode;
+    for (std::size_t i = 0; i < nnode; ++i) {
+      row[i] = narrow(flows[i]);
+    }
+    if (++in_tile == k_tile_steps) {
+      to_series(tile, in_tile, room, result.flows);
+    }
+  }
+  void finish() { to_series(tile, in_tile, room, result.flows); }
+};
+
 }  // namespace
 
 StepLayout xp_step_layout(const XpHeader& header, bool raftsswitch) {
@@ -124,16 +158,13 @@ XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std:
   // Flows are kept only while they can be handed out; otherwise the steps
   // are just counted.
   const bool keep = nnode > 0 && header.nnode <= maxnames;
-  const auto most = static_cast<std::size_t>(maxtimes > 0 ? maxtimes : 0);
   std::vector<double> flowsd(keep ? nnode : 0, 0.0);
-  std::vector<float> tile(keep ? nnode * k_tile_steps : 0);
-  std::size_t in_tile = 0;
   if (keep) {
     result.flows.assign(nnode, {});
   }
-  const std::uint64_t first_step = file.position();
-  std::size_t room = 0;
-
+  KeptSteps kept{result,          file,
+                 file.position(), static_cast<std::size_t>(std::max(maxtimes, 0)),
+                 nnode,           std::vector<float>(keep ? nnode * k_tile_steps : 0)};
   bool raftsswitch = false;
   XpStep step;
   XpStep previous;
@@ -164,27 +195,11 @@ XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std:
     }
     previous = step;
     if (store) {
-      const auto t = static_cast<std::size_t>(nsteps);
-      if (t == room) {
-        room = steps_expected(file, first_step, t + 1, most);
-        result.hours.reserve(room);
-      }
-      // Seconds from midnight of the first step's day: whole days as an
-      // integer, the sum in double precision, kept as a 4-byte real.
-      std::int64_t day_seconds = 86400 * (xp_day_number(step.julianday) - first_day);
-      float seconds = narrow(step.timesec + static_cast<double>(day_seconds));
-      result.hours.push_back(seconds / 3600.0f);
-      float* row = tile.data() + in_tile * nnode;
-      for (std::size_t i = 0; i < nnode; ++i) {
-        row[i] = narrow(flowsd[i]);
-      }
-      if (++in_tile == k_tile_steps) {
-        to_series(tile, in_tile, room, result.flows);
-      }
+      kept.keep(static_cast<std::size_t>(nsteps), step, first_day, flowsd.data());
     }
     ++nsteps;
   }
-  to_series(tile, in_tile, room, result.flows);
+  kept.finish();
   result.ntime = static_cast<std::int32_t>(nsteps);
   if (nnode > 0 && (nsteps > maxtimes || header.nnode > maxnames)) {
     result.capacity = nsteps > maxtimes ? XpCapacity::too_many_steps : XpCapacity::too_many_nodes;
