@@ -536,6 +536,67 @@ void convert_files_on_workers(const std::vector<FoundFile>& files, const RunOpti
 
 }  // namespace
 
+namespace {
+
+// What an argument leaves beside its files' outputs once they are
+// converted: its peak summary, and with -crit its storms gathered into
+// their groups. False when a file it would write was written earlier in the
+// run.
+bool end_argument(const std::string& input, const std::vector<FoundFile>& files,
+                  const RunOptions& options, HydrographStore& store, CriticalRun& critical,
+                  WrittenOutputs& written, ArgumentFiles& done) {
+  bool free = true;
+  if (!options.multi_event && input_kind(options.input_format).peak_summary) {
+    const std::string summary =
+        argument_file_name(input, done.peak_base_name, output_tag(options) + "_peak_Q");
+    if (argument_file_free(written, {summary}, input, "Peak summary")) {
+      write_argument_summary(store, summary, is_pattern(input), store.current_arg,
+                             summary_value_header(options));
+    } else {
+      free = false;
+    }
+  }
+  if (done.file_storms) {
+    const std::string table =
+        argument_file_name(input, done.peak_base_name, output_tag(options) + "_critical");
+    if (argument_file_free(written, {table, critical_page_name(table)}, input,
+                           "Critical duration table")) {
+      gather_storms(
+          critical,
+          StormOrigin{table, std::string(rtrim(input)), file_extension(files.front().name), "",
+                      store.peak_count(), folder_part(files.front().path)},
+          std::move(done.storms), done.names_read);
+    } else {
+      free = false;
+    }
+  }
+  return free;
+}
+
+// Converts the files of one argument; with `status` 1 when any failed.
+ArgumentFiles convert_argument(const std::vector<FoundFile>& files, const RunOptions& options,
+                               HydrographStore& store, CriticalRun& critical,
+                               WrittenOutputs& written) {
+  ArgumentFiles done;
+  // With -crit every file of the argument is a storm of its group: its own
+  // peaks are kept beside the argument's.
+  done.file_storms = options.crit && !options.multi_event;
+  // A multi-storm file's outputs are known only once it is read, and it
+  // gathers its storms into the run's as it goes: one at a time.
+  const int workers = options.multi_event ? 1 : worker_count(options);
+  if (workers > 1 && files.size() > 1) {
+    convert_files_on_workers(files, options, std::min(workers, static_cast<int>(files.size())),
+                             store, critical, written, done);
+  } else {
+    for (const FoundFile& found : files) {
+      convert_in_run(found, options, store, critical, OutputClaim{&written, std::nullopt}, done);
+    }
+  }
+  return done;
+}
+
+}  // namespace
+
 int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& options,
                    HydrographStore& store) {
   int status = 0;
@@ -559,52 +620,15 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
       status = 1;
       continue;
     }
-    ArgumentFiles done;
-    // With -crit every file of the argument is a storm of its group: its own
-    // peaks are kept beside the argument's.
-    done.file_storms = options.crit && !options.multi_event;
-    // A multi-storm file's outputs are known only once it is read, and it
-    // gathers its storms into the run's as it goes: one at a time.
-    const int workers = options.multi_event ? 1 : worker_count(options);
-    if (workers > 1 && files.size() > 1) {
-      convert_files_on_workers(files, options, std::min(workers, static_cast<int>(files.size())),
-                               store, critical, written, done);
-    } else {
-      for (const FoundFile& found : files) {
-        convert_in_run(found, options, store, critical, OutputClaim{&written, std::nullopt}, done);
-      }
-    }
+    ArgumentFiles done = convert_argument(files, options, store, critical, written);
     if (done.status != 0) {
       status = 1;
     }
     // Every file of the argument was already converted earlier in the run:
     // its summary would only repeat (and replace) that one's.
-    if (!done.converted_any) {
-      continue;
-    }
-    if (!options.multi_event && input_kind(options.input_format).peak_summary) {
-      const std::string summary =
-          argument_file_name(inputs[a], done.peak_base_name, output_tag(options) + "_peak_Q");
-      if (argument_file_free(written, {summary}, inputs[a], "Peak summary")) {
-        write_argument_summary(store, summary, is_pattern(inputs[a]), store.current_arg,
-                               summary_value_header(options));
-      } else {
-        status = 1;
-      }
-    }
-    if (done.file_storms) {
-      const std::string table =
-          argument_file_name(inputs[a], done.peak_base_name, output_tag(options) + "_critical");
-      if (argument_file_free(written, {table, critical_page_name(table)}, inputs[a],
-                             "Critical duration table")) {
-        gather_storms(critical,
-                      StormOrigin{table, std::string(rtrim(inputs[a])),
-                                  file_extension(files.front().name), "", store.peak_count(),
-                                  folder_part(files.front().path)},
-                      std::move(done.storms), done.names_read);
-      } else {
-        status = 1;
-      }
+    if (done.converted_any &&
+        !end_argument(inputs[a], files, options, store, critical, written, done)) {
+      status = 1;
     }
   }
   if (options.crit && !write_run_critical(store, critical, written)) {

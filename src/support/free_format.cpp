@@ -40,83 +40,95 @@ std::size_t skip_blanks(std::string_view text, std::size_t pos) {
   return pos;
 }
 
-// Rewrites an old-style real ("1.5d3", "1.5+3", "+2.") into the form
-// from_chars takes ("1.5e3", "1.5e+3", "2."). Returns the length, or 0 when the
-// field is not a real at all.
-std::size_t normalise_real(std::string_view field, char* out, std::size_t cap) {
+// Whether the text is the word, in any letter case; the word is lower case.
+bool is_word(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) {
+    return false;
+  }
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    char x = text[k];
+    if (x >= 'A' && x <= 'Z') {
+      x = static_cast<char>(x + 32);
+    }
+    if (x != word[k]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Characters put into a buffer of `cap`, counted beyond it too, so that a
+// rewrite too long for the buffer is known.
+struct Rewrite {
+  char* out;
+  std::size_t cap;
   std::size_t n = 0;
-  std::size_t i = 0;
-  auto put = [&](char c) {
+  void put(char c) {
     if (n < cap) {
       out[n] = c;
     }
     ++n;
-  };
-  if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
-    if (field[i] == '-') {
-      put('-');
-    }
-    ++i;
   }
-  std::string_view rest = field.substr(i);
-  // Infinities and not-a-number, any letter case.
-  auto iequals = [](std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-      return false;
-    }
-    for (std::size_t k = 0; k < a.size(); ++k) {
-      char x = a[k];
-      if (x >= 'A' && x <= 'Z') {
-        x = static_cast<char>(x + 32);
-      }
-      if (x != b[k]) {
-        return false;
-      }
-    }
-    return true;
-  };
-  if (iequals(rest, "inf") || iequals(rest, "infinity") || iequals(rest, "nan")) {
-    for (char c : rest) {
-      put(c);
-    }
-    return n <= cap ? n : 0;
+  std::size_t length() const { return n <= cap ? n : 0; }
+};
+
+// The exponent from field[i] on, a letter (E, D or Q) or a bare sign first,
+// rewritten as "e", its sign and digits; false when it is none.
+bool rewrite_exponent(std::string_view field, std::size_t i, Rewrite& to) {
+  char c = field[i];
+  if (c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == 'q' || c == 'Q') {
+    ++i;
+  } else if (c != '+' && c != '-') {
+    return false;
+  }
+  to.put('e');
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+    to.put(field[i++]);
   }
   bool digits = false;
   while (i < field.size() && is_digit(field[i])) {
-    put(field[i++]);
+    to.put(field[i++]);
+    digits = true;
+  }
+  return digits && i == field.size();
+}
+
+// Rewrites an old-style real ("1.5d3", "1.5+3", "+2.") into the form
+// from_chars takes ("1.5e3", "1.5e+3", "2."). Returns the length, or 0 when the
+// field is not a real at all.
+std::size_t normalise_real(std::string_view field, char* out, std::size_t cap) {
+  Rewrite to{out, cap};
+  std::size_t i = 0;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+    if (field[i] == '-') {
+      to.put('-');
+    }
+    ++i;
+  }
+  // Infinities and not-a-number, any letter case.
+  std::string_view rest = field.substr(i);
+  if (is_word(rest, "inf") || is_word(rest, "infinity") || is_word(rest, "nan")) {
+    for (char c : rest) {
+      to.put(c);
+    }
+    return to.length();
+  }
+  bool digits = false;
+  while (i < field.size() && is_digit(field[i])) {
+    to.put(field[i++]);
     digits = true;
   }
   if (i < field.size() && field[i] == '.') {
-    put(field[i++]);
+    to.put(field[i++]);
     while (i < field.size() && is_digit(field[i])) {
-      put(field[i++]);
+      to.put(field[i++]);
       digits = true;
     }
   }
-  if (!digits) {
+  if (!digits || (i < field.size() && !rewrite_exponent(field, i, to))) {
     return 0;
   }
-  if (i < field.size()) {
-    char c = field[i];
-    if (c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == 'q' || c == 'Q') {
-      ++i;
-    } else if (c != '+' && c != '-') {
-      return 0;
-    }
-    put('e');
-    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
-      put(field[i++]);
-    }
-    bool exp_digits = false;
-    while (i < field.size() && is_digit(field[i])) {
-      put(field[i++]);
-      exp_digits = true;
-    }
-    if (!exp_digits || i != field.size()) {
-      return 0;
-    }
-  }
-  return n <= cap ? n : 0;
+  return to.length();
 }
 
 // A plain decimal of up to seven digits ("1455.0", "-0.057"), the bulk of
