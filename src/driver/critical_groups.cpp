@@ -143,19 +143,14 @@ std::string storms_text(std::size_t n) {
   return std::to_string(n) + (n == 1 ? " storm" : " storms");
 }
 
-// The checks of an ensemble that does not add up: a duration with another
-// count of storms than the rest, a duration and pattern run twice, a storm
-// without a peak where the rest of its group has one. Returns false when
-// anything was warned.
-bool ensemble_adds_up(const std::string& label, const std::vector<Storm>& storms,
-                      const std::vector<StormName>& parts, const std::vector<std::string>& ids) {
-  bool even = true;
+// Each duration with another count of storms than the group's usual one:
+// the count most durations have (on a tie the larger: a failed run is
+// likelier than a duplicated one) is what the group was meant to hold.
+bool counts_even(const std::string& label, const std::vector<Storm>& storms) {
   std::map<double, std::size_t> counts;
   for (const Storm& storm : storms) {
     ++counts[storm.minutes];
   }
-  // The count most durations have (on a tie the larger: a failed run is
-  // likelier than a duplicated one) is what the group was meant to hold.
   std::map<std::size_t, std::size_t> how_often;
   for (const auto& [minutes, count] : counts) {
     ++how_often[count];
@@ -168,6 +163,7 @@ bool ensemble_adds_up(const std::string& label, const std::vector<Storm>& storms
       most = often;
     }
   }
+  bool even = true;
   for (const auto& [minutes, count] : counts) {
     if (counts.size() > 1 && count != usual) {
       console_write("\nWARNING - Uneven ensemble in group " + label + ": " + minutes_text(minutes) +
@@ -176,6 +172,13 @@ bool ensemble_adds_up(const std::string& label, const std::vector<Storm>& storms
       even = false;
     }
   }
+  return even;
+}
+
+// A duration and pattern run twice.
+bool runs_once(const std::string& label, const std::vector<Storm>& storms,
+               const std::vector<StormName>& parts) {
+  bool once = true;
   std::map<std::pair<double, long>, std::size_t> runs;
   for (std::size_t s = 0; s < storms.size(); ++s) {
     if (!parts[s].pattern) {
@@ -187,9 +190,15 @@ bool ensemble_adds_up(const std::string& label, const std::vector<Storm>& storms
                     minutes_text(storms[s].minutes) + " min, pattern " +
                     std::to_string(*parts[s].pattern) + ", storms " + storms[at->second].name +
                     " and " + storms[s].name + "\n");
-      even = false;
+      once = false;
     }
   }
+  return once;
+}
+
+// A storm without a peak where the rest of its group has one.
+bool peaks_complete(const std::string& label, const std::vector<Storm>& storms,
+                    const std::vector<std::string>& ids) {
   std::vector<bool> somewhere;
   for (const Storm& storm : storms) {
     somewhere.resize(std::max(somewhere.size(), storm.peaks.size()), false);
@@ -199,6 +208,7 @@ bool ensemble_adds_up(const std::string& label, const std::vector<Storm>& storms
   }
   const auto locations =
       static_cast<std::size_t>(std::count(somewhere.begin(), somewhere.end(), true));
+  bool complete = true;
   for (const Storm& storm : storms) {
     std::size_t missing = 0;
     std::size_t first = 0;
@@ -214,10 +224,20 @@ bool ensemble_adds_up(const std::string& label, const std::vector<Storm>& storms
                     std::to_string(missing) + " of the group's " + std::to_string(locations) +
                     " locations, the first " +
                     std::string(rtrim(first < ids.size() ? ids[first] : std::string())) + "\n");
-      even = false;
+      complete = false;
     }
   }
-  return even;
+  return complete;
+}
+
+// The checks of an ensemble that does not add up, each warned in turn.
+// Returns false when anything was warned.
+bool ensemble_adds_up(const std::string& label, const std::vector<Storm>& storms,
+                      const std::vector<StormName>& parts, const std::vector<std::string>& ids) {
+  const bool even = counts_even(label, storms);
+  const bool once = runs_once(label, storms, parts);
+  const bool complete = peaks_complete(label, storms, ids);
+  return even && once && complete;
 }
 
 // The folder the study's storms were read from, as the first origin names
@@ -496,6 +516,41 @@ CriticalTable write_group_outputs(const HydrographStore& store, const StudyGroup
   return table;
 }
 
+// The origin each group's storms all came from, where there is one; the
+// names of those origins' tables are taken in `used` first, since names
+// that stay as they always were go before a group named after its key,
+// which gives way with a number where another file has the name.
+std::vector<std::optional<std::size_t>> sole_origins(const CriticalRun& run,
+                                                     const std::vector<Group>& groups,
+                                                     std::set<std::string>& used) {
+  std::vector<std::optional<std::size_t>> sole(groups.size());
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    sole[g] = sole_origin(run, groups[g]);
+    if (sole[g]) {
+      used.insert(name_key(run.origins[*sole[g]].table_name));
+    }
+  }
+  return sole;
+}
+
+// The group's storms, taken out of the run's, and their critical durations.
+StudyGroup take_group(CriticalRun& run, Group& group, const std::string& table_name,
+                      std::int32_t locations) {
+  StudyGroup study;
+  study.name = group.key.empty() ? table_name : group.key;
+  study.aep_percent = aep_percent_in(group.key);
+  for (std::size_t m = 0; m < group.members.size(); ++m) {
+    StormColumn& column = run.storms[group.members[m]].column;
+    study.storms.push_back(
+        Storm{column.name, group.parts[m].duration.minutes, std::move(column.peaks)});
+    study.storm_files.push_back(std::move(column.outputs));
+    study.files.push_back(column.file);
+    study.patterns.push_back(group.parts[m].pattern);
+  }
+  study.results = critical_of_group(study.storms, locations, run.statistic);
+  return study;
+}
+
 }  // namespace
 
 bool write_run_critical(const HydrographStore& store, CriticalRun& run,
@@ -507,16 +562,8 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run,
   const std::vector<bool> left_out = origins_left_out(run, parts);
   bool all_well = std::find(left_out.begin(), left_out.end(), true) == left_out.end();
   std::vector<Group> groups = group_storms(run, parts, left_out);
-  // Names that stay as they always were are taken first; a group named
-  // after its key gives way with a number where another file has the name.
   std::set<std::string> used;
-  std::vector<std::optional<std::size_t>> sole(groups.size());
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    sole[g] = sole_origin(run, groups[g]);
-    if (sole[g]) {
-      used.insert(name_key(run.origins[*sole[g]].table_name));
-    }
-  }
+  const std::vector<std::optional<std::size_t>> sole = sole_origins(run, groups, used);
   std::vector<StudyGroup> written;
   std::vector<CriticalTable> group_tables;
   std::vector<std::vector<StormName>> written_parts;
@@ -531,18 +578,7 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run,
     std::string table_name =
         sole[g] ? run.origins[*sole[g]].table_name
                 : unique_name(group_table_name(group.key, first_origin.extension), used);
-    StudyGroup study;
-    study.name = group.key.empty() ? table_name : group.key;
-    study.aep_percent = aep_percent_in(group.key);
-    for (std::size_t m = 0; m < group.members.size(); ++m) {
-      StormColumn& column = run.storms[group.members[m]].column;
-      study.storms.push_back(
-          Storm{column.name, group.parts[m].duration.minutes, std::move(column.peaks)});
-      study.storm_files.push_back(std::move(column.outputs));
-      study.files.push_back(column.file);
-      study.patterns.push_back(group.parts[m].pattern);
-    }
-    study.results = critical_of_group(study.storms, store.peak_count(), run.statistic);
+    StudyGroup study = take_group(run, group, table_name, store.peak_count());
     // The rows the group's table was written from: any other writer of the
     // group's table reads these.
     group_tables.push_back(
