@@ -90,53 +90,61 @@ std::vector<ChartPoint> chart_points(std::size_t k, const std::vector<StudyGroup
   return points;
 }
 
-// The critical figure of each group with an AEP at location k, on a
-// logarithmic AEP axis with the frequent events on the left; the peak axis
-// from zero in round steps.
-void aep_chart(std::string& out, const std::string& id, const std::vector<ChartPoint>& points,
-               const StudyFiles& files) {
-  constexpr double width = 280.0;
-  constexpr double height = 180.0;
-  constexpr double left = 62.0;
-  constexpr double right = 26.0;  // room for the last AEP label
-  constexpr double top = 14.0;
-  constexpr double bottom = 34.0;
-  const double most = points.front().aep;
-  const double least = points.back().aep;
-  double largest = 0.0;
-  for (const ChartPoint& p : points) {
-    largest = std::max(largest, p.peak);
+// The chart's frame: a logarithmic AEP axis with the frequent events on the
+// left, and the peak axis from zero in round steps.
+struct ChartFrame {
+  static constexpr double width = 280.0;
+  static constexpr double height = 180.0;
+  static constexpr double left = 62.0;
+  static constexpr double right = 26.0;  // room for the last AEP label
+  static constexpr double top = 14.0;
+  static constexpr double bottom = 34.0;
+  double most = 0.0;
+  double span = 0.0;
+  double step = 0.0;
+  double hi = 0.0;
+
+  explicit ChartFrame(const std::vector<ChartPoint>& points) : most(points.front().aep) {
+    double largest = 0.0;
+    for (const ChartPoint& p : points) {
+      largest = std::max(largest, p.peak);
+    }
+    step = nice_step(largest > 0.0 ? largest / 4.0 : 0.25);
+    hi = std::max(step, std::ceil(largest / step) * step);
+    span = std::log10(most) - std::log10(points.back().aep);
   }
-  const double step = nice_step(largest > 0.0 ? largest / 4.0 : 0.25);
-  const double hi = std::max(step, std::ceil(largest / step) * step);
-  const double span = std::log10(most) - std::log10(least);
-  auto x = [&](double aep) {
+  double x(double aep) const {
     return span > 0.0 ? left + (std::log10(most) - std::log10(aep)) / span * (width - left - right)
                       : left + (width - left - right) / 2.0;
-  };
-  auto y = [&](double peak) {
-    return top + (1.0 - std::max(peak, 0.0) / hi) * (height - top - bottom);
-  };
-  out += "<div class=\"chart\"><h4>" + html_text(rtrim(id)) + "</h4>";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(width) + "\" height=\"" +
-         px(height) + "\" viewBox=\"0 0 " + px(width) + " " + px(height) + "\" role=\"img\">";
-  for (int i = 0; i <= static_cast<int>(std::round(hi / step)); ++i) {
-    const double value = i * step;
-    out += "<line class=\"rule\" x1=\"" + px(left) + "\" y1=\"" + px(y(value)) + "\" x2=\"" +
-           px(width - right) + "\" y2=\"" + px(y(value)) + "\"/>";
-    svg_text(out, left - 4, y(value) + 3.5, "tick end", tick_text(value, step));
   }
-  out += "<line class=\"axis\" x1=\"" + px(left) + "\" y1=\"" + px(top) + "\" x2=\"" + px(left) +
-         "\" y2=\"" + px(height - bottom) + "\"/>";
-  out += "<line class=\"axis\" x1=\"" + px(left) + "\" y1=\"" + px(height - bottom) + "\" x2=\"" +
-         px(width - right) + "\" y2=\"" + px(height - bottom) + "\"/>";
-  // The line joins the first group of each AEP in study order; a second
-  // group of the same AEP (a climate-change scenario, say) is a ring beside
-  // it, named in its tooltip.
+  double y(double peak) const {
+    return top + (1.0 - std::max(peak, 0.0) / hi) * (height - top - bottom);
+  }
+};
+
+// The peak axis' rules and ticks, and both axes' lines.
+void draw_chart_axes(std::string& out, const ChartFrame& f) {
+  for (int i = 0; i <= static_cast<int>(std::round(f.hi / f.step)); ++i) {
+    const double value = i * f.step;
+    out += "<line class=\"rule\" x1=\"" + px(f.left) + "\" y1=\"" + px(f.y(value)) + "\" x2=\"" +
+           px(f.width - f.right) + "\" y2=\"" + px(f.y(value)) + "\"/>";
+    svg_text(out, f.left - 4, f.y(value) + 3.5, "tick end", tick_text(value, f.step));
+  }
+  out += "<line class=\"axis\" x1=\"" + px(f.left) + "\" y1=\"" + px(f.top) + "\" x2=\"" +
+         px(f.left) + "\" y2=\"" + px(f.height - f.bottom) + "\"/>";
+  out += "<line class=\"axis\" x1=\"" + px(f.left) + "\" y1=\"" + px(f.height - f.bottom) +
+         "\" x2=\"" + px(f.width - f.right) + "\" y2=\"" + px(f.height - f.bottom) + "\"/>";
+}
+
+// The line joins the first group of each AEP in study order; a second group
+// of the same AEP (a climate-change scenario, say) is a ring beside it,
+// named in its tooltip.
+void draw_chart_points(std::string& out, const ChartFrame& f, const std::vector<ChartPoint>& points,
+                       const StudyFiles& files) {
   std::string trend;
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (i == 0 || points[i].aep != points[i - 1].aep) {
-      trend += (trend.empty() ? "" : " ") + px(x(points[i].aep)) + "," + px(y(points[i].peak));
+      trend += (trend.empty() ? "" : " ") + px(f.x(points[i].aep)) + "," + px(f.y(points[i].peak));
     }
   }
   out += "<polyline class=\"trend\" points=\"" + trend + "\"/>";
@@ -145,19 +153,31 @@ void aep_chart(std::string& out, const std::string& id, const std::vector<ChartP
     const ChartPoint& p = points[i];
     const bool first = i == 0 || p.aep != points[i - 1].aep;
     out += "<circle class=\"" + std::string(first ? "point" : "point other") + "\" cx=\"" +
-           px(x(p.aep)) + "\" cy=\"" + px(y(p.peak)) + "\" r=\"3.5\"><title>" +
+           px(f.x(p.aep)) + "\" cy=\"" + px(f.y(p.peak)) + "\" r=\"3.5\"><title>" +
            html_text(p.group + ", " + percent_label(p.aep) + " AEP: " + peak_text(p.peak) + " " +
                      units_text(files.units) + ", " + duration_label(p.minutes)) +
            "</title></circle>";
     // Labels closer than a label's width to the last one drawn are left
     // out; the points keep their tooltips.
-    if (first && (labelled < 0.0 || x(p.aep) - labelled >= 34.0)) {
-      svg_text(out, x(p.aep), height - bottom + 13, "tick mid", percent_label(p.aep));
-      labelled = x(p.aep);
+    if (first && (labelled < 0.0 || f.x(p.aep) - labelled >= 34.0)) {
+      svg_text(out, f.x(p.aep), f.height - f.bottom + 13, "tick mid", percent_label(p.aep));
+      labelled = f.x(p.aep);
     }
   }
-  svg_text(out, left + (width - left - right) / 2, height - 4, "title mid", "AEP (%, logarithmic)");
-  const double middle = top + (height - top - bottom) / 2;
+}
+
+// The critical figure of each group with an AEP at location k.
+void aep_chart(std::string& out, const std::string& id, const std::vector<ChartPoint>& points,
+               const StudyFiles& files) {
+  const ChartFrame f(points);
+  out += "<div class=\"chart\"><h4>" + html_text(rtrim(id)) + "</h4>";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(f.width) + "\" height=\"" +
+         px(f.height) + "\" viewBox=\"0 0 " + px(f.width) + " " + px(f.height) + "\" role=\"img\">";
+  draw_chart_axes(out, f);
+  draw_chart_points(out, f, points, files);
+  svg_text(out, f.left + (f.width - f.left - f.right) / 2, f.height - 4, "title mid",
+           "AEP (%, logarithmic)");
+  const double middle = f.top + (f.height - f.top - f.bottom) / 2;
   svg_text(out, 12, middle, "title mid",
            "Critical " + lowercase(statistic_name(files.statistic)) + " (" +
                units_text(files.units) + ")",
