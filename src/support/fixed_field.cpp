@@ -26,10 +26,10 @@ constexpr double k_double_tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e
 // values this cannot give exactly (too many digits, a large exponent, a
 // double halfway, a value near the ends of the float range): the general
 // reader decides those.
-// One function on purpose: every field of every fixed-width table passes
-// through it, and kept whole the compiler holds the pointer, mantissa and
-// exponent in registers across the scan (split into helpers it passed them
-// through memory and the KOLVA and RAFTS readers lost measurable speed).
+// One function on purpose, longer than the rest: every field of every
+// fixed-width table (KOLVA, RAFTS) passes through it, and as one scan its
+// position, digits and exponent stay in local variables with nothing handed
+// between helpers on the hottest path of those readers.
 bool plain_decimal_real4(const char* p, const char* end, float& value) {
   while (p != end && *p == ' ') {
     ++p;
