@@ -4,8 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "analysis/storm_name.h"
-
+#include "analysis/storm_pattern.h"
 #include "support/text.h"
 
 namespace flowpack {

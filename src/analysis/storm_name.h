@@ -4,9 +4,8 @@
 // "aep1_du2hourtp4", "1%AEP_90min_TP07", "100yrARI_5min_TP01"); the name is
 // the one place every model's results carry them.
 //
-// The duration is read as in storm_duration.h. The pattern is "TP", "tp" or
-// "Tp", or "pattern"/"pat" in any case, then digits, with an optional "_" or
-// "-" between. What is left once those two are taken out is the storm's
+// The duration is read as in storm_duration.h, the pattern as in
+// storm_pattern.h. What is left once those two are taken out is the storm's
 // group key: storms whose keys are the same are the runs of one design
 // event, and only they are compared with each other.
 
@@ -18,14 +17,6 @@
 #include "analysis/storm_duration.h"
 
 namespace flowpack {
-
-struct PatternToken {
-  std::size_t length = 0;  // 0: no pattern token here
-  long number = 0;
-};
-
-// The pattern token that starts at `from`.
-PatternToken pattern_at(std::string_view name, std::size_t from);
 
 struct StormName {
   StormDuration duration;
