@@ -7,29 +7,10 @@
 
 #include "analysis/storm_duration.h"
 #include "analysis/table_csv.h"
-#include "support/console.h"
 #include "support/output_file.h"
 #include "support/text.h"
-#include "support/units.h"
 
 namespace flowpack {
-
-namespace {
-
-// Number cells are right-aligned in 16 characters, as in the peak summaries;
-// a number too wide fills the field with asterisks.
-constexpr std::size_t k_width = 16;
-
-}  // namespace
-
-void right_aligned(std::string& out, std::string_view number) {
-  if (number.size() > k_width) {
-    out.append(k_width, '*');
-    return;
-  }
-  out.append(k_width - number.size(), ' ');
-  out.append(number);
-}
 
 std::string peak_text(double peak) {
   if (std::isnan(peak)) {
@@ -326,17 +307,6 @@ std::string critical_table(const CriticalTable& table) {
 
 std::string critical_page_name(std::string_view table_name) {
   return std::string(table_name.substr(0, table_name.size() - 4)) + ".html";
-}
-
-void write_text_output(const std::string& name, std::string_view text,
-                       std::string_view console_line) {
-  int unit = open_unit(FileRole::output, name);
-  {
-    OutputFile out(unit_stream(unit));
-    out.text(text);
-  }
-  close_unit(unit);
-  console_write(std::string(console_line) + name + "\n");
 }
 
 }  // namespace flowpack

@@ -147,14 +147,6 @@ std::string critical_table(const CriticalTable& table);
 // Three decimals, as the peak summaries write peaks (without their padding).
 std::string peak_text(double peak);
 
-// A number cell right-aligned in 16 characters, as the peak summaries write
-// them; a number too wide fills the field with asterisks.
-void right_aligned(std::string& out, std::string_view number);
-
-// Writes `text` to the output `name`, then `console_line` and the name.
-void write_text_output(const std::string& name, std::string_view text,
-                       std::string_view console_line);
-
 // The page beside the table `table_name` (a .csv name): the same name ending
 // in .html.
 std::string critical_page_name(std::string_view table_name);

@@ -1,15 +1,26 @@
 #include "analysis/table_csv.h"
 
-#include "analysis/critical_duration.h"
-#include "support/console.h"
 #include "support/output_file.h"
-#include "support/units.h"
 
 namespace flowpack {
 
 namespace {
 
-void append_headings(std::string& out, const ResultTable& table) {
+// Number cells are right-aligned in 16 characters, as in the peak summaries.
+constexpr std::size_t k_width = 16;
+
+}  // namespace
+
+void right_aligned(std::string& out, std::string_view number) {
+  if (number.size() > k_width) {
+    out.append(k_width, '*');
+    return;
+  }
+  out.append(k_width - number.size(), ' ');
+  out.append(number);
+}
+
+void append_csv_headings(std::string& out, const ResultTable& table) {
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
     if (c > 0) {
       out.push_back(',');
@@ -19,7 +30,7 @@ void append_headings(std::string& out, const ResultTable& table) {
   out.append("\r\n");
 }
 
-void append_row(std::string& out, const ResultTable& table, std::size_t row) {
+void append_csv_row(std::string& out, const ResultTable& table, std::size_t row) {
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
     if (c > 0) {
       out.push_back(',');
@@ -34,36 +45,13 @@ void append_row(std::string& out, const ResultTable& table, std::size_t row) {
   out.append("\r\n");
 }
 
-}  // namespace
-
 std::string table_csv(const ResultTable& table) {
   std::string out;
-  append_headings(out, table);
+  append_csv_headings(out, table);
   for (std::size_t r = 0; r < table.row_count(); ++r) {
-    append_row(out, table, r);
+    append_csv_row(out, table, r);
   }
   return out;
-}
-
-void write_table_output(const std::string& name, const ResultTable& table,
-                        std::string_view console_line) {
-  int unit = open_unit(FileRole::output, name);
-  {
-    OutputFile out(unit_stream(unit));
-    // A row at a time: the text of a long table is never held whole.
-    std::string rows;
-    append_headings(rows, table);
-    for (std::size_t r = 0; r < table.row_count(); ++r) {
-      append_row(rows, table, r);
-      if (rows.size() >= 65536) {
-        out.text(rows);
-        rows.clear();
-      }
-    }
-    out.text(rows);
-  }
-  close_unit(unit);
-  console_write(std::string(console_line) + name + "\n");
 }
 
 }  // namespace flowpack

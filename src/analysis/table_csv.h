@@ -3,6 +3,7 @@
 // written: quoted headings, text cells quoted, number cells right-aligned in
 // 16 characters as in the peak summaries, blanks empty, CRLF line ends.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,9 +13,13 @@ namespace flowpack {
 
 std::string table_csv(const ResultTable& table);
 
-// Writes the table's .csv text to the output `name`, then `console_line`
-// and the name.
-void write_table_output(const std::string& name, const ResultTable& table,
-                        std::string_view console_line);
+// The same a line at a time, for a writer that never holds a long table's
+// text whole: the headings, and row `row`, each appended to `out`.
+void append_csv_headings(std::string& out, const ResultTable& table);
+void append_csv_row(std::string& out, const ResultTable& table, std::size_t row);
+
+// A number cell right-aligned in 16 characters, as the peak summaries write
+// them; a number too wide fills the field with asterisks.
+void right_aligned(std::string& out, std::string_view number);
 
 }  // namespace flowpack

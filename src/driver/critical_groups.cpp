@@ -16,6 +16,7 @@
 #include "analysis/study_page.h"
 #include "analysis/study_table.h"
 #include "analysis/table_csv.h"
+#include "driver/critical_outputs.h"
 #include "driver/study_workbook.h"
 #include "support/console.h"
 #include "support/platform.h"
