@@ -1,6 +1,7 @@
 #pragma once
 // The common time axis that every .ts1/.csv row of an output is written on.
-// The driver derives it from the series read; writers only read it.
+// The time base (library/time_base.h) derives it from the series read;
+// writers only read it.
 
 #include <cstdint>
 
