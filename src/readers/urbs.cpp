@@ -228,20 +228,16 @@ std::vector<std::string> read_names(const ReaderRun& run, LineReader& lines, boo
 }
 
 // The n rows of the table into series 1 .. series_total, and the step times.
-// Every series is given room for its n values at once, from the header's
-// count; rows are read into a tile and handed to the series a tile at a
-// time.
+// Every series is given its n slots at once, from the header's count; rows
+// are read into a tile and handed to the series a tile at a time.
 void read_value_rows(const ReaderRun& run, LineReader& lines, HydrographStore& store, bool date,
                      std::int32_t series_total, std::int32_t n) {
   constexpr std::int32_t k_tile_rows = 16;
-  for (std::int32_t i = 1; i <= series_total; ++i) {
-    store.at(i).values.reserve(static_cast<std::size_t>(n));
-  }
   // One row: the time (without dates) and the flows. A field left empty
   // between commas keeps what the slot held: the time of the step from
   // before, or the 0 of a flow slot cleared for this file.
   const auto width = static_cast<std::size_t>(series_total) + 1;
-  RowTile tile(store, 1, series_total, 1, k_tile_rows, k_limits);
+  RowTile tile(store, 1, series_total, 1, k_tile_rows, k_limits, n);
   std::string_view line;
   std::string datestr;
   std::string message;

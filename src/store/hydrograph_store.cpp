@@ -96,12 +96,16 @@ ValueSlots append_values(Series& series, std::int32_t count, bool timed, const L
   const auto start = static_cast<std::size_t>(series.count);
   const auto end = start + static_cast<std::size_t>(count);
   series.count += count;
-  // Slots beyond these keep what an earlier storm of the file left there.
+  // Slots beyond these keep what an earlier storm of the file left there;
+  // those taken again are cleared, new ones start at 0 already.
+  const std::size_t held = std::min(series.values.size(), end);
   if (series.values.size() < end) {
     series.values.resize(end);
   }
-  std::fill(series.values.begin() + static_cast<std::ptrdiff_t>(start),
-            series.values.begin() + static_cast<std::ptrdiff_t>(end), 0.0f);
+  if (start < held) {
+    std::fill(series.values.begin() + static_cast<std::ptrdiff_t>(start),
+              series.values.begin() + static_cast<std::ptrdiff_t>(held), 0.0f);
+  }
   ValueSlots slots{{series.values.data() + start, static_cast<std::size_t>(count)}, {}};
   if (timed) {
     series.hours.resize(end);

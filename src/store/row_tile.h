@@ -17,9 +17,12 @@ class RowTile {
  public:
   // Series first .. first + series - 1 of the store take the values; each
   // row starts with `lead` values that stay behind (a row's time, say);
-  // `rows` rows are gathered before they are handed over.
+  // `rows` rows are gathered before they are handed over. Where the number
+  // of rows is known beforehand (`known_rows`, at most that many are kept)
+  // every series is given its slots at once; otherwise they grow a tile at
+  // a time.
   RowTile(HydrographStore& store, std::int32_t first, std::int32_t series, std::int32_t lead,
-          std::int32_t rows, const LimitTexts& limits);
+          std::int32_t rows, const LimitTexts& limits, std::int32_t known_rows = 0);
 
   // Where the next row goes, `lead` + `series` values; a full tile is handed
   // over first. It holds whatever the tile held: the caller fills it, then
@@ -45,6 +48,10 @@ class RowTile {
   std::int32_t filled_ = 0;
   const LimitTexts& limits_;
   std::vector<float> tile_;
+  // Each series' slots, where they were given at once, and how many of
+  // them are filled.
+  std::vector<float*> slots_;
+  std::size_t handed_ = 0;
 };
 
 }  // namespace flowpack
