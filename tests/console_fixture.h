@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "driver/console_sink.h"
 #include "support/console.h"
 #include "support/units.h"
 
@@ -13,10 +14,15 @@ namespace flowpack_test {
 
 // Runs `body` and gives the status a fatal error ended the run with, or -1
 // when the body returned: the one way tests catch the end of a run.
+// A fault thrown is printed and ends the run, as the program does with it.
 template <typename Body>
 int run_to_end(Body&& body) {
   try {
-    body();
+    try {
+      body();
+    } catch (const flowpack::Error& fault) {
+      flowpack::end_with_fault(fault);
+    }
   } catch (const flowpack::ProgramExit& end) {
     return end.status;
   }

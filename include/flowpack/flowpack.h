@@ -9,62 +9,15 @@
 // the message the program prints for it.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "flowpack/errors.h"
+
 namespace flowpack {
 
-// Every fault the library reports. `what()` is the message without the
-// "ERROR - " the program puts before it and without line breaks.
-class Error : public std::runtime_error {
- public:
-  // `console_text` is the text the program prints for the fault, line
-  // breaks included.
-  Error(std::string message, std::string console_text);
-  const std::string& console_text() const { return console_text_; }
-
- private:
-  std::string console_text_;
-};
-
-// An input whose content cannot be read as its kind: the file, the line
-// number (0 for the file as a whole or a binary file) and, where the fault
-// is on the line read last, the line's text (trailing blanks removed).
-class InputError : public Error {
- public:
-  InputError(std::string message, std::string console_text, std::string file, long line,
-             std::string text);
-  const std::string& file() const { return file_; }
-  long line() const { return line_; }
-  const std::string& text() const { return text_; }
-
- private:
-  std::string file_;
-  long line_ = 0;
-  std::string text_;
-};
-
-// A table of the input kind that would grow past its limit (10000 series or
-// values of the older fixed-table formats, say).
-class LimitError : public Error {
- public:
-  using Error::Error;
-};
-
-// A file that could not be opened or read: the system's reason is in the
-// message.
-class FileError : public Error {
- public:
-  FileError(std::string message, std::string console_text, std::string file);
-  const std::string& file() const { return file_; }
-
- private:
-  std::string file_;
-};
-
 enum class FileKind { detect, wbnm, rafts, rorb, urbs, kolva, rows, xp, swmm };
-enum class SwmmObjects { nodes, links, subcatchments };
+enum class SwmmObjectKind { nodes, links, subcatchments };
 
 struct ReadOptions {
   // detect: WBNM by its markers, XP and SWMM 5 by their binary headers;
@@ -74,7 +27,7 @@ struct ReadOptions {
   double rorb_step_minutes = 0.0;
   // URBS: rows carry dates (the program's -date).
   bool urbs_dates = false;
-  SwmmObjects swmm_objects = SwmmObjects::nodes;
+  SwmmObjectKind swmm_objects = SwmmObjectKind::nodes;
   // WBNM files of several storms or simulations: every storm (true, the
   // program's -mw) or the first alone, as a plain conversion takes it.
   bool all_storms = true;
@@ -148,7 +101,14 @@ struct StormPeaks {
   std::string name;  // the name its duration, pattern and AEP are read from
   std::string file;  // where it came from, for the long form
   std::vector<LocationPeak> peaks;
+  // The storms of one multi-storm file are grouped within that file only,
+  // under keys that start with this (the file's name without folder and
+  // extension); empty for a storm that is a file of its own.
+  std::string origin;
 };
+
+// The storms of a file read, as the program's -crit run takes them.
+std::vector<StormPeaks> storm_peaks(const Results& results);
 
 // A storm's peak at one location, with the parts read from the storm's name
 // (NaN or empty where a part was not read).
@@ -156,7 +116,7 @@ struct PeakRow {
   std::string storm;
   std::string group;
   double aep_percent = 0.0;  // NaN when not read
-  double duration_minutes = 0.0;  // NaN when not read
+  double duration_minutes = 0.0;
   std::string pattern;
   std::string location;
   float peak = 0.0f;
@@ -180,7 +140,6 @@ struct CriticalResults {
   std::vector<CriticalRow> critical;   // by group, then location
   // Storms whose names give no duration (or two): left out of every group.
   std::vector<std::string> unreadable_storms;
-  std::vector<Warning> warnings;  // ensembles that do not add up
 };
 
 // Groups the storms by the key their names leave once duration and pattern

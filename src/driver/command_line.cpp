@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "driver/readers_table.h"
+#include "library/readers_table.h"
 #include "store/hydrograph_store.h"
 #include "support/console.h"
 #include "support/file_search.h"

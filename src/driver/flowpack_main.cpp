@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "driver/command_line.h"
+#include "driver/console_sink.h"
 #include "store/hydrograph_store.h"
 #include "driver/input_loop.h"
 #include "support/console.h"
@@ -68,6 +69,13 @@ int run_flowpack(const std::vector<std::string>& args) {
     status = run(args);
   } catch (const ProgramExit& end) {
     status = end.status;
+  } catch (const Error& fault) {
+    // A fault met outside the conversion of a file (a limit of the run).
+    try {
+      end_with_fault(fault);
+    } catch (const ProgramExit& end) {
+      status = end.status;
+    }
   } catch (const std::bad_alloc&) {
     status = end_after_exception("Could not allocate enough memory (RAM).");
   } catch (const std::length_error&) {

@@ -11,11 +11,12 @@
 #include <thread>
 
 #include "analysis/critical_duration.h"
+#include "driver/console_sink.h"
 #include "driver/critical_groups.h"
 #include "driver/multi_event.h"
 #include "driver/output_names.h"
-#include "driver/readers_table.h"
-#include "driver/time_base.h"
+#include "library/readers_table.h"
+#include "library/time_base.h"
 #include "support/console.h"
 #include "support/file_names.h"
 #include "support/file_search.h"
@@ -249,15 +250,17 @@ void convert_storms(const FoundFile& found, const RunOptions& options, const Inp
     console_write("\nConverting...\n");
     store.series_count = 0;
     store.current_event = static_cast<std::int32_t>(o + 1);
+    ConsoleSink messages;
     ReaderRun run{input.lines(),
                   store,
                   options,
                   static_cast<std::int32_t>(o + 1),
                   found.name,
                   found.path,
-                  o < outputs.storms.size() ? &outputs.storms[o] : nullptr};
+                  o < outputs.storms.size() ? &outputs.storms[o] : nullptr,
+                  &messages};
     kind.read(run);
-    derive_time_base(store, options);
+    derive_time_base(store, options, messages);
     write_output(WriteContext{store, options, found.name, main_unit, local_unit});
     close_unit(main_unit);
     close_unit(local_unit);
@@ -293,19 +296,25 @@ enum class FileResult {
 };
 
 // Converts one file; with -crit the storms of a multi-storm file are
-// gathered into `critical`.
+// gathered into `critical`. A fault of the file's content, or a table of it
+// past its limit, ends the run here, with the outputs not yet complete
+// dropped.
 FileResult convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store,
                         CriticalRun& critical, const OutputClaim& claim) {
-  const InputKind& kind = input_kind(options.informat);
-  start_file(found, options, store);
-  const FileOutputs outputs = name_outputs(found, options, kind, store);
-  if (!outputs_still_free(claim, found, options, outputs)) {
-    store.event_peaks.clear();
-    return FileResult::skipped;
-  }
-  convert_storms(found, options, kind, outputs, store);
-  if (options.multi_event) {
-    end_storms(found, options, outputs, store, critical);
+  try {
+    const InputKind& kind = input_kind(options.informat);
+    start_file(found, options, store);
+    const FileOutputs outputs = name_outputs(found, options, kind, store);
+    if (!outputs_still_free(claim, found, options, outputs)) {
+      store.event_peaks.clear();
+      return FileResult::skipped;
+    }
+    convert_storms(found, options, kind, outputs, store);
+    if (options.multi_event) {
+      end_storms(found, options, outputs, store, critical);
+    }
+  } catch (const Error& fault) {
+    end_with_fault(fault);
   }
   return store.input_warning ? FileResult::incomplete : FileResult::done;
 }

@@ -3,6 +3,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "driver/console_sink.h"
 #include "driver/output_names.h"
 #include "support/console.h"
 #include "support/file_names.h"
@@ -109,7 +110,8 @@ FileOutputs prepare_events(const FoundFile& found, const RunOptions& options, co
     int unit = open_unit(OpenKind::input, found.path);
     LineReader lines(unit_stream(unit));
     lines.set_name(found.path);
-    outputs.storms = kind.storms.list(lines, found.name, store);
+    ConsoleSink messages;
+    outputs.storms = kind.storms.list(lines, found.name, store, messages);
     if (kind.storms.names_from_event_file) {
       outputs.events.assign(outputs.storms.size(), std::string{});
       read_event_names(found, options, static_cast<std::int32_t>(outputs.storms.size()),
@@ -120,7 +122,7 @@ FileOutputs prepare_events(const FoundFile& found, const RunOptions& options, co
       }
     }
     if (kind.storms.report != nullptr) {
-      kind.storms.report(outputs.storms);
+      kind.storms.report(outputs.storms, messages);
     }
     close_unit(unit);
     // Every storm's peak column starts empty.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/readers_table.h"
+#include "library/readers_table.h"
 #include "store/hydrograph_store.h"
 #include "store/run_options.h"
 #include "support/file_search.h"

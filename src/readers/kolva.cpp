@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "support/console.h"
 #include "support/fixed_field.h"
 #include "support/text.h"
 
@@ -69,7 +68,7 @@ void read_block(ReaderRun& run, std::string_view header) {
   }
   Series& series = start_series(store, name, k_limits);
   const ValueSlots slots = append_values(series, n, true, k_limits);
-  console_write("Extracting KOLVA data for " + name + " [" + integer_text(n) + " values]\n");
+  run.say("Extracting KOLVA data for " + name + " [" + integer_text(n) + " values]\n");
   const auto count = static_cast<std::size_t>(n);
   // A file that ends inside the block is reported at the block's last line,
   // where the times (or the values) should have ended.
@@ -88,7 +87,7 @@ void read_block(ReaderRun& run, std::string_view header) {
   }
   close_series(store, series);
   enter_series_peak(store, series, k_limits);
-  console_write("...Finished Extracting Data\n");
+  run.say("...Finished Extracting Data\n");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "support/console.h"
 #include "support/fixed_field.h"
 #include "support/free_format.h"
 #include "support/text.h"
@@ -116,7 +115,7 @@ bool read_catchment(ReaderRun& run, std::string_view name_line, std::int32_t n) 
   lines.step_back();
 
   Series& series = start_series(store, name, k_limits);
-  console_write("...Reading RAFTS Hydrograph: " + name + " (5g" + std::to_string(width) +
+  run.say("...Reading RAFTS Hydrograph: " + name + " (5g" + std::to_string(width) +
                 " format)...\n");
   auto count = static_cast<std::size_t>(n);
   float* values = append_values(series, n, false, k_limits).values.data();
@@ -173,7 +172,7 @@ void read_rafts(ReaderRun& run) {
   if (storm == nullptr) {
     while (lines.next(line) && read_catchment(run, line, n)) {
     }
-    console_write("...Finished Extracting Data\n");
+    run.say("...Finished Extracting Data\n");
     return;
   }
   // The storm's catchments end at its last line; a file that ends before
@@ -185,7 +184,7 @@ void read_rafts(ReaderRun& run) {
     }
     read_catchment(run, line, n);
   }
-  console_write("...Finished Extracting Data for storm: " + integer_text(run.storm) + "\n");
+  run.say("...Finished Extracting Data for storm: " + integer_text(run.storm) + "\n");
 }
 
 std::vector<StormExtent> rafts_storm_extents(LineReader& lines) {
@@ -198,19 +197,19 @@ std::vector<StormExtent> rafts_storm_extents(LineReader& lines) {
 }
 
 std::vector<StormExtent> list_rafts_storms(LineReader& lines, std::string_view /*input_name*/,
-                                           HydrographStore& /*store*/) {
+                                           HydrographStore& /*store*/, MessageSink& messages) {
   // One pass over the file both counts the storms and notes where each ends.
   std::vector<StormExtent> storms = rafts_storm_extents(lines);
-  console_write("\nA total of " + integer_text(static_cast<std::int32_t>(storms.size())) +
+  messages.progress("\nA total of " + integer_text(static_cast<std::int32_t>(storms.size())) +
                 " storms were identified in the rafts loc or tot file.\n");
   return storms;
 }
 
-void report_rafts_storms(const std::vector<StormExtent>& storms) {
-  console_write("\nAllocated RAFTS Storm Information Arrays - Successful.\n");
+void report_rafts_storms(const std::vector<StormExtent>& storms, MessageSink& messages) {
+  messages.progress("\nAllocated RAFTS Storm Information Arrays - Successful.\n");
   for (std::size_t k = 0; k < storms.size(); ++k) {
     const StormExtent& storm = storms[k];
-    console_write("\nStorm: " + integer_text(static_cast<std::int32_t>(k + 1)) +
+    messages.progress("\nStorm: " + integer_text(static_cast<std::int32_t>(k + 1)) +
                   " - Number of Subcatchments = " + integer_text(storm.series) +
                   " Number of Time Increments = " + integer_text(storm.steps) +
                   " Time Increment = " + real_text(storm.step) + ".\n");

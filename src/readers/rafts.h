@@ -35,9 +35,9 @@ std::vector<StormExtent> rafts_storm_extents(LineReader& lines);  // was raftsst
 // The storm list of a multi-storm run, with its count on the console; the
 // storms' event names come from the run's event file.
 std::vector<StormExtent> list_rafts_storms(LineReader& lines, std::string_view input_name,
-                                           HydrographStore& store);
-// Each storm's header on the console.
-void report_rafts_storms(const std::vector<StormExtent>& storms);
+                                           HydrographStore& store, MessageSink& messages);
+// Each storm's header, as progress lines.
+void report_rafts_storms(const std::vector<StormExtent>& storms, MessageSink& messages);
 
 // The width of a catchment's value fields, from its first value line.
 int rafts_field_width(std::string_view first_value_line);

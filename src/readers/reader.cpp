@@ -4,11 +4,10 @@
 #include <string>
 
 #include "readers/error_place.h"
-#include "support/console.h"
+#include "support/errors.h"
 #include "support/fixed_field.h"
 #include "support/number_format.h"
 #include "support/text.h"
-#include "support/units.h"
 
 namespace flowpack {
 
@@ -39,27 +38,21 @@ std::string error_place(std::string_view file, long line_number, const std::stri
   return place;
 }
 
-namespace {
-
-// The one way a reader ends the run: the message, then where in the input.
-[[noreturn]] void end_with_input_error(std::string_view message, const std::string& place) {
-  console_write(std::string(message) + place);
-  exits(1);
-}
-
-}  // namespace
-
 void input_error(std::string_view message, const LineReader& lines, long line_number) {
   // The text is at hand only for the line read last; a line the error
   // names past it (where a block should have ended) is given by number.
   const std::string_view text = lines.current();
   const bool has_text = line_number > 0 && line_number == lines.line_number();
-  end_with_input_error(message,
-                       error_place(lines.name(), line_number, has_text ? &text : nullptr));
+  throw InputError(message_of(message),
+                   std::string(message) +
+                       error_place(lines.name(), line_number, has_text ? &text : nullptr),
+                   std::string(lines.name()), line_number,
+                   has_text ? std::string(rtrim(text)) : std::string());
 }
 
 void input_error(std::string_view message, std::string_view file) {
-  end_with_input_error(message, error_place(file, 0, nullptr));
+  throw InputError(message_of(message), std::string(message) + error_place(file, 0, nullptr),
+                   std::string(file), 0, std::string());
 }
 
 void read_error(const LineReader& lines) {

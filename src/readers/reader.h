@@ -12,6 +12,7 @@
 #include "store/run_options.h"
 #include "support/free_format.h"
 #include "support/line_reader.h"
+#include "support/messages.h"
 
 namespace flowpack {
 
@@ -47,6 +48,21 @@ struct ReaderRun {
   // Where the storm's lines are, in a multi-storm run of an input whose
   // storm list gives it; null otherwise.
   const StormExtent* extent = nullptr;
+  // Where the reader's progress lines and warnings go; none are kept when
+  // null.
+  MessageSink* messages = nullptr;
+
+  // A progress line, and a WARNING about the input at `line` (0: the file).
+  void say(std::string_view text) const {
+    if (messages != nullptr) {
+      messages->progress(text);
+    }
+  }
+  void warn(std::string_view text, long line = 0) const {
+    if (messages != nullptr) {
+      messages->warning(text, input_name, line);
+    }
+  }
 };
 
 using ReaderFunction = void (*)(ReaderRun& run);
@@ -56,13 +72,16 @@ using ReaderFunction = void (*)(ReaderRun& run);
 // in a WARNING and sets the store's `input_warning`.
 using StormListFunction = std::vector<StormExtent> (*)(LineReader& lines,
                                                        std::string_view input_name,
-                                                       HydrographStore& store);
-// Tells the console what was found of each storm, once the events are named.
-using StormReportFunction = void (*)(const std::vector<StormExtent>& storms);
+                                                       HydrographStore& store,
+                                                       MessageSink& messages);
+// Tells the user what was found of each storm, once the events are named.
+using StormReportFunction = void (*)(const std::vector<StormExtent>& storms,
+                                     MessageSink& messages);
 
-// Every fatal error about the content of an input ends the run here: the
-// message as given, the line saying where (error_place.h), and the run ends
-// with status 1. `lines` is the input read, `line_number` the line the error
+// Every fatal error about the content of an input is thrown from here as an
+// InputError whose printed text is the message as given and the line saying
+// where (error_place.h); the program prints it and ends with status 1.
+// `lines` is the input read, `line_number` the line the error
 // is about (default: the line read last; 0: the file as a whole); a binary
 // input is named by `file` alone.
 [[noreturn]] void input_error(std::string_view message, const LineReader& lines);

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "support/console.h"
 #include "support/free_format.h"
 #include "support/text.h"
 
@@ -102,7 +101,7 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
   for (const std::string& name : names) {
     start_series(store, name, k_limits);
   }
-  console_write("...Reading RORB Hydrographs " + std::string(rtrim(names.front())) + " to " +
+  run.say("...Reading RORB Hydrographs " + std::string(rtrim(names.front())) + " to " +
                 std::string(rtrim(names.back())) + "\n");
 
   // One row: the step number (not kept), the time and the k flows. A field
@@ -219,7 +218,7 @@ void read_rorb(ReaderRun& run) {
   }
 
   enter_series_peaks(run.store, k_limits);
-  console_write("...Finished Extracting Data\n");
+  run.say("...Finished Extracting Data\n");
 }
 
 }  // namespace flowpack

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "support/console.h"
 #include "support/file_names.h"
 #include "support/free_format.h"
 #include "support/text.h"
@@ -93,7 +92,7 @@ void read_rows(ReaderRun& run) {
     const std::string_view shown = rtrim(title);
     Series& series =
         start_series(run.store, shown.empty() ? file_stem(run.input_name) : title, k_limits);
-    console_write("Extracting row data for " + std::string(shown) + "\n");
+    run.say("Extracting row data for " + std::string(shown) + "\n");
     const bool more = read_block(run, series, line, plain);
     close_numbered_series(series);
     if (!more) {

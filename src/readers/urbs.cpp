@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "support/console.h"
 #include "support/free_format.h"
 #include "support/text.h"
 
@@ -148,7 +147,7 @@ double urbs_date_hours(std::string_view datestr, const LineReader* lines) {
 namespace {
 
 // The counts of the "DATA PARAMETERS :" line, within the store's limits.
-UrbsParameters read_table_size(LineReader& lines) {
+UrbsParameters read_table_size(const ReaderRun& run, LineReader& lines) {
   std::string_view line;
   if (!lines.find(
           [](std::string_view l) {
@@ -165,8 +164,8 @@ UrbsParameters read_table_size(LineReader& lines) {
     input_error("ERROR - Could not read number of locations and/or values from URBS .q file.\n",
                 lines);
   }
-  console_write("\nNumber of Hydrographs: " + integer_text(counts.locations) + "\n");
-  console_write("Number of Values:      " + integer_text(counts.values) + "\n");
+  run.say("\nNumber of Hydrographs: " + integer_text(counts.locations) + "\n");
+  run.say("Number of Values:      " + integer_text(counts.values) + "\n");
   if (counts.locations > k_max_series) {
     limit_exceeded(k_max_series, k_limits.series);
   }
@@ -179,7 +178,8 @@ UrbsParameters read_table_size(LineReader& lines) {
 // The hydrograph names under the rule line: `locations` of them, or as many
 // as the type line below them counts, each named with its type unless
 // calculated.
-std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t locations) {
+std::vector<std::string> read_names(const ReaderRun& run, LineReader& lines, bool date,
+                                    std::int32_t locations) {
   std::string_view line;
   if (!lines.find([](std::string_view l) { return has_flag(l, "------------"); }, line)) {
     input_error("\nERROR - Could not find \"---------------\" line above hydrograph locations\n",
@@ -205,11 +205,11 @@ std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t l
   if (calc + recd == locations || calc + recd <= 0) {
     return names;
   }
-  console_write(
-      "\nWARNING - Number of timeseries not equal to not find \"Locations\", trying again.\n");
+  run.warn("\nWARNING - Number of timeseries not equal to not find \"Locations\", trying again.\n",
+           lines.line_number());
   const std::int32_t series_total = calc + recd;
-  console_write("\nnCalc hydrographs = " + integer_text(calc) + "\n");
-  console_write("\nnRecd hydrographs = " + integer_text(recd) + "\n");
+  run.say("\nnCalc hydrographs = " + integer_text(calc) + "\n");
+  run.say("\nnRecd hydrographs = " + integer_text(recd) + "\n");
   if (series_total > k_max_series) {
     limit_exceeded(k_max_series, k_limits.series);
   }
@@ -231,8 +231,8 @@ std::vector<std::string> read_names(LineReader& lines, bool date, std::int32_t l
 // are read into a tile of k_tile_rows of them and handed to the series a
 // tile at a time, each series written straight along rather than one slot
 // in each of thousands of series per row.
-void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::int32_t series_total,
-                     std::int32_t n) {
+void read_value_rows(const ReaderRun& run, LineReader& lines, HydrographStore& store, bool date,
+                     std::int32_t series_total, std::int32_t n) {
   constexpr std::int32_t k_tile_rows = 16;
   std::vector<float*> slots;
   slots.reserve(static_cast<std::size_t>(series_total));
@@ -275,7 +275,7 @@ void read_value_rows(LineReader& lines, HydrographStore& store, bool date, std::
       message += " datestr = ";
       message += rtrim(datestr);
       message += '\n';
-      console_write(message);
+      run.say(message);
       if (j == 1) {
         first_hours = hours;
       }
@@ -298,27 +298,27 @@ void read_urbs(ReaderRun& run) {
   LineReader& lines = *run.lines;
   HydrographStore& store = run.store;
   const bool date = run.options.date;
-  const UrbsParameters counts = read_table_size(lines);
-  const std::vector<std::string> names = read_names(lines, date, counts.locations);
+  const UrbsParameters counts = read_table_size(run, lines);
+  const std::vector<std::string> names = read_names(run, lines, date, counts.locations);
   const auto series_total = static_cast<std::int32_t>(names.size());
 
   std::string_view line;
   if (!lines.find([&](std::string_view l) { return is_first_row(l, date); }, line)) {
     input_error("ERROR - Failed to find any hydrograph data in URBS .q file\n", lines, 0);
   }
-  console_write("\nReading URBS hydrographs...\n");
+  run.say("\nReading URBS hydrographs...\n");
   lines.step_back();
-  console_write("\nRnVal = " + integer_text(counts.values) + "\n");
+  run.say("\nRnVal = " + integer_text(counts.values) + "\n");
 
   for (const std::string& name : names) {
     start_series(store, name, k_limits);
   }
-  read_value_rows(lines, store, date, series_total, counts.values);
+  read_value_rows(run, lines, store, date, series_total, counts.values);
   for (std::int32_t i = 1; i <= series_total; ++i) {
     close_series(store, store.at(i));
   }
   enter_series_peaks(store, k_limits);
-  console_write("...Finished Extracting Data\n");
+  run.say("...Finished Extracting Data\n");
 }
 
 }  // namespace flowpack

@@ -4,7 +4,6 @@
 
 #include "readers/wbnm_layout.h"
 #include "readers/wbnm_simulations.h"
-#include "support/console.h"
 #include "support/free_format.h"
 #include "support/text.h"
 
@@ -66,7 +65,7 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker, RunState& st
   std::string_view name = marker.size() > k_hydrographs.size() ? marker.substr(k_hydrographs.size())
                                                                : std::string_view{};
   Series& series = start_series(run.store, name_before_tag(name), k_limits);
-  console_write("...Reading WBNM Hydrograph: " + std::string(rtrim(series.id)) + "\n");
+  run.say("...Reading WBNM Hydrograph: " + std::string(rtrim(series.id)) + "\n");
 
   std::string_view line;
   if (!lines.next(line)) {
@@ -179,8 +178,8 @@ void read_blocks(ReaderRun& run, RunState& state, Ends ends) {
 // never came: its locations would be missing from the summary unnoticed.
 void check_peak_table(ReaderRun& run, const RunState& state, const std::string& what) {
   if (state.closes_blocks && !state.peak_table && run.store.series_count > 0) {
-    console_write("\nWARNING - No peak summary for " + what + " of " + std::string(run.input_name) +
-                  ": its peaks are missing from the summary.\n");
+    run.warn("\nWARNING - No peak summary for " + what + " of " + std::string(run.input_name) +
+             ": its peaks are missing from the summary.\n");
     run.store.input_warning = true;
   }
 }
@@ -189,10 +188,10 @@ void check_peak_table(ReaderRun& run, const RunState& state, const std::string& 
 // hydrograph; one met after another means the earlier held no hydrographs.
 void note_simulation(ReaderRun& run, RunState& state, std::string_view marker) {
   if (state.simulations > 0) {
-    console_write("\nWARNING - Simulation ::" + state.first_tag + " (storm " +
-                  integer_text(run.storm) + ", line " +
-                  integer_text(static_cast<std::int32_t>(state.first_line)) + ") of " +
-                  std::string(run.input_name) + " holds no hydrographs.\n");
+    run.warn("\nWARNING - Simulation ::" + state.first_tag + " (storm " + integer_text(run.storm) +
+                 ", line " + integer_text(static_cast<std::int32_t>(state.first_line)) + ") of " +
+                 std::string(run.input_name) + " holds no hydrographs.\n",
+             state.first_line);
     run.store.input_warning = true;
   }
   ++state.simulations;
@@ -219,7 +218,8 @@ void read_simulation(ReaderRun& run, long first_line) {
 
 // Storms that hold simulations give an event per simulation, named from its
 // tag; empty when the file's storms hold none.
-std::vector<StormExtent> list_simulations(LineReader& lines, HydrographStore& store) {
+std::vector<StormExtent> list_simulations(LineReader& lines, std::string_view input_name,
+                                          HydrographStore& store, MessageSink& messages) {
   WbnmLayout layout = scan_wbnm_layout(lines);
   std::vector<StormExtent> storms;
   if (layout.simulations.empty()) {
@@ -227,14 +227,14 @@ std::vector<StormExtent> list_simulations(LineReader& lines, HydrographStore& st
   }
   std::vector<std::string> names;
   std::vector<long> starts;
-  if (!wbnm_simulation_events(layout, lines, names, starts)) {
+  if (!wbnm_simulation_events(layout, lines, input_name, messages, names, starts)) {
     store.input_warning = true;
   }
-  console_write("\nA total of " + integer_text(static_cast<std::int32_t>(names.size())) +
-                " simulations were identified as events.\n");
+  messages.progress("\nA total of " + integer_text(static_cast<std::int32_t>(names.size())) +
+                    " simulations were identified as events.\n");
   storms.reserve(names.size());
   for (std::size_t e = 0; e < names.size(); ++e) {
-    console_write("\nEvent " + names[e] + " was identified.\n");
+    messages.progress("\nEvent " + names[e] + " was identified.\n");
     StormExtent storm;
     storm.event = std::move(names[e]);
     storm.first_line = starts[e];
@@ -282,9 +282,9 @@ void read_wbnm(ReaderRun& run) {
   if (!run.options.multi_event) {
     std::int32_t total = state.simulations + count_simulations_to_end(lines);
     if (total > 1) {
-      console_write("\nWARNING - " + std::string(run.input_name) + " holds " + integer_text(total) +
-                    " simulations; only the first, ::" + state.first_tag +
-                    ", was converted. Use -mw to convert each to an output of its own.\n");
+      run.warn("\nWARNING - " + std::string(run.input_name) + " holds " + integer_text(total) +
+               " simulations; only the first, ::" + state.first_tag +
+               ", was converted. Use -mw to convert each to an output of its own.\n");
       run.store.input_warning = true;
     }
   }
@@ -320,7 +320,7 @@ bool wbnm_event_names(LineReader& lines, std::int32_t count, std::vector<std::st
 namespace flowpack {
 
 std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view input_name,
-                                          HydrographStore& store) {
+                                          HydrographStore& store, MessageSink& messages) {
   const std::string storm_block_issue =
       "\nIssue with Storm Block in file: " + std::string(input_name) + " .\n";
   if (!find_marker(lines, "#####START_STORM_BLOCK")) {
@@ -336,9 +336,9 @@ std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view in
   if (!lines.next(line) || !leading_int4(line, count) || count < 0) {
     input_error(storm_block_issue, lines);
   }
-  console_write("\nA total of " + integer_text(count) +
-                " storms were identified in the storm block.\n");
-  if (std::vector<StormExtent> simulations = list_simulations(lines, store);
+  messages.progress("\nA total of " + integer_text(count) +
+                    " storms were identified in the storm block.\n");
+  if (std::vector<StormExtent> simulations = list_simulations(lines, input_name, store, messages);
       !simulations.empty()) {
     return simulations;
   }
@@ -349,7 +349,7 @@ std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view in
                 lines, 0);
   }
   // The established wording, misspelling included: scripts match on it.
-  console_write(" Multiple WBMN Event Names Sucessfully Read:\n");
+  messages.progress(" Multiple WBMN Event Names Sucessfully Read:\n");
   std::vector<StormExtent> storms;
   storms.reserve(events.size());
   for (const std::string& event : events) {
@@ -357,7 +357,7 @@ std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view in
     // must not end up in file names or summary headers.
     StormExtent storm;
     storm.event = std::string(trim(event));
-    console_write("\nDuration " + storm.event + " mins was identified.\n");
+    messages.progress("\nDuration " + storm.event + " mins was identified.\n");
     storms.push_back(std::move(storm));
   }
   return storms;

@@ -42,6 +42,6 @@ bool wbnm_event_names(LineReader& lines, std::int32_t count, std::vector<std::st
 // line after the storm block marker, each storm with its event name,
 // reported on the console. Ends the run when the file does not give them.
 std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view input_name,
-                                          HydrographStore& store);
+                                          HydrographStore& store, MessageSink& messages);
 
 }  // namespace flowpack

@@ -2,7 +2,6 @@
 
 #include "readers/reader.h"
 #include "readers/wbnm_layout.h"
-#include "support/console.h"
 #include "support/text.h"
 
 namespace flowpack {
@@ -77,6 +76,7 @@ WbnmLayout scan_wbnm_layout(LineReader& lines) {
 }
 
 bool wbnm_simulation_events(const WbnmLayout& layout, const LineReader& input,
+                            std::string_view input_name, MessageSink& messages,
                             std::vector<std::string>& names, std::vector<long>& lines) {
   bool complete = true;
   for (const WbnmStormMark& mark : layout.storms) {
@@ -85,8 +85,9 @@ bool wbnm_simulation_events(const WbnmLayout& layout, const LineReader& input,
       held = held || s.storm == mark.storm;
     }
     if (!held) {
-      console_write("\nWARNING - Storm " + integer_text(mark.storm) + " (line " +
-                    line_text(mark.line) + ") holds no simulation: it gives no event.\n");
+      messages.warning("\nWARNING - Storm " + integer_text(mark.storm) + " (line " +
+                           line_text(mark.line) + ") holds no simulation: it gives no event.\n",
+                       input_name, mark.line);
       complete = false;
     }
   }
@@ -96,8 +97,9 @@ bool wbnm_simulation_events(const WbnmLayout& layout, const LineReader& input,
                   s.line);
     }
     if (s.hydrographs == 0) {
-      console_write("\nWARNING - Simulation ::" + s.tag + " (" + where(s) +
-                    ") holds no hydrographs: it gives no event.\n");
+      messages.warning("\nWARNING - Simulation ::" + s.tag + " (" + where(s) +
+                           ") holds no hydrographs: it gives no event.\n",
+                       input_name, s.line);
       complete = false;
       continue;
     }
@@ -110,8 +112,9 @@ bool wbnm_simulation_events(const WbnmLayout& layout, const LineReader& input,
                     input, s.line);
       }
       if (is_design_tag(s.tag)) {
-        console_write("\nWARNING - Simulation tag not read as a design storm: ::" + s.tag + " (" +
-                      where(s) + "); event named " + name + "\n");
+        messages.warning("\nWARNING - Simulation tag not read as a design storm: ::" + s.tag +
+                             " (" + where(s) + "); event named " + name + "\n",
+                         input_name, s.line);
         complete = false;
       }
     }

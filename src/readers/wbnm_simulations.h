@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/line_reader.h"
+#include "support/messages.h"
 
 namespace flowpack {
 
@@ -44,6 +45,7 @@ WbnmLayout scan_wbnm_layout(LineReader& lines);
 // give no event); false after any WARNING. A simulation without a tag ends
 // the run with an ERROR.
 bool wbnm_simulation_events(const WbnmLayout& layout, const LineReader& input,
+                            std::string_view input_name, MessageSink& messages,
                             std::vector<std::string>& names, std::vector<long>& lines);
 
 // The simulation markers from the current line to the end of the file.

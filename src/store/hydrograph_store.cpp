@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "support/console.h"
+#include "support/errors.h"
+#include "support/needs_main_thread.h"
 #include "support/text.h"
-#include "support/units.h"
 
 namespace flowpack {
 
 void limit_exceeded(std::int32_t limit, std::string_view what) {
-  console_write("\nERROR - Exceeded maximum number of " + integer_text(limit) + std::string(what) +
-                "\n");
-  exits(1);
+  const std::string printed =
+      "\nERROR - Exceeded maximum number of " + integer_text(limit) + std::string(what) + "\n";
+  throw LimitError(message_of(printed), printed);
 }
 
 void clear_series_values(HydrographStore& store) {

@@ -211,7 +211,7 @@ bool merge_file_peaks(HydrographStore& run, const HydrographStore& file,
 // Notes the flow units an input states.
 void note_flow_units(HydrographStore& store, std::string_view units);
 
-// Prints the limit message and ends the run.
+// Throws the LimitError "ERROR - Exceeded maximum number of " + limit + what.
 [[noreturn]] void limit_exceeded(std::int32_t limit, std::string_view what);
 
 }  // namespace flowpack

@@ -9,10 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "support/messages.h"
+#include "support/needs_main_thread.h"
+
 namespace flowpack {
 
-// Where the fatal messages that ask the user to get in touch point to.
-inline constexpr std::string_view k_support_email = "support@flowpack.invalid";
 
 void console_write(std::string_view text);
 void console_flush();
@@ -21,10 +22,6 @@ void console_flush();
 // input has ended; from then on every read answers false at once.
 bool console_read_line(std::string& line);
 
-// Thrown where a worker thread would need what only the main thread may do:
-// read an answer from the console, or decide something that depends on the
-// files before it. The main thread then converts that file itself.
-struct NeedsMainThread {};
 
 // For tests: capture the output into *sink (nullptr restores standard
 // output) and answer reads from the given lines (the input ends after them).

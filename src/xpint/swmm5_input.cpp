@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "support/console.h"
 #include "support/text.h"
 #include "xpint/swmm5_out.h"
 
@@ -52,7 +51,7 @@ void read_swmm(ReaderRun& run) {
   const std::string_view path = run.path;
   const SwmmKind kind = swmm_kind(run.options.swmm_objects);
   const KindText& text = k_kinds[static_cast<int>(kind)];
-  console_write("...Reading SWMM 5 results\n");
+  run.say("...Reading SWMM 5 results\n");
   SwmmBytes in;
   if (!in.open(std::string(path))) {
     input_error("\nERROR - Cannot read SWMM 5 results file.\n", path);
@@ -87,7 +86,7 @@ void read_swmm(ReaderRun& run) {
                 path);
   }
   std::string_view units = swmm_flow_units(layout.flow_units);
-  console_write(
+  run.say(
       "   " + integer_text(count) + " " + text.objects + ", " + text.variable + ", flow units " +
       (units.empty() ? "code " + integer_text(layout.flow_units) : std::string(units)) + "\n");
   // The pages of a critical-duration run label peaks with the units the
@@ -97,9 +96,9 @@ void read_swmm(ReaderRun& run) {
     note_flow_units(store, k_unit_labels[layout.flow_units]);
   }
   if (units != "CMS") {
-    console_write("\nWARNING - Flow units " +
-                  (units.empty() ? "code " + integer_text(layout.flow_units) : std::string(units)) +
-                  " (not CMS, m3/s) in " + std::string(path) + ": values are written as stored.\n");
+    run.warn("\nWARNING - Flow units " +
+             (units.empty() ? "code " + integer_text(layout.flow_units) : std::string(units)) +
+             " (not CMS, m3/s) in " + std::string(path) + ": values are written as stored.\n");
   }
 
   if (swmm_period_gap(layout, kind) > k_seek_gap) {
@@ -156,7 +155,7 @@ void read_swmm(ReaderRun& run) {
   }
   to_series();
   const auto read = static_cast<std::int32_t>(store.read_times.size());
-  console_write("...Finished Extracting Data\n");
+  run.say("...Finished Extracting Data\n");
   if (read == 0) {
     input_error("\nERROR - No complete reporting period in SWMM 5 results file.\n", path);
   }
@@ -165,8 +164,8 @@ void read_swmm(ReaderRun& run) {
   }
   enter_series_peaks(store, k_limits);
   if (!layout.closed) {
-    console_write("\nWARNING - SWMM 5 run did not finish: " + integer_text(read) +
-                  " complete periods read from " + std::string(path) + "\n");
+    run.warn("\nWARNING - SWMM 5 run did not finish: " + integer_text(read) +
+             " complete periods read from " + std::string(path) + "\n");
     store.input_warning = true;
   }
 }

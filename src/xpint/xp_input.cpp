@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "readers/reader.h"
-#include "support/console.h"
-#include "support/units.h"
 #include "xpint/xp_steps.h"
 
 namespace flowpack {
@@ -27,25 +25,26 @@ std::string_view node_id(std::string_view name) {
 
 // A file larger than the store holds is told, with a pause, before the
 // reading ends; the run then ends at the limit or the reading error below.
-void capacity_error(XpCapacity capacity) {
-  console_write(std::string(capacity == XpCapacity::too_many_steps
+void capacity_error(XpCapacity capacity, MessageSink& messages) {
+  messages.progress(std::string(capacity == XpCapacity::too_many_steps
                                 ? "ERROR 0130 - Exceeded number of allowable XP interface "
                                   "timesteps - contact "
                                 : "ERROR 0131 - Exceeded number of allowable XP interface nodes "
                                   "- contact ") +
                 std::string(k_support_email) + "\n");
-  pause_to_continue();
+  messages.pause();
 }
 
 }  // namespace
 
-void read_xp_input(const std::string& path, HydrographStore& store, std::string_view name) {
-  console_write("...Reading XP Interface Hydrographs\n");
+void read_xp_input(const std::string& path, HydrographStore& store, std::string_view name,
+                   MessageSink& messages) {
+  messages.progress("...Reading XP Interface Hydrographs\n");
   XpSeriesRead read = read_xp_series(path, k_max_values, k_max_series);
   if (read.capacity != XpCapacity::fits) {
-    capacity_error(read.capacity);
+    capacity_error(read.capacity, messages);
   }
-  console_write("...Finished Extracting Data\n");
+  messages.progress("...Finished Extracting Data\n");
   if (read.series_count > k_max_series) {
     limit_exceeded(k_max_series, k_limits.series);
   }
@@ -70,7 +69,9 @@ void read_xp_input(const std::string& path, HydrographStore& store, std::string_
 }
 
 void read_xp(ReaderRun& run) {
-  read_xp_input(std::string(run.path), run.store, run.path);
+  SilentSink silent;
+  read_xp_input(std::string(run.path), run.store, run.path,
+                run.messages != nullptr ? *run.messages : silent);
 }
 
 }  // namespace flowpack

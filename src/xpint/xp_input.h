@@ -14,10 +14,11 @@
 
 namespace flowpack {
 
-// Ends the run with an ERROR when the file gives no time step or has more
-// nodes or steps than the store holds; `name` is the file as given (with its
-// folder), for the message.
-void read_xp_input(const std::string& path, HydrographStore& store, std::string_view name = {});
+// Throws an InputError when the file gives no time step, a LimitError when it
+// has more nodes or steps than the store holds; `name` is the file as given
+// (with its folder), for the message.
+void read_xp_input(const std::string& path, HydrographStore& store, std::string_view name,
+                   MessageSink& messages);
 
 // The same as the reader of the -xp input kind: the file is run.path.
 void read_xp(ReaderRun& run);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../console_fixture.h"
+#include "driver/console_sink.h"
 #include "support/console.h"
 #include "support/units.h"
 
@@ -130,7 +131,8 @@ TEST(Rafts, AFileThatBreaksOffOrHoldsTextEndsTheRunAtItsLine) {
     RunOptions options;
     options.informat = InputFormat::rafts;
     std::string console = with_file(c.file, [&](LineReader& lines) {
-      ReaderRun run{&lines, store, options, 1};
+      ConsoleSink messages;
+      ReaderRun run{&lines, store, options, 1, {}, {}, nullptr, &messages};
       read_rafts(run);
     });
     EXPECT_TRUE(console.ends_with(c.console + "\nPress Enter to Close\n[exit 1]"))
@@ -145,7 +147,8 @@ TEST(Rafts, ABlankLastLineHoldsNoCatchment) {
   RunOptions options;
   options.informat = InputFormat::rafts;
   std::string console = with_file(storm(1, 2, 7, "2.5") + "\n", [&](LineReader& lines) {
-    ReaderRun run{&lines, store, options, 1};
+    ConsoleSink messages;
+      ReaderRun run{&lines, store, options, 1, {}, {}, nullptr, &messages};
     read_rafts(run);
   });
   EXPECT_TRUE(console.ends_with("(5g12 format)...\n...Finished Extracting Data\n")) << console;
@@ -168,7 +171,8 @@ TEST(Rafts, AStormOfAMultiStormFileEndsAtItsLastLine) {
     for (std::int32_t k = 1; k <= 2; ++k) {
       store.series_count = 0;
       store.current_event = k;
-      ReaderRun run{&lines, store, options, k, {}, {}, &storms[k - 1]};
+      ConsoleSink messages;
+      ReaderRun run{&lines, store, options, k, {}, {}, &storms[k - 1], &messages};
       read_rafts(run);
       EXPECT_EQ(store.series_count, k == 1 ? 2 : 1);
       EXPECT_EQ(lines.line_number(), k == 1 ? 5 : 9);

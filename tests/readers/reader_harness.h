@@ -37,7 +37,9 @@ inline ReaderOutcome run_reader(flowpack::ReaderFunction read, std::string text,
   flowpack::console_script_input("");
   {
     flowpack::LineReader lines(text);
+    flowpack::ConsoleSink messages;
     flowpack::ReaderRun run{&lines, outcome.store, options, 1, input_name};
+    run.messages = &messages;
     outcome.exit_status = run_to_end([&] { read(run); });
   }
   flowpack::console_capture(nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../console_fixture.h"
+#include "driver/console_sink.h"
 
 namespace flowpack {
 namespace {
@@ -16,7 +17,13 @@ class WbnmSimulations : public flowpack_test::ConsoleTest {
     LineReader lines{std::string_view(text)};
     names.clear();
     starts.clear();
-    return wbnm_simulation_events(scan_wbnm_layout(lines), lines, names, starts);
+    ConsoleSink messages;
+    try {
+      return wbnm_simulation_events(scan_wbnm_layout(lines), lines, "T_Meta.out", messages, names,
+                                    starts);
+    } catch (const Error& fault) {
+      end_with_fault(fault);
+    }
   }
   std::vector<std::string> names;
   std::vector<long> starts;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../console_fixture.h"
+#include "driver/console_sink.h"
 #include "readers/wbnm_simulations.h"
 
 namespace flowpack {
@@ -29,9 +30,15 @@ class WbnmReader : public flowpack_test::ConsoleTest {
   }
   void read(std::int32_t storm = 1, const StormExtent* extent = nullptr) {
     store.series_count = 0;
-    ReaderRun run{&*lines, store, options, storm, "T_Meta.out", {}, extent};
-    read_wbnm(run);
+    ReaderRun run{&*lines, store, options, storm, "T_Meta.out", {}, extent, &messages};
+    // A fault is printed and ends the run, as the program does with it.
+    try {
+      read_wbnm(run);
+    } catch (const Error& fault) {
+      end_with_fault(fault);
+    }
   }
+  ConsoleSink messages;
   std::string file;  // what the reader reads
   std::optional<LineReader> lines;
   HydrographStore store;
@@ -219,7 +226,8 @@ TEST_F(WbnmReader, EverySimulationIsAnEventOfItsOwn) {
   store.event_peaks.assign(3, {});
   std::vector<std::string> names;
   std::vector<long> starts;
-  ASSERT_TRUE(wbnm_simulation_events(scan_wbnm_layout(*lines), *lines, names, starts));
+  ASSERT_TRUE(wbnm_simulation_events(scan_wbnm_layout(*lines), *lines, "T_Meta.out", messages, names,
+                                     starts));
   EXPECT_EQ(names, (std::vector<std::string>{"1pcAEP_60min_TP01", "1pcAEP_60min_TP02",
                                              "2pcAEP_60min_TP01"}));
   lines->rewind();

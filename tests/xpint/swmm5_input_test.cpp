@@ -4,6 +4,7 @@
 
 #include "../console_fixture.h"
 #include "../run_flowpack.h"
+#include "driver/console_sink.h"
 #include "swmm5_builder.h"
 
 namespace flowpack {
@@ -26,9 +27,14 @@ class Swmm5Input : public flowpack_test::ConsoleTest {
     RunOptions options;
     options.informat = InputFormat::swmm;
     options.swmm_objects = objects;
-    ReaderRun run{nullptr, store, options, 1, "model.out", path};
+    ConsoleSink messages;
+    ReaderRun run{nullptr, store, options, 1, "model.out", path, nullptr, &messages};
     try {
-      read_swmm(run);
+      try {
+        read_swmm(run);
+      } catch (const Error& fault) {
+        end_with_fault(fault);
+      }
       finished = !store.input_warning;
     } catch (const ProgramExit& end) {
       console += "[exit " + std::to_string(end.status) + "]";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../console_fixture.h"
+#include "driver/console_sink.h"
 #include "xp_builder.h"
 
 namespace flowpack {
@@ -20,7 +21,9 @@ class XpInput : public flowpack_test::ConsoleTest {
     store.current_arg = 1;
     store.file_count = file;
     std::string path = flowpack_test::write_xp(work.path(), "in.int", bytes);
-    const int status = flowpack_test::run_to_end([&] { read_xp_input(path, store); });
+    const int status = flowpack_test::run_to_end([&] { ConsoleSink messages;
+      read_xp_input(path, store, {}, messages);
+    });
     console += flowpack_test::exit_mark(status);
     return console;
   }

@@ -7,11 +7,13 @@
 #include "store/hydrograph_store.h"
 #include "store/run_options.h"
 #include "store/time_axis.h"
+#include "support/messages.h"
 
 namespace flowpack {
 
-// Derives the axis, reports it, pads and places the series. Ends the run
-// when no axis can be formed.
-void derive_time_base(HydrographStore& store, const RunOptions& options);
+// Derives the axis, reports it to `messages`, pads and places the series.
+// Throws an InputError (naming no file: the caller knows it) when no axis can
+// be formed, a LimitError when it is longer than the value tables.
+void derive_time_base(HydrographStore& store, const RunOptions& options, MessageSink& messages);
 
 }  // namespace flowpack

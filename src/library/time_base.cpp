@@ -1,24 +1,28 @@
-#include "driver/time_base.h"
+#include "library/time_base.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "support/console.h"
+#include "support/errors.h"
 #include "support/number_format.h"
 #include "support/text.h"
-#include "support/units.h"
 
 namespace flowpack {
 
 namespace {
 
+// An axis that cannot be formed is a fault of the input's content; the
+// caller knows which file it is.
+[[noreturn]] void axis_error(const std::string& printed) {
+  throw InputError(message_of(printed), printed, std::string(), 0, std::string());
+}
+
 // Series are placed by scanning the axis, so the axis must be finite and
 // increasing, and its length is bound by the value tables.
 void check_axis(const HydrographStore& store) {
   if (!(store.axis.step > 0.0f) || !std::isfinite(store.axis.step) || !std::isfinite(store.axis.start)) {
-    console_write("\nERROR - Time increment of the first time series is not a positive number: " +
-                  real_text(store.axis.step) + "\n");
-    exits(1);
+    axis_error("\nERROR - Time increment of the first time series is not a positive number: " +
+               real_text(store.axis.step) + "\n");
   }
 }
 
@@ -83,14 +87,13 @@ void check_own_times(const HydrographStore& store, const Series& series) {
     const float minutes = 60.0f * series.hours[k];
     const auto p = series.first_step + static_cast<std::int32_t>(k);
     if (!(std::fabs(minutes - store.axis.time_of(p)) < h)) {
-      console_write("\nERROR - Series " + std::string(rtrim(series.id)) +
-                    " does not follow the time step of the first series (" +
-                    std::string(trim(real_field(store.axis.step, 20, 2))) + " minutes): its value " +
-                    integer_text(static_cast<std::int32_t>(k + 1)) + " is at " +
-                    std::string(trim(real_field(minutes, 20, 2))) +
-                    " minutes. .ts1 and .csv output need one time step for every series; "
-                    "use -ts2 to keep each series' own times.\n");
-      exits(1);
+      axis_error("\nERROR - Series " + std::string(rtrim(series.id)) +
+                 " does not follow the time step of the first series (" +
+                 std::string(trim(real_field(store.axis.step, 20, 2))) + " minutes): its value " +
+                 integer_text(static_cast<std::int32_t>(k + 1)) + " is at " +
+                 std::string(trim(real_field(minutes, 20, 2))) +
+                 " minutes. .ts1 and .csv output need one time step for every series; "
+                 "use -ts2 to keep each series' own times.\n");
     }
   }
 }
@@ -108,10 +111,9 @@ void axis_from_dt(HydrographStore& store, float dt) {
 // The axis spans every series, on the step of the first one.
 void axis_from_series(HydrographStore& store) {
   if (store.series_count < 1 || store.at(1).count < 2) {
-    console_write(
+    axis_error(
         "ERROR - Cannot determine time increment as first time series has less than two "
         "values\n");
-    exits(1);
   }
   store.axis.start = store.at(1).first_time;
   store.axis.end = store.at(1).last_time;
@@ -133,11 +135,11 @@ void axis_from_series(HydrographStore& store) {
   store.axis.steps = static_cast<std::int32_t>(steps);
 }
 
-void report_axis(const HydrographStore& store) {
-  console_write("\nMinimum time:" + real_field(store.axis.start, 12, 2) + "\n");
-  console_write("Maximum time:" + real_field(store.axis.end, 12, 2) + "\n");
-  console_write("Time increment:" + real_field(store.axis.step, 10, 4) + "\n");
-  console_write("Max increments:" + int_field(store.axis.steps, 6) + "\n");
+void report_axis(const HydrographStore& store, MessageSink& messages) {
+  messages.progress("\nMinimum time:" + real_field(store.axis.start, 12, 2) + "\n");
+  messages.progress("Maximum time:" + real_field(store.axis.end, 12, 2) + "\n");
+  messages.progress("Time increment:" + real_field(store.axis.step, 10, 4) + "\n");
+  messages.progress("Max increments:" + int_field(store.axis.steps, 6) + "\n");
 }
 
 void pad_with_zeros(HydrographStore& store, const RunOptions& options) {
@@ -176,14 +178,14 @@ void place_series(const HydrographStore& store, Series& series) {
 
 }  // namespace
 
-void derive_time_base(HydrographStore& store, const RunOptions& options) {
+void derive_time_base(HydrographStore& store, const RunOptions& options, MessageSink& messages) {
   bool rorb = options.informat == InputFormat::rorb;
   if (rorb) {
     axis_from_dt(store, options.dt);
   } else {
     axis_from_series(store);
   }
-  report_axis(store);
+  report_axis(store, messages);
   pad_with_zeros(store, options);
 
   // .ts2 writes every series on its own times, off the common axis.

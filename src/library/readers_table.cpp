@@ -1,4 +1,4 @@
-#include "driver/readers_table.h"
+#include "library/readers_table.h"
 
 namespace flowpack {
 

@@ -1,4 +1,4 @@
-#include "driver/time_base.h"
+#include "library/time_base.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,22 @@
 #include <vector>
 
 #include "../console_fixture.h"
+#include "driver/console_sink.h"
 
 namespace flowpack {
 namespace {
+
+// Derives the time base as the program does: its report and its faults on
+// the console, a fault ending the run.
+void derive(HydrographStore& store, const RunOptions& options) {
+  ConsoleSink messages;
+  try {
+    derive_time_base(store, options, messages);
+  } catch (const Error& fault) {
+    end_with_fault(fault);
+  }
+}
+
 
 class TimeBase : public flowpack_test::ConsoleTest {
  protected:
@@ -42,7 +55,7 @@ TEST_F(TimeBase, PlacesSeriesOnTheFirstSeriesIncrement) {
   add_series("A", 0, 120, 13);
   add_series("B", 60, 180, 13);
   add_series("C", 59.9f, 119.9f, 7);  // within half a step of 60
-  derive_time_base(store, options);
+  derive(store, options);
   EXPECT_EQ(store.axis.start, 0.0f);
   EXPECT_EQ(store.axis.end, 180.0f);
   EXPECT_EQ(store.axis.steps, 19);
@@ -78,7 +91,7 @@ TEST_F(TimeBase, StepCountEndsAtTheStepNearestTheLastTime) {
     if (c.t1_second > 0) {
       add_series("B", c.t0, c.t1_second, 8);
     }
-    derive_time_base(store, options);
+    derive(store, options);
     EXPECT_EQ(store.axis.steps, c.steps) << c.label;
     EXPECT_EQ(store.at(1).last_step, c.n) << c.label;  // every value of the first series is written
   }
@@ -89,7 +102,7 @@ TEST_F(TimeBase, RorbAxisComesFromTheGivenIncrement) {
   options.dt = 5.0f;
   add_series("A", 0, 99, 100);
   add_series("B", 0, 49, 50);
-  derive_time_base(store, options);
+  derive(store, options);
   EXPECT_EQ(store.axis.steps, 100);
   EXPECT_EQ(store.at(2).first_step, 1);
   EXPECT_EQ(store.at(2).last_step, 100);
@@ -102,7 +115,7 @@ TEST_F(TimeBase, ZeroFlowPaddingAtBothEnds) {
   options.zero_start = true;
   options.zero_end = true;
   add_series("A", 0, 30, 4);
-  derive_time_base(store, options);
+  derive(store, options);
   const Series& s = store.at(1);
   EXPECT_EQ(store.axis.start, -10.0f);
   EXPECT_EQ(store.axis.end, 40.0f);
@@ -141,7 +154,7 @@ TEST_F(TimeBase, RefusesAnAxisItCannotForm) {
     if (c.t1 == 20) {
       add_series("B", 0, 1e6f, 3);
     }
-    EXPECT_THROW(derive_time_base(store, options), ProgramExit);
+    EXPECT_THROW(derive(store, options), ProgramExit);
     EXPECT_EQ(console.substr(0, console.find("\nPress Enter")), c.message);
   }
 }
@@ -173,10 +186,10 @@ TEST_F(TimeBase, SeriesWithTheirOwnTimesMustFollowTheCommonStep) {
     add_timed_series("B", c.hours);
     console.clear();
     if (c.message == nullptr) {
-      EXPECT_NO_THROW(derive_time_base(store, options)) << c.label << "\n" << console;
+      EXPECT_NO_THROW(derive(store, options)) << c.label << "\n" << console;
       continue;
     }
-    EXPECT_THROW(derive_time_base(store, options), ProgramExit) << c.label;
+    EXPECT_THROW(derive(store, options), ProgramExit) << c.label;
     std::size_t start = console.find("\nERROR");
     ASSERT_NE(start, std::string::npos) << c.label;
     EXPECT_EQ(console.substr(start, console.find("\nPress Enter") - start), c.message) << c.label;
@@ -189,7 +202,7 @@ TEST_F(TimeBase, ZeroFlowPaddingKeepsTimesWithTheirValues) {
   options.zero_end = true;
   add_timed_series("A", {0.0f, 0.25f, 0.5f});
   add_timed_series("B", {1.0f, 1.5f});
-  derive_time_base(store, options);
+  derive(store, options);
   EXPECT_EQ(store.at(1).hours, (std::vector<float>{-0.25f, 0.0f, 0.25f, 0.5f, 0.75f}));
   EXPECT_EQ(store.at(2).hours, (std::vector<float>{0.75f, 1.0f, 1.5f, 1.75f}));
   EXPECT_EQ(store.at(2).count, 4);
@@ -207,7 +220,7 @@ TEST_F(TimeBase, ZeroFlowAtTheStartKeepsEverySeriesValue) {
     options.zero_end = zero_end;
     add_timed_series("A", {0.0f, 0.5f, 1.0f});
     add_timed_series("B", {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f});
-    derive_time_base(store, options);
+    derive(store, options);
     std::vector<float> expected{0, 1, 2, 3, 4, 5, 6, 7};
     if (zero_end) {
       expected.push_back(0);
@@ -232,7 +245,7 @@ TEST_F(TimeBase, ZeroFlowAtTheStartKeepsEverySeriesValue) {
   }
   add_timed_series("B", full);
   console.clear();
-  EXPECT_THROW(derive_time_base(store, options), ProgramExit);
+  EXPECT_THROW(derive(store, options), ProgramExit);
   EXPECT_NE(console.find("\nERROR - Exceeded maximum number of 10000 points in a time-series with "
                          "zero flow added at the start.\n"),
             std::string::npos)

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../csv_cells.h"
+#include "flowpack/flowpack.h"
+#include "support/number_format.h"
+#include "support/text.h"
+
+namespace flowpack {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path golden(const std::string& name) {
+  return fs::path(FLOWPACK_SOURCE_DIR) / "tests" / "golden" / name;
+}
+
+// The rows of a written .ts1 or .csv table: the cells of every line after
+// the "Time (min)" heading.
+std::vector<std::vector<std::string>> table_rows(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  bool heading_seen = false;
+  while (std::getline(in, line)) {
+    if (line.ends_with('\r')) {
+      line.pop_back();
+    }
+    if (heading_seen) {
+      rows.push_back(flowpack_test::cells_of(line));
+    } else {
+      heading_seen = line.starts_with("Time (min)");
+    }
+  }
+  return rows;
+}
+
+// Every time and value read equals what the program wrote, as it writes
+// them: times to 2 decimals, values to 3, a blank where a series has none.
+void expect_same_table(const StormResults& storm, bool local, const fs::path& file) {
+  const auto rows = table_rows(file);
+  ASSERT_EQ(rows.size(), storm.times.size()) << file;
+  for (std::size_t p = 0; p < rows.size(); ++p) {
+    const auto& row = rows[p];
+    ASSERT_EQ(row.size(), storm.series.size() + 1) << file << " row " << p + 1;
+    EXPECT_EQ(row[0], trim(real_field(storm.times[p], 12, 2))) << file << " row " << p + 1;
+    for (std::size_t i = 0; i < storm.series.size(); ++i) {
+      const float value = local ? storm.series[i].local_values[p] : storm.series[i].values[p];
+      const std::string shown = std::isnan(value) ? "" : std::string(trim(real_field(value, 12, 3)));
+      EXPECT_EQ(row[i + 1], shown) << file << " row " << p + 1 << " column " << i + 1;
+    }
+  }
+}
+
+TEST(ReadResults, GivesTheNumbersTheProgramWrites) {
+  ReadOptions rorb;
+  rorb.kind = FileKind::rorb;
+  rorb.rorb_step_minutes = 5;
+  ReadOptions urbs_dates;
+  urbs_dates.kind = FileKind::urbs;
+  urbs_dates.urbs_dates = true;
+  const auto of_kind = [](FileKind kind) {
+    ReadOptions options;
+    options.kind = kind;
+    return options;
+  };
+  const struct {
+    std::string input;  // case/input/file
+    ReadOptions options;
+    std::string written;  // case/expected/file, the total flows
+    std::string local;    // and the local ones, where the kind gives them
+  } cases[] = {
+      {"wbnm_ts1/input/Q100_Meta.out", {}, "wbnm_ts1/expected/Q100_Meta_tot.ts1",
+       "wbnm_ts1/expected/Q100_Meta_loc.ts1"},
+      {"rafts_single_tot_widths/input/Q100.tot", of_kind(FileKind::rafts),
+       "rafts_single_tot_widths/expected/Q100.tot.ts1", ""},
+      {"rorb_blocks_ts1/input/Q100_1h.out", rorb, "rorb_blocks_ts1/expected/Q100_1h.out.ts1", ""},
+      {"urbs_wrapped_rows/input/design.q", of_kind(FileKind::urbs),
+       "urbs_wrapped_rows/expected/design.q.ts1", ""},
+      {"urbs_date_month_end/input/jan2001.q", urbs_dates,
+       "urbs_date_month_end/expected/jan2001.q.ts1", ""},
+      {"kolva_shared_step_ts1/input/weir.bc", of_kind(FileKind::kolva),
+       "kolva_shared_step_ts1/expected/weir.bc.ts1", ""},
+      {"rows_blocks_csv/input/inflows.txt", of_kind(FileKind::rows),
+       "rows_blocks_csv/expected/inflows.txt.csv", ""},
+      {"swmm_nodes_csv/input/model.out", {}, "swmm_nodes_csv/expected/model.out.csv", ""},
+      {"xp_half_minute_steps_csv/input/storm.int", {},
+       "xp_half_minute_steps_csv/expected/storm.int.csv", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    const Results results = read_results(golden(c.input).string(), c.options);
+    ASSERT_EQ(results.storms.size(), 1u);
+    EXPECT_EQ(results.storms[0].name, fs::path(c.input).stem().string());
+    expect_same_table(results.storms[0], false, golden(c.written));
+    if (!c.local.empty()) {
+      expect_same_table(results.storms[0], true, golden(c.local));
+    } else {
+      EXPECT_TRUE(results.storms[0].series[0].local_values.empty());
+    }
+  }
+}
+
+TEST(ReadResults, EveryStormOfAMultiStormFileWithItsPeaks) {
+  const Results results = read_results(golden("wbnm_mw_three_storms/input/Q100_Meta.out").string());
+  EXPECT_EQ(results.kind, FileKind::wbnm);
+  ASSERT_EQ(results.storms.size(), 3u);
+  for (const StormResults& storm : results.storms) {
+    SCOPED_TRACE(storm.name);
+    const std::string stem = "wbnm_mw_three_storms/expected/Q100_Meta_" + storm.name + "min";
+    expect_same_table(storm, false, golden(stem + "_tot.ts1"));
+    expect_same_table(storm, true, golden(stem + "_loc.ts1"));
+    EXPECT_EQ(storm.peaks.size(), storm.series.size());
+  }
+  const CriticalResults critical = critical_durations(storm_peaks(results), true);
+  EXPECT_TRUE(critical.unreadable_storms.empty());
+  EXPECT_EQ(critical.peaks.size(), 3 * results.storms[0].peaks.size());
+  EXPECT_FALSE(critical.critical.empty());
+}
+
+TEST(ReadResults, FaultsComeBackAsValuesNamingFileAndLine) {
+  const std::string damaged = golden("wbnm_read_error/input/Q100_Meta.out").string();
+  try {
+    read_results(damaged);
+    FAIL() << "no fault";
+  } catch (const InputError& fault) {
+    EXPECT_STREQ(fault.what(), "Reading input file at line          14");
+    EXPECT_EQ(fault.file(), damaged);
+    EXPECT_EQ(fault.line(), 14);
+    EXPECT_EQ(fault.text(), "30.0 0.75 0.38 0.625 5.625 3.472 1.562 6.250");
+  }
+  // The process goes on: the next file reads.
+  EXPECT_EQ(read_results(golden("wbnm_ts1/input/Q100_Meta.out").string()).storms.size(), 1u);
+
+  ReadOptions rorb_without_step;
+  rorb_without_step.kind = FileKind::rorb;
+  EXPECT_THROW(read_results(golden("rorb_blocks_ts1/input/Q100_1h.out").string(), rorb_without_step),
+               InputError);
+  EXPECT_THROW(read_results(golden("rows_blocks_csv/input/inflows.txt").string()), InputError);
+  EXPECT_THROW(read_results("no such file.out"), FileError);
+}
+
+TEST(ReadResults, WarningsAreRecords) {
+  ReadOptions first_only;
+  first_only.all_storms = false;
+  const std::string input = golden("wbnm2017_plain_warns/input/DES16_2dur_Meta.out").string();
+  const Results results = read_results(input, first_only);
+  ASSERT_EQ(results.warnings.size(), 1u);
+  EXPECT_TRUE(results.warnings[0].message.starts_with(input + " holds ")) << results.warnings[0].message;
+  EXPECT_EQ(results.warnings[0].file, input);
+}
+
+TEST(ReadResults, ThreadsReadingAtOnceGetWhatOneAtATimeGets) {
+  const std::vector<std::string> inputs = {
+      golden("wbnm_mw_three_storms/input/Q100_Meta.out").string(),
+      golden("swmm_nodes_csv/input/model.out").string(),
+      golden("xp_half_minute_steps_csv/input/storm.int").string(),
+      golden("wbnm_ts1/input/Q100_Meta.out").string(),
+  };
+  std::vector<Results> alone;
+  for (const std::string& input : inputs) {
+    alone.push_back(read_results(input));
+  }
+  std::vector<Results> together(inputs.size());
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < inputs.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int repeat = 0; repeat < 20; ++repeat) {
+        together[t] = read_results(inputs[t]);
+      }
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  for (std::size_t t = 0; t < inputs.size(); ++t) {
+    ASSERT_EQ(together[t].storms.size(), alone[t].storms.size());
+    for (std::size_t s = 0; s < alone[t].storms.size(); ++s) {
+      EXPECT_EQ(together[t].storms[s].times, alone[t].storms[s].times);
+      ASSERT_EQ(together[t].storms[s].series.size(), alone[t].storms[s].series.size());
+      for (std::size_t i = 0; i < alone[t].storms[s].series.size(); ++i) {
+        const auto& a = alone[t].storms[s].series[i].values;
+        const auto& b = together[t].storms[s].series[i].values;
+        EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(float)));
+      }
+    }
+  }
+}
+
+TEST(ReadResults, KindsByName) {
+  for (FileKind kind : {FileKind::wbnm, FileKind::rafts, FileKind::rorb, FileKind::urbs,
+                        FileKind::kolva, FileKind::rows, FileKind::xp, FileKind::swmm}) {
+    EXPECT_EQ(kind_from_name(kind_name(kind)), kind) << kind_name(kind);
+  }
+  EXPECT_EQ(kind_name(FileKind::rows), "rows");
+  EXPECT_EQ(kind_from_name("SWMM"), FileKind::swmm);
+  EXPECT_EQ(kind_from_name("csv"), FileKind::detect);
+}
+
+}  // namespace
+}  // namespace flowpack
