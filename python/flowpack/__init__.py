@@ -112,7 +112,10 @@ class FlowpackWarning(UserWarning):
     """
 
     def __init__(self, message: str, file: str = "", line: int = 0) -> None:
-        place = f" ({file}, line {line})" if line else (f" ({file})" if file else "")
+        if line:
+            place = f" ({file}, line {line})"
+        else:
+            place = f" ({file})" if file and file not in message else ""
         super().__init__(message + place)
         self.message = message
         self.file = file
@@ -172,12 +175,13 @@ def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
 
     Rows are the time steps, indexed by time in minutes (``"Time (min)"``,
     as the program writes them); columns are the locations (hydrographs,
-    nodes, links, ...) in the file's order. Values are single-precision
+    nodes, links, ...) in the file's order, named without leading or
+    trailing blanks. Values are single-precision
     floats as flowpack holds them, NaN where a series does not cover a step.
 
     A file of several storms (WBNM storms or simulations, XP-RAFTS storms
     with ``event_names``) gets a storm level: a MultiIndex ``("Storm",
-    "Time (min)")``, so ``frame.loc["60min"]`` is one storm. ``storm_level``
+    "Time (min)")``, so ``frame.loc["1pcAEP_60min_TP01"]`` is one storm. ``storm_level``
     forces that level on (``True``) or off (``False``, for a file of one
     storm); by default it is there when the file gives more than one storm
     or ``event_names`` is given.
@@ -322,8 +326,9 @@ def _expand(paths: Union[PathLike, Iterable[PathLike]]) -> list[str]:
 
 
 def _study_storms(paths, kind, options) -> tuple[list[tuple], bool]:
-    """Every storm of the files (name, file, peaks), read on as many threads
-    as the machine has, and whether bare numbers in names are minutes."""
+    """Every storm of the files (name, file, peaks, origin), read on as many
+    threads as the machine has, and whether bare numbers in names are
+    minutes."""
     files = _expand(paths)
     arguments = _read_arguments(kind, *options)
     workers = max(1, min(len(files), os.cpu_count() or 1))
@@ -331,11 +336,10 @@ def _study_storms(paths, kind, options) -> tuple[list[tuple], bool]:
         read_files = list(pool.map(lambda f: _flowpack.read_peaks(f, *arguments), files))
     storms = []
     kinds = set()
-    for file, raw in zip(files, read_files):
+    for raw in read_files:
         _warn(raw["warnings"], stacklevel=4)
         kinds.add(raw["kind"])
-        for name, storm_peaks in zip(raw["storms"], raw["peaks"]):
-            storms.append((name, file, storm_peaks))
+        storms.extend(raw["study_storms"])
     # WBNM storm lines name a storm by its minutes alone ("60").
     return storms, kinds == {"wbnm"}
 
@@ -361,7 +365,9 @@ def _peaks_frame(columns: dict) -> pd.DataFrame:
 def _analyse(storms: list[tuple], minutes_by_default: bool) -> dict:
     result = _flowpack.critical_durations(storms, minutes_by_default)
     # Called by peaks() or critical(): the caller's line is three up.
-    _warn(result["warnings"], stacklevel=4)
+    _warn([(f"No single storm duration (such as 60m, 2h or 4p5h) in the name of storm: {name}; "
+            "it is left out of every group", "", 0) for name in result["unreadable_storms"]],
+          stacklevel=4)
     return result
 
 
@@ -390,8 +396,10 @@ def peaks(paths: Union[PathLike, Iterable[PathLike]], kind: Optional[str] = None
                                                   all_storms, event_names))
     result = _analyse(storms, minutes)
     frame = _peaks_frame(result["peaks"])
-    # critical() on this frame reads bare numbers in names as these did.
+    # critical() on this frame reads bare numbers in names as these did, and
+    # keeps the storms of a multi-storm file grouped within their file.
     frame.attrs["minutes_by_default"] = minutes
+    frame.attrs["origins"] = {(storm[1], storm[0]): storm[3] for storm in storms if storm[3]}
     return frame
 
 
@@ -423,9 +431,11 @@ def _storms_of_peaks(frame: pd.DataFrame) -> tuple[list[tuple], bool]:
     storms: dict[tuple[str, str], list] = {}
     for storm, file, location, peak in zip(frame["storm"], frame["file"], frame["location"],
                                            frame["peak"]):
-        storms.setdefault((storm, file), []).append((location, float(peak)))
+        storms.setdefault((file, storm), []).append((location, float(peak)))
     minutes = bool(frame.attrs.get("minutes_by_default", False))
-    return [(storm, file, pairs) for (storm, file), pairs in storms.items()], minutes
+    origins = frame.attrs.get("origins", {})
+    return [(storm, file, pairs, origins.get((file, storm), ""))
+            for (file, storm), pairs in storms.items()], minutes
 
 
 def _critical_tables(result: dict) -> Critical:
@@ -478,8 +488,10 @@ def critical(paths_or_peaks: Union[PathLike, Iterable[PathLike], pd.DataFrame],
       location and group, locations in the order met, within each the groups
       by AEP from frequent to rare.
 
-    Warnings of ensembles that do not add up come as
-    :class:`FlowpackWarning`.
+    A storm whose name gives no duration (or two) is left out with a
+    :class:`FlowpackWarning`. Unlike the program, ensembles that do not add
+    up (uneven counts, missing peaks) are not warned of: compare the
+    ``storms`` column with the group's storm count.
     """
     if isinstance(paths_or_peaks, pd.DataFrame):
         storms, minutes = _storms_of_peaks(paths_or_peaks)

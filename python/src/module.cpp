@@ -89,11 +89,11 @@ flowpack::ReadOptions read_options(const std::string& kind, double rorb_step_min
   options.rorb_step_minutes = rorb_step_minutes;
   options.urbs_dates = urbs_dates;
   if (objects == "nodes") {
-    options.swmm_objects = flowpack::SwmmObjects::nodes;
+    options.swmm_objects = flowpack::SwmmObjectKind::nodes;
   } else if (objects == "links") {
-    options.swmm_objects = flowpack::SwmmObjects::links;
+    options.swmm_objects = flowpack::SwmmObjectKind::links;
   } else if (objects == "subcatchments") {
-    options.swmm_objects = flowpack::SwmmObjects::subcatchments;
+    options.swmm_objects = flowpack::SwmmObjectKind::subcatchments;
   } else {
     throw py::value_error("objects must be \"nodes\", \"links\" or \"subcatchments\", not \"" +
                           objects + "\"");
@@ -111,10 +111,20 @@ py::list warning_tuples(const std::vector<flowpack::Warning>& warnings) {
   return out;
 }
 
+// Location names as the frame's columns: WBNM pads some hydrograph names
+// with blanks ("  Node 7") that its own peak table leaves out.
+std::string location_name(const std::string& name) {
+  const auto first = name.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    return {};
+  }
+  return name.substr(first, name.find_last_not_of(' ') + 1 - first);
+}
+
 py::list peak_pairs(const std::vector<flowpack::LocationPeak>& peaks) {
   py::list out;
   for (const flowpack::LocationPeak& p : peaks) {
-    out.append(py::make_tuple(p.location, p.peak));
+    out.append(py::make_tuple(location_name(p.location), p.peak));
   }
   return out;
 }
@@ -156,11 +166,12 @@ std::vector<std::size_t> column_of_each_series(const flowpack::Results& results,
         column.push_back(SIZE_MAX);
         continue;
       }
-      const std::size_t k = seen[series.location]++;
-      std::vector<std::size_t>& named = columns_of_name[series.location];
+      const std::string name = location_name(series.location);
+      const std::size_t k = seen[name]++;
+      std::vector<std::size_t>& named = columns_of_name[name];
       if (k == named.size()) {
         named.push_back(columns.size());
-        columns.push_back(series.location);
+        columns.push_back(name);
       }
       column.push_back(named[k]);
     }
@@ -254,7 +265,8 @@ py::dict read_series(const std::string& path, const std::string& kind, double ro
       if (!one.local_values.empty()) {
         local = owning_array(std::move(one.local_values));
       }
-      series.append(py::make_tuple(one.location, owning_array(std::move(one.values)), local));
+      series.append(
+          py::make_tuple(location_name(one.location), owning_array(std::move(one.values)), local));
     }
     storms.append(py::make_tuple(storm.name, owning_array(decimal_times(storm.times)), series,
                                  peak_pairs(storm.peaks)));
@@ -263,21 +275,30 @@ py::dict read_series(const std::string& path, const std::string& kind, double ro
   return out;
 }
 
-// The storms' names and peaks alone, for a study of many files: nothing of
-// the series is kept.
+// The storms' names and peaks alone, as the program's -crit run takes them
+// (the storms of a multi-storm file grouped within the file), for a study of
+// many files: nothing of the series is kept.
 py::dict read_peaks(const std::string& path, const std::string& kind, double rorb_step_minutes,
                     bool urbs_dates, const std::string& objects, bool all_storms,
                     const std::string& event_names_file) {
   const flowpack::ReadOptions options = read_options(kind, rorb_step_minutes, urbs_dates, objects,
                                                      all_storms, event_names_file);
+  std::vector<flowpack::StormPeaks> storms;
   flowpack::Results results = without_lock([&] {
     flowpack::Results read = flowpack::read_results(path, options);
     for (flowpack::StormResults& storm : read.storms) {
       std::vector<flowpack::LocationSeries>().swap(storm.series);
     }
+    storms = flowpack::storm_peaks(read);
     return read;
   });
-  return results_head(results);
+  py::dict out = results_head(results);
+  py::list storm_tuples;
+  for (const flowpack::StormPeaks& storm : storms) {
+    storm_tuples.append(py::make_tuple(storm.name, storm.file, peak_pairs(storm.peaks), storm.origin));
+  }
+  out["study_storms"] = storm_tuples;
+  return out;
 }
 
 py::dict critical(const std::vector<py::tuple>& storms, bool minutes_by_default) {
@@ -287,6 +308,7 @@ py::dict critical(const std::vector<py::tuple>& storms, bool minutes_by_default)
     flowpack::StormPeaks peaks;
     peaks.name = storm[0].cast<std::string>();
     peaks.file = storm[1].cast<std::string>();
+    peaks.origin = storm[3].cast<std::string>();
     for (const py::handle pair : storm[2]) {
       const py::tuple location_peak = py::reinterpret_borrow<py::tuple>(pair);
       peaks.peaks.push_back(
@@ -345,7 +367,6 @@ py::dict critical(const std::vector<py::tuple>& storms, bool minutes_by_default)
   out["peaks"] = peak_columns;
   out["critical"] = critical_columns;
   out["unreadable_storms"] = result.unreadable_storms;
-  out["warnings"] = warning_tuples(result.warnings);
   return out;
 }
 
@@ -400,7 +421,7 @@ PYBIND11_MODULE(_flowpack, m) {
         py::arg("all_storms"), py::arg("event_names_file"));
   m.def("critical_durations", &critical,
         "critical_durations(storms, minutes_by_default): storms are (name, file, "
-        "[(location, peak)]) tuples; see flowpack.critical",
+        "[(location, peak)], origin) tuples; see flowpack.critical",
         py::arg("storms"), py::arg("minutes_by_default"));
   m.def("detect_kind", &detect,
         "The input kind a file's own markers or header say (\"wbnm\", \"xp\", \"swmm\"), or "

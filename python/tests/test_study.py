@@ -84,6 +84,6 @@ def test_peaks_in_long_form_and_critical_from_them():
 
 def test_storm_names_without_a_duration_are_warned_and_left_out():
     folder = GOLDEN / "wbnm_critical_names_refused" / "input"
-    with pytest.warns(flowpack.FlowpackWarning, match="No storm duration"):
+    with pytest.warns(flowpack.FlowpackWarning, match="No single storm duration"):
         long = flowpack.peaks(str(folder / "Q100_*_Meta.out"))
     assert "Q100_100mm_Meta" not in set(long["storm"])
