@@ -59,7 +59,7 @@ PathLike = Union[str, "os.PathLike[str]"]
 class Error(Exception):
     """Every fault flowpack reports.
 
-    ``str(error)`` is the message flowpack prints for it (without
+    ``message`` is the message flowpack prints for it (without
     ``ERROR -``); ``console_text`` is the whole text the program prints.
     """
 
@@ -72,6 +72,8 @@ class Error(Exception):
 class InputError(Error, ValueError):
     """A file whose content cannot be read as its kind.
 
+    ``str(error)`` is the message with the file, line and text after it.
+
     ``file`` is the file, ``line`` the line number (0 for the file as a
     whole, or a binary file) and ``text`` the line's text where the fault is
     on the line read last (empty otherwise).
@@ -83,6 +85,14 @@ class InputError(Error, ValueError):
         self.file = file
         self.line = line
         self.text = text
+
+    def __str__(self) -> str:
+        # The program's message pads the line number to a field; here it
+        # reads as a sentence, followed by the place.
+        said = " ".join(self.message.split())
+        if self.line:
+            return f"{said} ({self.file}, line {self.line}" + (f': "{self.text}")' if self.text else ")")
+        return f"{said} ({self.file})" if self.file and self.file not in said else said
 
 
 class LimitError(Error, ValueError):

@@ -102,7 +102,7 @@ def test_a_damaged_file_raises_input_error_naming_file_and_line(case, path, opti
     assert error.file == str(damaged)
     assert error.line == line
     assert error.text.startswith(text)
-    assert str(error).startswith("Reading input file at line")
+    assert str(error).startswith(f"Reading input file at line {line} ({damaged}, line {line}: ")
     # The interpreter goes on, and so does the module.
     assert flowpack.read(SOURCE_ROOT / "examples" / "Q100_Meta.out").shape[1] > 0
 
