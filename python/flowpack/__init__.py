@@ -18,7 +18,7 @@ import glob
 import os
 import warnings
 from concurrent.futures import ThreadPoolExecutor
-from typing import Iterable, NamedTuple, Optional, Sequence, Union
+from typing import Iterable, NamedTuple, Optional, Union
 
 import numpy as np
 import pandas as pd
@@ -277,8 +277,8 @@ class Storm(NamedTuple):
 
     name: str
     times: np.ndarray
-    series: list
-    peaks: list
+    series: list[Series]
+    peaks: list[tuple[str, float]]
 
 
 class Results(NamedTuple):
@@ -287,8 +287,8 @@ class Results(NamedTuple):
     file: str
     kind: str
     units: Optional[str]
-    storms: list
-    warnings: list
+    storms: list[Storm]
+    warnings: list[ReadWarning]
 
 
 def read_results(path: PathLike, kind: Optional[str] = None, *, dt: Optional[float] = None,
@@ -477,12 +477,15 @@ def _critical_tables(result: dict) -> Critical:
 
 
 def critical(paths_or_peaks: Union[PathLike, Iterable[PathLike], pd.DataFrame],
-             kind: Optional[str] = None, **options) -> Critical:
+             kind: Optional[str] = None, *, dt: Optional[float] = None,
+             rorb_step_minutes: Optional[float] = None, dates: bool = False,
+             objects: str = "nodes", all_storms: bool = True,
+             event_names: Optional[PathLike] = None) -> Critical:
     """The critical storm duration of every group of storms at every
     location, by the program's ``-crit`` rule.
 
     ``paths_or_peaks`` is what :func:`peaks` takes (files or patterns, read
-    with ``kind`` and ``options`` as there), or a peaks frame as it returns,
+    with ``kind`` and the options as there), or a peaks frame as it returns,
     perhaps filtered (its storms are taken in the frame's row order, which
     settles a tie between equal peaks).
 
@@ -507,10 +510,6 @@ def critical(paths_or_peaks: Union[PathLike, Iterable[PathLike], pd.DataFrame],
         storms, minutes = _storms_of_peaks(paths_or_peaks)
     else:
         storms, minutes = _study_storms(paths_or_peaks, kind, (
-            options.pop("dt", None), options.pop("rorb_step_minutes", None),
-            options.pop("dates", False), options.pop("objects", "nodes"),
-            options.pop("all_storms", True), options.pop("event_names", None)))
-        if options:
-            raise TypeError(f"unknown options: {', '.join(sorted(options))}")
+            dt, rorb_step_minutes, dates, objects, all_storms, event_names))
     result = _analyse(storms, minutes)
     return _critical_tables(result)
