@@ -109,6 +109,10 @@ class FileError(Error, OSError):
         self.file = file
         self.filename = file
 
+    def __str__(self) -> str:
+        # OSError's own text would be built from an errno this has not.
+        return self.message
+
 
 _flowpack._set_error_classes(InputError, LimitError, FileError)
 
@@ -142,6 +146,8 @@ class ReadWarning(NamedTuple):
 
 
 def _warn(raw_warnings: Iterable[tuple], stacklevel: int) -> list[ReadWarning]:
+    """Gives each (message, file, line) as a FlowpackWarning at the caller's
+    line and returns them as records."""
     kept = [ReadWarning(*w) for w in raw_warnings]
     for w in kept:
         # stacklevel counts from here: 1 is this function, 2 the flowpack
@@ -156,6 +162,7 @@ def _warn(raw_warnings: Iterable[tuple], stacklevel: int) -> list[ReadWarning]:
 def _read_arguments(kind: Optional[str], dt: Optional[float], rorb_step_minutes: Optional[float],
                     dates: bool, objects: str, all_storms: bool,
                     event_names: Optional[PathLike]) -> tuple:
+    """The options checked, as the compiled readers take them."""
     if kind is not None:
         kind = kind.lower()
         if kind not in KINDS:
@@ -320,6 +327,8 @@ def detect_kind(path: PathLike) -> Optional[str]:
 
 
 def _expand(paths: Union[PathLike, Iterable[PathLike]]) -> list[str]:
+    """The files of a path, pattern or list of them; a pattern matching
+    nothing is a FileError."""
     if isinstance(paths, (str, os.PathLike)):
         paths = [paths]
     files: list[str] = []
@@ -367,12 +376,14 @@ _PEAK_COLUMNS = {
 
 
 def _peaks_frame(columns: dict) -> pd.DataFrame:
+    """The long form of peaks from the analysis' columns."""
     frame = pd.DataFrame({title: columns[key] for key, title in _PEAK_COLUMNS.items()})
     frame["peak"] = frame["peak"].astype(np.float32)
     return frame
 
 
 def _analyse(storms: list[tuple], minutes_by_default: bool) -> dict:
+    """The critical-duration analysis of the storms, warning of those left out."""
     result = _flowpack.critical_durations(storms, minutes_by_default)
     # Called by peaks() or critical(): the caller's line is three up.
     _warn([(f"No single storm duration (such as 60m, 2h or 4p5h) in the name of storm: {name}; "
@@ -434,6 +445,7 @@ _CRITICAL_COLUMNS = {
 
 
 def _storms_of_peaks(frame: pd.DataFrame) -> tuple[list[tuple], bool]:
+    """The storms of a peaks frame, in its row order, as the analysis takes them."""
     needed = {"storm", "location", "peak", "file"}
     if not needed <= set(frame.columns):
         raise ValueError("a peaks frame needs the columns storm, location, peak and file "
@@ -449,6 +461,7 @@ def _storms_of_peaks(frame: pd.DataFrame) -> tuple[list[tuple], bool]:
 
 
 def _critical_tables(result: dict) -> Critical:
+    """The table and the study table from the analysis' columns."""
     columns = result["critical"]
     table = pd.DataFrame({title: columns[key] for key, title in _CRITICAL_COLUMNS.items()})
     table["storms"] = table["storms"].astype(np.int64)

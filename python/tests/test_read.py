@@ -131,6 +131,10 @@ def test_faults_of_files_and_options():
         flowpack.read(SOURCE_ROOT / "examples" / "Q100_Meta.out", kind="rorb")
     with pytest.raises(ValueError, match="kind must be one of"):
         flowpack.read(SOURCE_ROOT / "examples" / "Q100_Meta.out", kind="hec")
+    with pytest.raises(ValueError, match="gives no local flows"):
+        flowpack.read(GOLDEN / "swmm_nodes_csv" / "input" / "model.out", local=True)
+    with pytest.raises(flowpack.FileError, match="No file matches"):
+        flowpack.peaks(str(SOURCE_ROOT / "examples" / "nothing*.out"))
 
 
 def test_four_threads_read_what_one_reads_alone():
