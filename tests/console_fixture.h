@@ -7,6 +7,7 @@
 #include <string>
 
 #include "driver/console_sink.h"
+#include "readers/reader.h"
 #include "support/console.h"
 #include "support/units.h"
 
@@ -20,6 +21,8 @@ int run_to_end(Body&& body) {
   try {
     try {
       body();
+    } catch (const flowpack::NothingOfKind&) {
+      throw;  // the driver completes its message: tests check it apart
     } catch (const flowpack::Error& fault) {
       flowpack::end_with_fault(fault);
     }

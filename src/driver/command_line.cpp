@@ -171,8 +171,10 @@ constexpr auto k_other_switches = std::to_array<SwitchRow>({
     {"crit", [](Parse& p, std::string_view) { p.options().crit = true; }, SwitchGroup::other,
      "-crit",
      "Also find the critical storm duration of every location: a\n"
-     "table and a page (_critical.csv, _critical.html) beside each\n"
-     "peak summary.  Storm names must give their duration, eg. 60min."},
+     "table and a page per group of storms, such as\n"
+     "Q100_Meta_critical.out.csv and .html, and for two or more\n"
+     "groups flowpack_study.csv and .html.  Storm names must give\n"
+     "their duration, eg. 60min."},
     {"dss", [](Parse& p, std::string_view) { p.options().dss = true; }, SwitchGroup::other, "-dss",
      "Accepted for older command lines; has no effect."},
 });

@@ -8,6 +8,7 @@
 #include "driver/console_sink.h"
 #include "store/hydrograph_store.h"
 #include "driver/input_loop.h"
+#include "driver/run_report.h"
 #include "support/console.h"
 #include "support/units.h"
 
@@ -22,6 +23,7 @@ int run(const std::vector<std::string>& args) {
   }
   init_units(1000);
   set_batch(batch_requested(after_program));
+  start_run_report();
   HydrographStore store;
   console_write("\n");
   console_write(k_program_version);
@@ -43,6 +45,9 @@ int run(const std::vector<std::string>& args) {
   if (cl.unknown_switch) {
     status = 1;
   }
+  // A run that warned of anything repeats its warnings at the end, where
+  // they are read.
+  console_write(run_summary());
   console_write("\nFinished.\n");
   if (!cl.options.batch) {
     exits(status);
@@ -86,6 +91,7 @@ int run_flowpack(const std::vector<std::string>& args) {
   } catch (...) {
     status = end_after_exception("Unexpected failure.");
   }
+  stop_run_report();
   // Whatever ended the run, no unfinished output keeps a file.
   close_all_units();
   console_flush();

@@ -15,6 +15,7 @@
 #include "driver/critical_groups.h"
 #include "driver/multi_event.h"
 #include "driver/output_names.h"
+#include "driver/run_report.h"
 #include "library/readers_table.h"
 #include "library/time_base.h"
 #include "support/console.h"
@@ -295,14 +296,24 @@ enum class FileResult {
   skipped,     // not converted: an output of it was written earlier in the run
 };
 
+// A file in which the reader found nothing of the kind it was read as: a
+// file of another kind, or a mistyped switch that left the default kind.
+// Only here are all the kinds known, so the message offers their switches.
+[[noreturn]] void report_nothing_of_kind(const FoundFile& found, const InputKind& kind,
+                                         const NothingOfKind& nothing) {
+  console_write("\nERROR - " + found.path + " holds no " + nothing.contents + " (" + nothing.missing +
+                "); choose its kind with " + other_kind_switches(kind) + "\n");
+  exits(1);
+}
+
 // Converts one file; with -crit the storms of a multi-storm file are
 // gathered into `critical`. A fault of the file's content, or a table of it
 // past its limit, ends the run here, with the outputs not yet complete
 // dropped.
 FileResult convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store,
                         CriticalRun& critical, const OutputClaim& claim) {
+  const InputKind& kind = input_kind(options.informat);
   try {
-    const InputKind& kind = input_kind(options.informat);
     start_file(found, options, store);
     const FileOutputs outputs = name_outputs(found, options, kind, store);
     if (!outputs_still_free(claim, found, options, outputs)) {
@@ -313,6 +324,8 @@ FileResult convert_file(const FoundFile& found, const RunOptions& options, Hydro
     if (options.multi_event) {
       end_storms(found, options, outputs, store, critical);
     }
+  } catch (const NothingOfKind& nothing) {
+    report_nothing_of_kind(found, kind, nothing);
   } catch (const Error& fault) {
     end_with_fault(fault);
   }
@@ -361,6 +374,8 @@ struct ArgumentFiles {
 
 void file_done(ArgumentFiles& done, const FoundFile& found, FileResult result,
                std::vector<PeakCell> file_peaks) {
+  report_file_result(result != FileResult::skipped);
+  report_file("");
   if (result != FileResult::done) {
     done.status = 1;
   }
@@ -382,6 +397,7 @@ void convert_in_run(const FoundFile& found, const RunOptions& options, Hydrograp
                     CriticalRun& critical, const OutputClaim& claim, ArgumentFiles& done) {
   store.keep_file_peaks = done.file_storms;
   store.file_peaks.clear();
+  report_file(found.path);
   const FileResult result = convert_file(found, options, store, critical, claim);
   store.keep_file_peaks = false;
   file_done(done, found, result, std::move(store.file_peaks));
@@ -453,6 +469,7 @@ void finish_apart(FileWork& work, const RunOptions& options, HydrographStore& st
                    done);
     return;
   }
+  report_file(work.found.path);
   std::size_t shown = 0;
   for (const HeldOutput& output : work.held.list()) {
     console_write(std::string_view(work.console).substr(shown, output.console_mark - shown));

@@ -16,6 +16,7 @@
 
 #include "flowpack/flowpack.h"
 #include "library/readers_table.h"
+#include "readers/reader.h"
 #include "library/time_base.h"
 #include "xpint/swmm5_out.h"
 #include "xpint/xp_layout.h"
@@ -296,6 +297,10 @@ Results read_results(const std::string& path, const ReadOptions& options) {
   const RunOptions run = run_options(path, results.kind, options);
   try {
     read_storms(path, input_kind(run.informat), run, results);
+  } catch (const NothingOfKind& nothing) {
+    const std::string message = path + " " + nothing.what() + " read as " +
+                                kind_name(results.kind) + "; give it the kind it is";
+    throw InputError(message, "\nERROR - " + message + "\n", path, 0, std::string());
   } catch (const InputError& fault) {
     if (!fault.file().empty()) {
       throw;

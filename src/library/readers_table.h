@@ -3,6 +3,7 @@
 // the reader that fills the store, and what the driver must know of its
 // outputs and storms. Adding an input kind is a row here and a reader file.
 
+#include <string>
 #include <string_view>
 
 #include "readers/kolva.h"
@@ -89,5 +90,9 @@ inline constexpr InputKind k_input_kinds[] = {
 
 // The row of the input kind.
 const InputKind& input_kind(InputFormat format);
+
+// The switches of every input kind but this one, as a message offers them:
+// "-kolva, -rafts, ..., -xp or -swmm".
+std::string other_kind_switches(const InputKind& kind);
 
 }  // namespace flowpack

@@ -101,6 +101,9 @@ void read_kolva(ReaderRun& run) {
       read_block(run, line);
     }
   }
+  if (run.store.series_count == 0) {
+    nothing_of_kind("KOLVA block", "no line starting with QT, HT, HQ, QH or RF");
+  }
 }
 
 }  // namespace flowpack

@@ -67,14 +67,24 @@ bool next_header_line(LineReader& lines, std::string_view& line) {
   return true;
 }
 
+// The file's first storm header: a file that has none, or whose first line
+// is not even a number, is no RAFTS file at all.
+std::string_view first_header_line(LineReader& lines) {
+  std::string_view line;
+  if (!next_header_line(lines, line) || !starts_like_number(line)) {
+    nothing_of_kind("RAFTS storm", "no storm header line of numbers at its start");
+  }
+  return line;
+}
+
 // Walks the storm headers of a multi-storm file from the top, jumping from
 // each header over its catchments' lines to the next header. The storms
 // must be numbered 1, 2, ... in file order: output names, event names and
 // peak columns are all matched up by that number.
 template <typename OnStorm>
 void scan_storms(LineReader& lines, OnStorm&& on_storm) {
-  std::string_view line;
-  for (std::int32_t expected = 1; next_header_line(lines, line); ++expected) {
+  std::string_view line = first_header_line(lines);
+  for (std::int32_t expected = 1; expected == 1 || next_header_line(lines, line); ++expected) {
     StormHeader header = read_header(lines, line);
     if (header.storm != expected) {
       header_error(lines, "gives storm number " + integer_text(header.storm) + "; storm " +
@@ -144,7 +154,9 @@ void read_rafts(ReaderRun& run) {
   LineReader& lines = *run.lines;
   HydrographStore& store = run.store;
   std::string_view line;
-  if (!next_header_line(lines, line)) {
+  if (run.storm == 1) {
+    line = first_header_line(lines);
+  } else if (!next_header_line(lines, line)) {
     expected_after_line(lines, lines.line_number(), "A RAFTS storm header");
   }
   StormHeader header = read_header(lines, line);

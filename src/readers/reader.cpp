@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "readers/error_place.h"
 #include "support/errors.h"
@@ -53,6 +54,17 @@ void input_error(std::string_view message, const LineReader& lines, long line_nu
 void input_error(std::string_view message, std::string_view file) {
   throw InputError(message_of(message), std::string(message) + error_place(file, 0, nullptr),
                    std::string(file), 0, std::string());
+}
+
+NothingOfKind::NothingOfKind(std::string contents_held, std::string what_is_missing)
+    : InputError("holds no " + contents_held + " (" + what_is_missing + ")",
+                 "\nERROR - holds no " + contents_held + " (" + what_is_missing + ")\n",
+                 std::string(), 0, std::string()),
+      contents(std::move(contents_held)),
+      missing(std::move(what_is_missing)) {}
+
+void nothing_of_kind(std::string_view what, std::string_view missing) {
+  throw NothingOfKind(std::string(what), std::string(missing));
 }
 
 void read_error(const LineReader& lines) {

@@ -10,6 +10,7 @@
 
 #include "store/hydrograph_store.h"
 #include "store/run_options.h"
+#include "support/errors.h"
 #include "support/free_format.h"
 #include "support/line_reader.h"
 #include "support/messages.h"
@@ -87,6 +88,18 @@ using StormReportFunction = void (*)(const std::vector<StormExtent>& storms,
 [[noreturn]] void input_error(std::string_view message, const LineReader& lines);
 [[noreturn]] void input_error(std::string_view message, const LineReader& lines, long line_number);
 [[noreturn]] void input_error(std::string_view message, std::string_view file);
+
+// Thrown where a reader finds nothing it reads in the file: a file of another
+// kind, or one read as the default kind because its own switch was mistyped.
+// The driver, which knows every kind's switch, reports it naming the file,
+// the kind it was read as, what was not found and the other kinds' switches.
+class NothingOfKind : public InputError {
+ public:
+  NothingOfKind(std::string contents, std::string missing);
+  std::string contents;  // what the kind's files hold: "WBNM hydrograph"
+  std::string missing;   // what was not found: "no #####START_HYDROGRAPHS_ line"
+};
+[[noreturn]] void nothing_of_kind(std::string_view what, std::string_view missing);
 
 // "ERROR - Reading input file at line" and the number of the line read last.
 [[noreturn]] void read_error(const LineReader& lines);

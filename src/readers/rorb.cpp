@@ -190,8 +190,7 @@ void read_rorb(ReaderRun& run) {
   // Without the summary table nothing would be converted; an empty output
   // must not pass for a converted file.
   if (!lines.find([](std::string_view l) { return has_flag(l, "Hydrograph summary"); }, line)) {
-    input_error("\nERROR - Could not find \"Hydrograph summary\" line in RORB .out file\n", lines,
-                0);
+    nothing_of_kind("RORB hydrograph table", "no \"Hydrograph summary\" line");
   }
   if (!lines.find(
           [](std::string_view l) { return has_flag(l, "Hyd001") || has_flag(l, "Hyd0001"); },

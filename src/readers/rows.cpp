@@ -87,6 +87,9 @@ void read_rows(ReaderRun& run) {
       }
     }
     if (!found) {
+      if (run.store.series_count == 0) {
+        nothing_of_kind("block of numbers in rows", "no line starting with a number");
+      }
       return;
     }
     const std::string_view shown = rtrim(title);

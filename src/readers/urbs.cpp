@@ -154,7 +154,7 @@ UrbsParameters read_table_size(const ReaderRun& run, LineReader& lines) {
             return same_text(l.substr(0, k_parameters.size()), k_parameters);
           },
           line)) {
-    input_error("\nERROR - Could not find \"DATA PARAMETERS :\" line\n", lines, 0);
+    nothing_of_kind("URBS hydrograph table", "no \"DATA PARAMETERS :\" line");
   }
   const UrbsParameters counts = urbs_parameters(line);
   if (!counts.readable) {

@@ -199,6 +199,39 @@ void note_simulation(ReaderRun& run, RunState& state, std::string_view marker) {
   state.first_line = run.lines->line_number();
 }
 
+// A file converted as one output whose storm 1 gave no hydrograph: most
+// likely a file of another kind, which is told as such.
+[[noreturn]] void no_hydrographs_in_storm_1(LineReader& lines) {
+  lines.rewind();
+  if (!find_marker(lines, k_hydrographs)) {
+    nothing_of_kind("WBNM hydrograph", "no #####START_HYDROGRAPHS_ line");
+  }
+  nothing_of_kind("WBNM hydrograph of storm 1",
+                  "no #####START_HYDROGRAPHS_ line after #####START_STORM#1");
+}
+
+// The rest of a file converted as one output, read to its end: the
+// simulations its first storm's first one leaves out, and whether it is
+// complete.
+void check_rest_of_file(ReaderRun& run, const RunState& state, bool meta_file) {
+  WbnmFileEnd end;
+  end.meta_file = meta_file;
+  end.simulations = state.simulations;
+  end.last_tag = state.first_tag;
+  scan_to_file_end(*run.lines, end);
+  if (state.simulations > 0 && end.simulations > 1) {
+    run.warn("\nWARNING - " + std::string(run.input_name) + " holds " +
+             integer_text(end.simulations) + " simulations; only the first, ::" +
+             state.first_tag +
+             ", was converted. Use -mw to convert each to an output of its own.\n");
+    run.store.input_warning = true;
+  }
+  SilentSink silent;
+  if (warn_if_cut_short(run.input_name, end, run.messages != nullptr ? *run.messages : silent)) {
+    run.store.input_warning = true;
+  }
+}
+
 // Event e of a multi-storm run whose events are simulations: from its marker
 // line, found by the storm list, to the next simulation or storm.
 void read_simulation(ReaderRun& run, long first_line) {
@@ -217,14 +250,11 @@ void read_simulation(ReaderRun& run, long first_line) {
 }
 
 // Storms that hold simulations give an event per simulation, named from its
-// tag; empty when the file's storms hold none.
-std::vector<StormExtent> list_simulations(LineReader& lines, std::string_view input_name,
-                                          HydrographStore& store, MessageSink& messages) {
-  WbnmLayout layout = scan_wbnm_layout(lines);
+// tag.
+std::vector<StormExtent> list_simulations(const WbnmLayout& layout, LineReader& lines,
+                                          std::string_view input_name, HydrographStore& store,
+                                          MessageSink& messages) {
   std::vector<StormExtent> storms;
-  if (layout.simulations.empty()) {
-    return storms;
-  }
   std::vector<std::string> names;
   std::vector<long> starts;
   if (!wbnm_simulation_events(layout, lines, input_name, messages, names, starts)) {
@@ -255,6 +285,11 @@ void read_wbnm(ReaderRun& run) {
   const StormMarkers this_storm(run.storm);
   const StormMarkers next_storm(run.storm + 1);
   RunState state;
+  // Converted as one output, the file is read from its start here and not
+  // again, so here its end is checked; a multi-storm run checks it as the
+  // storms are listed.
+  const bool whole_file = !run.options.multi_event;
+  const bool meta_file = whole_file && opens_as_meta_file(lines);
   std::string_view line;
   if (!lines.find([&](std::string_view l) { return this_storm.start(l); }, line) ||
       !lines.find(
@@ -265,28 +300,25 @@ void read_wbnm(ReaderRun& run) {
             return is_marker(l) && has_flag(l, k_hydrographs);
           },
           line)) {
+    if (!run.options.multi_event) {
+      no_hydrographs_in_storm_1(lines);
+    }
     return;
   }
   lines.step_back();
 
   // A storm of simulations gives its first one: the next simulation marker
   // ends the run like the next storm's.
+  // The closing line of a meta file is left for the check of its end.
   read_blocks(run, state, [&](std::string_view l) {
-    return next_storm.start(l) || (state.simulations > 0 && is_simulation_marker(l));
+    return next_storm.start(l) || (state.simulations > 0 && is_simulation_marker(l)) ||
+           is_meta_file_end(l);
   });
-  if (state.simulations == 0) {
-    check_peak_table(run, state, "storm " + integer_text(run.storm));
-    return;
-  }
-  check_peak_table(run, state, "simulation ::" + state.first_tag);
-  if (!run.options.multi_event) {
-    std::int32_t total = state.simulations + count_simulations_to_end(lines);
-    if (total > 1) {
-      run.warn("\nWARNING - " + std::string(run.input_name) + " holds " + integer_text(total) +
-               " simulations; only the first, ::" + state.first_tag +
-               ", was converted. Use -mw to convert each to an output of its own.\n");
-      run.store.input_warning = true;
-    }
+  check_peak_table(run, state,
+                   state.simulations == 0 ? "storm " + integer_text(run.storm)
+                                          : "simulation ::" + state.first_tag);
+  if (whole_file) {
+    check_rest_of_file(run, state, meta_file);
   }
 }
 
@@ -323,7 +355,12 @@ std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view in
                                           HydrographStore& store, MessageSink& messages) {
   const std::string storm_block_issue =
       "\nIssue with Storm Block in file: " + std::string(input_name) + " .\n";
+  const bool meta_file = opens_as_meta_file(lines);
   if (!find_marker(lines, "#####START_STORM_BLOCK")) {
+    lines.rewind();
+    if (!find_marker(lines, k_hydrographs)) {
+      nothing_of_kind("WBNM hydrograph", "no #####START_HYDROGRAPHS_ line");
+    }
     input_error(
         "\nERROR - #####START_STORM_BLOCK not found, possible format error within wbnm out file "
         "\n" +
@@ -338,9 +375,13 @@ std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view in
   }
   messages.progress("\nA total of " + integer_text(count) +
                     " storms were identified in the storm block.\n");
-  if (std::vector<StormExtent> simulations = list_simulations(lines, input_name, store, messages);
-      !simulations.empty()) {
-    return simulations;
+  WbnmLayout layout = scan_wbnm_layout(lines);
+  layout.end.meta_file = meta_file;
+  if (warn_if_cut_short(input_name, layout.end, messages)) {
+    store.input_warning = true;
+  }
+  if (!layout.simulations.empty()) {
+    return list_simulations(layout, lines, input_name, store, messages);
   }
   lines.rewind();
   std::vector<std::string> events;

@@ -174,6 +174,14 @@ bool is_hydrograph_end_marker(std::string_view line) {
   return has_flag(line, "#####END_HYDROGRAPHS_");
 }
 
+bool is_meta_file_start(std::string_view line) {
+  return has_flag(line, "#####START_META_FILE");
+}
+
+bool is_meta_file_end(std::string_view line) {
+  return has_flag(line, "#####END_META_FILE");
+}
+
 std::int32_t storm_marker_number(std::string_view line) {
   constexpr std::string_view marker = "#####START_STORM#";
   if (!starts_with_word(line, marker)) {

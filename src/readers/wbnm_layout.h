@@ -33,6 +33,13 @@ bool is_simulation_marker(std::string_view line);
 // "#####END_HYDROGRAPHS_": the model closes every block it writes.
 bool is_hydrograph_end_marker(std::string_view line);
 
+// "#####START_META_FILE" and "#####END_META_FILE": the model opens a meta
+// file with the first and ends it with the second, so a file that opens so
+// and does not end so was cut short (a run that crashed or was stopped, a
+// copy broken off).
+bool is_meta_file_start(std::string_view line);
+bool is_meta_file_end(std::string_view line);
+
 // The storm number k of a "#####START_STORM#k" marker line, or 0 for any
 // other line.
 std::int32_t storm_marker_number(std::string_view line);

@@ -22,6 +22,16 @@ std::string where(const WbnmSimulation& s) {
   return "storm " + integer_text(s.storm) + ", line " + line_text(s.line);
 }
 
+// Notes one line of the file's ending: a marker line may be the closing
+// line, any other line that is not blank comes after it.
+void note_end_line(WbnmFileEnd& end, std::string_view line) {
+  if (is_marker(line)) {
+    end.closed = is_meta_file_end(line);
+  } else if (end.closed && !rtrim(line).empty()) {
+    end.closed = false;
+  }
+}
+
 // The block the scan is inside, to tell a file cut short.
 struct OpenBlock {
   enum class Kind { none, hydrograph, peaks };
@@ -40,6 +50,7 @@ WbnmLayout scan_wbnm_layout(LineReader& lines) {
   std::int32_t storm = 0;
   std::string_view line;
   while (lines.next(line)) {
+    note_end_line(layout.end, line);
     if (!is_marker(line)) {
       continue;
     }
@@ -64,6 +75,11 @@ WbnmLayout scan_wbnm_layout(LineReader& lines) {
       storm = k;
       layout.storms.push_back(WbnmStormMark{k, lines.line_number()});
     }
+  }
+  layout.end.last_line = lines.line_number();
+  layout.end.simulations = static_cast<std::int32_t>(layout.simulations.size());
+  if (!layout.simulations.empty()) {
+    layout.end.last_tag = layout.simulations.back().tag;
   }
   if (open.kind != OpenBlock::Kind::none && (closes_blocks || open.tagged)) {
     wbnm_block_cut_off(lines,
@@ -124,15 +140,46 @@ bool wbnm_simulation_events(const WbnmLayout& layout, const LineReader& input,
   return complete;
 }
 
-std::int32_t count_simulations_to_end(LineReader& lines) {
-  std::int32_t count = 0;
+bool opens_as_meta_file(LineReader& lines) {
+  std::string_view line;
+  if (!lines.next(line)) {
+    return false;
+  }
+  lines.step_back();
+  return is_marker(line) && is_meta_file_start(line);
+}
+
+void scan_to_file_end(LineReader& lines, WbnmFileEnd& end) {
+  note_end_line(end, lines.current());
   std::string_view line;
   while (lines.next(line)) {
-    if (is_marker(line) && is_simulation_marker(line)) {
-      ++count;
+    note_end_line(end, line);
+    if (!is_marker(line)) {
+      continue;
+    }
+    if (is_simulation_marker(line)) {
+      ++end.simulations;
+      end.last_tag = std::string(tag_of(line));
     }
   }
-  return count;
+  end.last_line = lines.line_number();
+}
+
+bool warn_if_cut_short(std::string_view input_name, const WbnmFileEnd& end,
+                       MessageSink& messages) {
+  if (!end.meta_file || end.closed) {
+    return false;
+  }
+  const bool in_simulation = !end.last_tag.empty();
+  messages.warning(
+      "\nWARNING - " + std::string(input_name) + " is cut short: it ends at line " +
+          line_text(end.last_line) +
+          (in_simulation ? ", in simulation ::" + end.last_tag + "," : std::string()) +
+          " without the #####END_META_FILE line that closes a complete file" +
+          (in_simulation ? ": simulations after it, and perhaps part of it, are missing.\n"
+                         : ".\n"),
+      input_name, end.last_line);
+  return true;
 }
 
 void wbnm_block_cut_off(const LineReader& lines, std::string_view block, long first_line) {

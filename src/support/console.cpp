@@ -13,10 +13,15 @@ bool g_scripted = false;
 std::string g_script;
 std::size_t g_script_pos = 0;
 bool g_input_ended = false;
+// Set by the main thread while no worker runs.
+void (*g_watch)(std::string_view) = nullptr;
 
 }  // namespace
 
 void console_write(std::string_view text) {
+  if (g_watch != nullptr && !g_worker) {
+    g_watch(text);
+  }
   if (g_sink != nullptr) {
     g_sink->append(text);
     return;
@@ -77,6 +82,8 @@ void console_for_worker(std::string* sink) {
   g_sink = sink;
   g_worker = sink != nullptr;
 }
+
+void console_watch(void (*watch)(std::string_view text)) { g_watch = watch; }
 
 std::size_t console_captured_size() {
   return g_sink != nullptr ? g_sink->size() : 0;

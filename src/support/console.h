@@ -34,6 +34,12 @@ void console_use_stdin();
 // affected; a thread's capture is its own.
 void console_for_worker(std::string* sink);
 
+// Hands every text the main thread writes (captured or not) to `watch` as
+// well, so that a run can keep a record of what it told; nullptr stops it.
+// Text a worker thread captures is handed over when the main thread writes it
+// in its turn.
+void console_watch(void (*watch)(std::string_view text));
+
 // How much of the calling thread's captured output there is so far (0 when
 // it is not captured).
 std::size_t console_captured_size();

@@ -62,7 +62,7 @@ void read_swmm(ReaderRun& run) {
     case SwmmFault::none:
       break;
     case SwmmFault::not_results:
-      input_error("\nERROR - Not a SWMM 5 results file.\n", path);
+      nothing_of_kind("SWMM 5 results", "no SWMM 5 file mark at its start");
     case SwmmFault::damaged:
       input_error(
           "\nERROR - SWMM 5 results file damaged (counts or name lengths do not fit in it).\n",

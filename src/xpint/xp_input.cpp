@@ -1,11 +1,14 @@
 #include "xpint/xp_input.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "readers/reader.h"
+#include "support/platform.h"
 #include "xpint/xp_steps.h"
 
 namespace flowpack {
@@ -35,6 +38,21 @@ void capacity_error(XpCapacity capacity, MessageSink& messages) {
   messages.pause();
 }
 
+// Whether the file begins as plain text. Every layout writes a whole number
+// (the start date, or a record marker) within its first 164 bytes, and such
+// a number has zero bytes, so a file without one there is no interface file.
+bool starts_as_text(const std::string& path) {
+  std::FILE* file = open_file(path, "rb");
+  if (file == nullptr) {
+    return false;
+  }
+  std::array<char, 512> bytes{};
+  const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  return std::find(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), '\0') ==
+         bytes.begin() + static_cast<std::ptrdiff_t>(n);
+}
+
 }  // namespace
 
 void read_xp_input(const std::string& path, HydrographStore& store, std::string_view name,
@@ -47,6 +65,9 @@ void read_xp_input(const std::string& path, HydrographStore& store, std::string_
   messages.progress("...Finished Extracting Data\n");
   if (read.series_count > k_max_series) {
     limit_exceeded(k_max_series, k_limits.series);
+  }
+  if (read.ntime < 1 && read.header.layout == XpFileLayout::none && starts_as_text(path)) {
+    nothing_of_kind("XP interface file header", "text, not binary records, at its start");
   }
   if (read.ntime < 1) {
     input_error("\nERROR - Reading XP interface file.\n", name);

@@ -54,11 +54,13 @@ TEST(KolvaReader, HeaderLinesAndSeriesNames) {
   for (const auto& c : cases) {
     auto outcome = run_reader(read_kolva, std::string(c.header) + "\n" + two_values,
                               kolva_options());
-    ASSERT_EQ(outcome.exit_status, -1) << c.header << "\n" << outcome.console;
     if (*c.name == '\0') {
-      EXPECT_EQ(outcome.store.series_count, 0) << c.header;
+      EXPECT_EQ(outcome.nothing_of_kind,
+                "KOLVA block: no line starting with QT, HT, HQ, QH or RF")
+          << c.header;
       continue;
     }
+    ASSERT_EQ(outcome.exit_status, -1) << c.header << "\n" << outcome.console;
     ASSERT_EQ(outcome.store.series_count, 1) << c.header;
     EXPECT_EQ(outcome.store.at(1).id, c.name) << c.header;
     EXPECT_EQ(outcome.console, "Extracting KOLVA data for " + std::string(c.name) +

@@ -35,8 +35,12 @@ std::string with_file(const std::string& text, Scan&& scan) {
   console_script_input("");
   {
     LineReader lines(text);
-    const int status = flowpack_test::run_to_end([&] { scan(lines); });
-    console += flowpack_test::exit_mark(status);
+    try {
+      const int status = flowpack_test::run_to_end([&] { scan(lines); });
+      console += flowpack_test::exit_mark(status);
+    } catch (const NothingOfKind& nothing) {
+      console += "[no " + nothing.contents + ": " + nothing.missing + "]";
+    }
   }
   console_capture(nullptr);
   console_use_stdin();
@@ -60,7 +64,6 @@ TEST(Rafts, StormsAreFoundFromTheirHeadersAlone) {
     std::string file;
     std::vector<std::int64_t> last_lines;
   } cases[] = {
-      {"", {}},
       {storm(1, 3, 12), {13}},  // 1 + 3 × (1 + 3)
       {storm(1, 2, 5) + storm(2, 1, 6) + storm(3, 0, 7), {5, 9, 10}},
       // A header may run on over the next lines.
@@ -124,7 +127,6 @@ TEST(Rafts, AFileThatBreaksOffOrHoldsTextEndsTheRunAtItsLine) {
        "\nERROR - A value line of RAFTS catchment A expected after line 2\n"},
       {"  1  1  7  5.0\nSUB     1 A\n       1.000\n",
        "\nERROR - A value line of RAFTS catchment A expected after line 3\n"},
-      {"", "\nERROR - A RAFTS storm header expected after line 0\n"},
   };
   for (const auto& c : cases) {
     HydrographStore store;
@@ -138,6 +140,25 @@ TEST(Rafts, AFileThatBreaksOffOrHoldsTextEndsTheRunAtItsLine) {
     EXPECT_TRUE(console.ends_with(c.console + "\nPress Enter to Close\n[exit 1]"))
         << c.file << "\ngave:\n"
         << console;
+  }
+}
+
+TEST(Rafts, AFileWithoutAStormHeaderAtItsStartIsNoRaftsFile) {
+  const std::string none = "[no RAFTS storm: no storm header line of numbers at its start]";
+  for (const std::string& file :
+       std::vector<std::string>{"", "\n  \n", "Notes on the study\n" + storm(1, 1, 5)}) {
+    HydrographStore store;
+    RunOptions options;
+    options.informat = InputFormat::rafts;
+    EXPECT_EQ(with_file(file,
+                        [&](LineReader& lines) {
+                          ReaderRun run{&lines, store, options, 1};
+                          read_rafts(run);
+                        }),
+              none)
+        << file;
+    EXPECT_EQ(with_file(file, [&](LineReader& lines) { rafts_storm_extents(lines); }), none)
+        << file;
   }
 }
 

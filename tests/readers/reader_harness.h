@@ -22,6 +22,9 @@ struct ReaderOutcome {
   flowpack::HydrographStore store;
   std::string console;
   int exit_status = -1;  // -1: the reader returned
+  // What the reader found nothing of, and what it missed ("KOLVA block: no
+  // line ..."), when it found nothing it reads; the run then ends (status 1).
+  std::string nothing_of_kind;
 };
 
 // `store` is what earlier files of the run left; `input_name` the matched name.
@@ -40,7 +43,12 @@ inline ReaderOutcome run_reader(flowpack::ReaderFunction read, std::string text,
     flowpack::ConsoleSink messages;
     flowpack::ReaderRun run{&lines, outcome.store, options, 1, input_name};
     run.messages = &messages;
-    outcome.exit_status = run_to_end([&] { read(run); });
+    try {
+      outcome.exit_status = run_to_end([&] { read(run); });
+    } catch (const flowpack::NothingOfKind& nothing) {
+      outcome.nothing_of_kind = nothing.contents + ": " + nothing.missing;
+      outcome.exit_status = 1;
+    }
   }
   flowpack::console_capture(nullptr);
   flowpack::console_use_stdin();

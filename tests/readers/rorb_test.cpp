@@ -94,7 +94,7 @@ TEST(RorbReader, RefusesWhatItCannotConvert) {
     std::string message;
   } cases[] = {
       {"no summary", "Inc Time Hyd001\n1 0 1\n",
-       "\nERROR - Could not find \"Hydrograph summary\" line in RORB .out file\n"},
+       "RORB hydrograph table: no \"Hydrograph summary\" line"},
       {"no first header", k_summary + "Inc Time Flow\n1 0 1\n",
        "\nERROR - Could not find a \"Hyd001\" or \"Hyd0001\" header line after the hydrograph "
        "summary in RORB .out file\n"},
@@ -118,7 +118,7 @@ TEST(RorbReader, RefusesWhatItCannotConvert) {
   for (const auto& c : cases) {
     auto outcome = run_reader(read_rorb, c.text, rorb_options());
     EXPECT_EQ(outcome.exit_status, 1) << c.label;
-    EXPECT_NE(outcome.console.find(c.message), std::string::npos)
+    EXPECT_NE((outcome.console + outcome.nothing_of_kind).find(c.message), std::string::npos)
         << c.label << "\n" << outcome.console;
   }
 }

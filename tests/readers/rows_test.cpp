@@ -45,6 +45,11 @@ TEST(RowsReader, TitlesAndRows) {
   };
   for (const auto& c : cases) {
     auto outcome = run_reader(read_rows, c.text, rows_options());
+    if (c.names.empty()) {
+      EXPECT_EQ(outcome.nothing_of_kind, "block of numbers in rows: no line starting with a number")
+          << c.label;
+      continue;
+    }
     ASSERT_EQ(outcome.exit_status, -1) << c.label << "\n" << outcome.console;
     const HydrographStore& store = outcome.store;
     ASSERT_EQ(store.series_count, static_cast<std::int32_t>(c.names.size())) << c.label;

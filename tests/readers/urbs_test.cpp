@@ -222,7 +222,7 @@ TEST(UrbsReader, EveryRefusalHasItsMessage) {
     std::string message;
   } cases[] = {
       {"no parameter line", "  DATA PARAMETERS : Locations = 2  Values = 2\n",
-       false, "\nERROR - Could not find \"DATA PARAMETERS :\" line\n"},
+       false, "URBS hydrograph table: no \"DATA PARAMETERS :\" line"},
       {"no Values", "DATA PARAMETERS : Locations = 2\n", false,
        "ERROR - Could not read number of locations and/or values from URBS .q file.\n"},
       {"unreadable count", "DATA PARAMETERS : Locations = two Values = 2\n", false,
@@ -247,7 +247,7 @@ TEST(UrbsReader, EveryRefusalHasItsMessage) {
   for (const auto& c : cases) {
     auto outcome = run_reader(read_urbs, c.text, urbs_options(c.date));
     EXPECT_EQ(outcome.exit_status, 1) << c.label;
-    EXPECT_NE(outcome.console.find(c.message), std::string::npos)
+    EXPECT_NE((outcome.console + outcome.nothing_of_kind).find(c.message), std::string::npos)
         << c.label << "\n" << outcome.console;
   }
 }

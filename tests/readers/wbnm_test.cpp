@@ -46,6 +46,8 @@ class WbnmReader : public flowpack_test::ConsoleTest {
 };
 
 TEST_F(WbnmReader, ReadsStormOneAndStopsAtTheNextStorm) {
+  // Storm by storm, as a multi-storm run reads the file.
+  options.multi_event = true;
   open(std::string("#####START_STORM#1\n") +
        "#####start_hydrographs_Outlet\n" + k_header +
        "0 1 2 3 4 5.5 1.5 8 20\n"
@@ -79,6 +81,44 @@ TEST_F(WbnmReader, LastLineOfTheFileIsData) {
   ASSERT_EQ(store.series_count, 1);
   EXPECT_EQ(store.at(1).count, 2);
   EXPECT_EQ(store.at(1).last_time, 5.0f);
+}
+
+TEST_F(WbnmReader, AMetaFileWithoutItsClosingLineWasCutShort) {
+  const std::string storm_one = std::string("#####START_STORM#1\n#####START_HYDROGRAPHS_A\n") +
+                                k_header + "0 0 0 0 0 0 0 0 1\n5 0 0 0 0 0 0 0 2\n";
+  const std::string storm_two = "#####START_STORM#2\n#####START_HYDROGRAPHS_A\n";
+  const std::string closing = "#####END_META_FILE#######\n";
+  const auto cut = [](int line) {
+    return "\nWARNING - T_Meta.out is cut short: it ends at line " + std::to_string(line) +
+           " without the #####END_META_FILE line that closes a complete file.\n";
+  };
+  const struct {
+    const char* label;
+    std::string file;
+    std::string console;
+  } cases[] = {
+      {"closed", "#####START_META_FILE####\n" + storm_one + closing, ""},
+      {"closed, blank lines after", "#####START_META_FILE####\n" + storm_one + closing + "\n  \n",
+       ""},
+      {"no closing line", "#####START_META_FILE####\n" + storm_one + "#####END_RESULTS\n", cut(7)},
+      {"a later storm cut off", "#####START_META_FILE####\n" + storm_one + storm_two, cut(8)},
+      {"text after the closing line", "#####START_META_FILE####\n" + storm_one + closing + "x\n",
+       cut(8)},
+      {"no opening line either: no meta file", storm_one, ""},
+  };
+  for (const auto& c : cases) {
+    console.clear();
+    store.input_warning = false;
+    open(c.file);
+    read();
+    EXPECT_EQ(console.substr(console.find('\n') + 1).find("WARNING") == std::string::npos
+                  ? std::string()
+                  : console.substr(console.find("\nWARNING")),
+              c.console)
+        << c.label;
+    EXPECT_EQ(store.input_warning, !c.console.empty()) << c.label;
+    EXPECT_EQ(store.series_count, 1) << c.label;
+  }
 }
 
 TEST_F(WbnmReader, PeakRecordsKeepTheLargerAndTheEarlierOnATie) {

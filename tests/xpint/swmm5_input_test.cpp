@@ -30,14 +30,14 @@ class Swmm5Input : public flowpack_test::ConsoleTest {
     ConsoleSink messages;
     ReaderRun run{nullptr, store, options, 1, "model.out", path, nullptr, &messages};
     try {
-      try {
-        read_swmm(run);
-      } catch (const Error& fault) {
-        end_with_fault(fault);
+      const int status = flowpack_test::run_to_end([&] { read_swmm(run); });
+      if (status >= 0) {
+        console += "[exit " + std::to_string(status) + "]";
+      } else {
+        finished = !store.input_warning;
       }
-      finished = !store.input_warning;
-    } catch (const ProgramExit& end) {
-      console += "[exit " + std::to_string(end.status) + "]";
+    } catch (const NothingOfKind& nothing) {
+      console += "[no " + nothing.contents + ": " + nothing.missing + "]";
     }
     return console;
   }
@@ -151,7 +151,6 @@ TEST_F(Swmm5Input, FilesItCannotConvertEndTheRunNamingThem) {
     SwmmObjects objects;
     std::string message;
   } cases[] = {
-      {"wrong number", swmm_file(wrong), SwmmObjects::nodes, "Not a SWMM 5 results file"},
       {"error code", swmm_file(failed), SwmmObjects::nodes,
        "SWMM 5 run failed with error code 303, results not converted"},
       {"name length", long_name, SwmmObjects::nodes,
@@ -165,6 +164,8 @@ TEST_F(Swmm5Input, FilesItCannotConvertEndTheRunNamingThem) {
               head + "\nERROR - " + c.message + ".\n   " + path + "\n" + close)
         << c.what;
   }
+  EXPECT_EQ(read(swmm_file(wrong)),
+            head + "[no SWMM 5 results: no SWMM 5 file mark at its start]");
   EXPECT_EQ(read(swmm_file(no_periods)),
             head + "   2 nodes, total inflow, flow units CMS\n...Finished Extracting Data\n" +
                 "\nERROR - No complete reporting period in SWMM 5 results file.\n   " + path +

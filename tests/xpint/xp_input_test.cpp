@@ -21,10 +21,15 @@ class XpInput : public flowpack_test::ConsoleTest {
     store.current_arg = 1;
     store.file_count = file;
     std::string path = flowpack_test::write_xp(work.path(), "in.int", bytes);
-    const int status = flowpack_test::run_to_end([&] { ConsoleSink messages;
-      read_xp_input(path, store, {}, messages);
-    });
-    console += flowpack_test::exit_mark(status);
+    try {
+      const int status = flowpack_test::run_to_end([&] {
+        ConsoleSink messages;
+        read_xp_input(path, store, {}, messages);
+      });
+      console += flowpack_test::exit_mark(status);
+    } catch (const NothingOfKind& nothing) {
+      console += "[no " + nothing.contents + ": " + nothing.missing + "]";
+    }
     return console;
   }
 
@@ -100,7 +105,10 @@ TEST_F(XpInput, FilesItCannotConvertEndTheRun) {
            std::string(k_support_email) + pause + "...Finished Extracting Data\n" + reading_error +
            close},
       {"no whole step", cut, finished + reading_error + close},
-      {"not an interface file", "Time,Flow\n0,1.5\n", finished + reading_error + close},
+      // A short binary file is an interface file cut short; text is none.
+      {"not an interface file", "Time,Flow\n0,1.5\n",
+       finished + "[no XP interface file header: text, not binary records, at its start]"},
+      {"cut after its start date", cut.substr(0, 200), finished + reading_error + close},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(read(c.bytes), c.console) << c.what;
