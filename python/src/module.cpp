@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -65,9 +63,10 @@ py::array_t<T> owning_array(std::vector<T>&& values) {
 // 12.100000381...) lets `frame.loc[12.1]` find the step.
 double decimal_of(float time) {
   char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, time).ptr;
-  *end = '\0';
-  return std::strtod(text, nullptr);
+  const char* end = std::to_chars(text, text + sizeof text, time).ptr;
+  double decimal = time;
+  std::from_chars(text, end, decimal);  // not strtod: the C locale's point whatever Python set
+  return decimal;
 }
 
 std::vector<double> decimal_times(const std::vector<float>& times) {
@@ -232,8 +231,8 @@ py::dict results_head(const flowpack::Results& results) {
 py::dict read_frame(const std::string& path, const std::string& kind, double rorb_step_minutes,
                     bool urbs_dates, const std::string& objects, bool all_storms,
                     const std::string& event_names_file, bool local) {
-  const flowpack::ReadOptions options = read_options(kind, rorb_step_minutes, urbs_dates, objects,
-                                                     all_storms, event_names_file);
+  const flowpack::ReadOptions options =
+      read_options(kind, rorb_step_minutes, urbs_dates, objects, all_storms, event_names_file);
   flowpack::Results results;
   FrameBlock block = without_lock([&] {
     results = flowpack::read_results(path, options);
@@ -254,8 +253,8 @@ py::dict read_frame(const std::string& path, const std::string& kind, double ror
 py::dict read_series(const std::string& path, const std::string& kind, double rorb_step_minutes,
                      bool urbs_dates, const std::string& objects, bool all_storms,
                      const std::string& event_names_file) {
-  const flowpack::ReadOptions options = read_options(kind, rorb_step_minutes, urbs_dates, objects,
-                                                     all_storms, event_names_file);
+  const flowpack::ReadOptions options =
+      read_options(kind, rorb_step_minutes, urbs_dates, objects, all_storms, event_names_file);
   flowpack::Results results = without_lock([&] { return flowpack::read_results(path, options); });
   py::dict out = results_head(results);
   py::list storms;
@@ -282,8 +281,8 @@ py::dict read_series(const std::string& path, const std::string& kind, double ro
 py::dict read_peaks(const std::string& path, const std::string& kind, double rorb_step_minutes,
                     bool urbs_dates, const std::string& objects, bool all_storms,
                     const std::string& event_names_file) {
-  const flowpack::ReadOptions options = read_options(kind, rorb_step_minutes, urbs_dates, objects,
-                                                     all_storms, event_names_file);
+  const flowpack::ReadOptions options =
+      read_options(kind, rorb_step_minutes, urbs_dates, objects, all_storms, event_names_file);
   std::vector<flowpack::StormPeaks> storms;
   flowpack::Results results = without_lock([&] {
     flowpack::Results read = flowpack::read_results(path, options);
@@ -296,10 +295,61 @@ py::dict read_peaks(const std::string& path, const std::string& kind, double ror
   py::dict out = results_head(results);
   py::list storm_tuples;
   for (const flowpack::StormPeaks& storm : storms) {
-    storm_tuples.append(py::make_tuple(storm.name, storm.file, peak_pairs(storm.peaks), storm.origin));
+    storm_tuples.append(
+        py::make_tuple(storm.name, storm.file, peak_pairs(storm.peaks), storm.origin));
   }
   out["study_storms"] = storm_tuples;
   return out;
+}
+
+// The long form of peaks as columns (lists) for pandas.
+py::dict peak_columns(const std::vector<flowpack::PeakRow>& rows) {
+  py::list storm, group, aep, duration, pattern, location, peak, file;
+  for (const flowpack::PeakRow& row : rows) {
+    storm.append(row.storm);
+    group.append(row.group);
+    aep.append(row.aep_percent);
+    duration.append(row.duration_minutes);
+    pattern.append(row.pattern);
+    location.append(row.location);
+    peak.append(row.peak);
+    file.append(row.file);
+  }
+  py::dict columns;
+  columns["storm"] = storm;
+  columns["group"] = group;
+  columns["aep"] = aep;
+  columns["duration"] = duration;
+  columns["pattern"] = pattern;
+  columns["location"] = location;
+  columns["peak"] = peak;
+  columns["file"] = file;
+  return columns;
+}
+
+// The critical table as columns (lists) for pandas.
+py::dict critical_columns(const std::vector<flowpack::CriticalRow>& rows) {
+  py::list group, aep, location, minutes, median, storm, peak, count;
+  for (const flowpack::CriticalRow& row : rows) {
+    group.append(row.group);
+    aep.append(row.aep_percent);
+    location.append(row.location);
+    minutes.append(row.critical_minutes);
+    median.append(row.median);
+    storm.append(row.representative_storm);
+    peak.append(row.representative_peak);
+    count.append(row.storms);
+  }
+  py::dict columns;
+  columns["group"] = group;
+  columns["aep"] = aep;
+  columns["location"] = location;
+  columns["critical"] = minutes;
+  columns["median"] = median;
+  columns["storm"] = storm;
+  columns["peak"] = peak;
+  columns["storms"] = count;
+  return columns;
 }
 
 py::dict critical(const std::vector<py::tuple>& storms, bool minutes_by_default) {
@@ -311,62 +361,17 @@ py::dict critical(const std::vector<py::tuple>& storms, bool minutes_by_default)
     peaks.file = storm[1].cast<std::string>();
     peaks.origin = storm[3].cast<std::string>();
     for (const py::handle pair : storm[2]) {
-      const py::tuple location_peak = py::reinterpret_borrow<py::tuple>(pair);
-      peaks.peaks.push_back(
-          {location_peak[0].cast<std::string>(), location_peak[1].cast<float>()});
+      const auto location_peak = py::reinterpret_borrow<py::sequence>(pair);
+      peaks.peaks.push_back({location_peak[0].cast<std::string>(), location_peak[1].cast<float>()});
     }
     input.push_back(std::move(peaks));
   }
   const flowpack::CriticalResults result =
       without_lock([&] { return flowpack::critical_durations(input, minutes_by_default); });
 
-  py::dict peak_columns;
-  {
-    py::list storm, group, aep, duration, pattern, location, peak, file;
-    for (const flowpack::PeakRow& row : result.peaks) {
-      storm.append(row.storm);
-      group.append(row.group);
-      aep.append(row.aep_percent);
-      duration.append(row.duration_minutes);
-      pattern.append(row.pattern);
-      location.append(row.location);
-      peak.append(row.peak);
-      file.append(row.file);
-    }
-    peak_columns["storm"] = storm;
-    peak_columns["group"] = group;
-    peak_columns["aep"] = aep;
-    peak_columns["duration"] = duration;
-    peak_columns["pattern"] = pattern;
-    peak_columns["location"] = location;
-    peak_columns["peak"] = peak;
-    peak_columns["file"] = file;
-  }
-  py::dict critical_columns;
-  {
-    py::list group, aep, location, minutes, median, storm, peak, count;
-    for (const flowpack::CriticalRow& row : result.critical) {
-      group.append(row.group);
-      aep.append(row.aep_percent);
-      location.append(row.location);
-      minutes.append(row.critical_minutes);
-      median.append(row.median);
-      storm.append(row.representative_storm);
-      peak.append(row.representative_peak);
-      count.append(row.storms);
-    }
-    critical_columns["group"] = group;
-    critical_columns["aep"] = aep;
-    critical_columns["location"] = location;
-    critical_columns["critical"] = minutes;
-    critical_columns["median"] = median;
-    critical_columns["storm"] = storm;
-    critical_columns["peak"] = peak;
-    critical_columns["storms"] = count;
-  }
   py::dict out;
-  out["peaks"] = peak_columns;
-  out["critical"] = critical_columns;
+  out["peaks"] = peak_columns(result.peaks);
+  out["critical"] = critical_columns(result.critical);
   out["unreadable_storms"] = result.unreadable_storms;
   return out;
 }
