@@ -2,8 +2,10 @@
 // variable lists (8 per subcatchment, 6 per node, 5 per link, 15 system
 // values), a quarter as many subcatchments as nodes and as many links as
 // nodes, so that the node total inflow is one value in about twelve:
-//   flowpack_bench_gen_swmm OUT [NODES=1000] [PERIODS=10000]
-// Periods are five minutes apart from midnight of 1 January 2000.
+//   flowpack_bench_gen_swmm OUT [NODES=1000] [PERIODS=10000] [POLLUTANTS=0]
+// Periods are five minutes apart from midnight of 1 January 2000. The
+// pollutants ("TSS", then "P2", "P3", ...) add a concentration to every
+// subcatchment's, node's and link's variables.
 
 #include <cmath>
 #include <cstdint>
@@ -16,11 +18,12 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUT [NODES] [PERIODS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUT [NODES] [PERIODS] [POLLUTANTS]\n", argv[0]);
     return 2;
   }
   const int nodes = argc > 2 ? std::atoi(argv[2]) : 1000;
   const int periods = argc > 3 ? std::atoi(argv[3]) : 10000;
+  const int pollutants = argc > 4 ? std::atoi(argv[4]) : 0;
   const int subcatchments = nodes / 4;
   const int links = nodes;
   std::FILE* out = std::fopen(argv[1], "wb");
@@ -30,7 +33,7 @@ int main(int argc, char** argv) {
   }
   bench::ByteWriter w{out, {}};
   const std::int32_t magic = 516114522;
-  for (std::int32_t v : {magic, 51015, 3, subcatchments, nodes, links, 0}) {
+  for (std::int32_t v : {magic, 51015, 3, subcatchments, nodes, links, pollutants}) {
     w.i4(v);
   }
   const auto names_at = static_cast<std::int32_t>(w.bytes.size());
@@ -42,6 +45,12 @@ int main(int argc, char** argv) {
   }
   for (int i = 1; i <= links; ++i) {
     w.counted("C" + std::to_string(i));
+  }
+  for (int j = 1; j <= pollutants; ++j) {
+    w.counted(j == 1 ? std::string("TSS") : "P" + std::to_string(j));
+  }
+  for (int j = 1; j <= pollutants; ++j) {
+    w.i4(0);  // mg/L
   }
   const auto properties_at = static_cast<std::int32_t>(w.bytes.size());
   const std::vector<std::int32_t> properties[3] = {{1}, {0, 2, 3}, {0, 4, 4, 3, 5}};
@@ -55,7 +64,8 @@ int main(int argc, char** argv) {
       w.r4(1.0f);
     }
   }
-  const int variables[4] = {8, 6, 5, 15};
+  // Each kind's own variables, then one concentration per pollutant.
+  const int variables[4] = {8 + pollutants, 6 + pollutants, 5 + pollutants, 15};
   for (int count : variables) {
     w.i4(count);
     for (int code = 0; code < count; ++code) {

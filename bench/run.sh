@@ -72,6 +72,10 @@ fi
 if [[ $what == all || $what == swmm ]]; then
   [[ -f $data/big_swmm.out ]] || "$bin/flowpack_bench_gen_swmm" "$data/big_swmm.out" 1000 10000
   measure swmm big_swmm.out -swmm
+  measure swmm-dep big_swmm.out -vardepth
+  # One pollutant more in every object's variables: its concentration in every node.
+  [[ -f $data/big_swmm_tss.out ]] || "$bin/flowpack_bench_gen_swmm" "$data/big_swmm_tss.out" 1000 10000 1
+  measure swmm-tss big_swmm_tss.out -varTSS
 fi
 if [[ $what == all || $what == kolva ]]; then
   [[ -f $data/big.bc ]] || "$bin/flowpack_bench_gen_kolva" "$data/big.bc" 1000 10000

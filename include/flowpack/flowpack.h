@@ -17,7 +17,7 @@
 namespace flowpack {
 
 enum class FileKind { detect, wbnm, rafts, rorb, urbs, kolva, rows, xp, swmm };
-enum class SwmmObjectKind { nodes, links, subcatchments };
+enum class SwmmObjectKind { nodes, links, subcatchments, system };
 
 struct ReadOptions {
   // detect: WBNM by its markers, XP and SWMM 5 by their binary headers;
@@ -28,6 +28,11 @@ struct ReadOptions {
   // URBS: rows carry dates (the program's -date).
   bool urbs_dates = false;
   SwmmObjectKind swmm_objects = SwmmObjectKind::nodes;
+  // SWMM 5: the variable by the name the program's -var takes ("depth",
+  // "TSS"), in any letter case; empty for the objects' flow (every
+  // variable of the system). A name the file does not hold is an
+  // InputError listing the names it does.
+  std::string swmm_variable;
   // WBNM files of several storms or simulations: every storm (true, the
   // program's -mw) or the first alone, as a plain conversion takes it.
   bool all_storms = true;
@@ -49,6 +54,8 @@ struct Warning {
 // steps the series does not cover, where the program's tables leave the
 // cell blank.
 struct LocationSeries {
+  // The location's name without the blanks some models pad it with, as the
+  // peaks name it.
   std::string location;
   std::vector<float> values;
   // Local (sub-area) flows on the same steps, where the model gives them;
@@ -78,6 +85,9 @@ struct Results {
   std::string file;
   FileKind kind = FileKind::detect;  // the kind read (never detect)
   std::string flow_units;  // as the file states them ("m3/s", "CMS"); empty if not
+  // What the values are, with their unit, where they are not the flows the
+  // kind always gives ("node depth (m)"); empty for flows.
+  std::string values_label;
   std::vector<StormResults> storms;
   std::vector<Warning> warnings;
 };

@@ -14,6 +14,7 @@
 #include "support/platform.h"
 #include "support/text.h"
 #include "support/units.h"
+#include "xpint/swmm5_variables.h"
 
 namespace flowpack {
 
@@ -109,6 +110,17 @@ void select_swmm_objects(Parse& p, std::string_view) {
   p.options().swmm_objects = objects;
 }
 
+// -var<name>: the variable of the SWMM 5 objects chosen, which the reader
+// looks up in each file; it says what a SWMM 5 file gives, like -links.
+void select_swmm_variable(Parse& p, std::string_view value) {
+  const std::string_view name = trim(value);
+  if (name.empty()) {
+    unreadable_value(p.arg);
+  }
+  p.options().informat = InputFormat::swmm;
+  p.options().swmm_variable.assign(name);
+}
+
 template <OutputFormat format>
 void select_output(Parse& p, std::string_view) {
   p.options().outformat = format;
@@ -128,6 +140,11 @@ constexpr auto k_other_switches = std::to_array<SwitchRow>({
      "SWMM 5 link flows instead (implies -swmm)."},
     {"runoff", select_swmm_objects<SwmmObjects::subcatchments>, SwitchGroup::input_option,
      "-runoff", "SWMM 5 subcatchment runoff instead (implies -swmm)."},
+    {"system", select_swmm_objects<SwmmObjects::system>, SwitchGroup::input_option, "-system",
+     "SWMM 5 system variables instead (implies -swmm)."},
+    {"var", select_swmm_variable, SwitchGroup::input_option, "-var<name>",
+     "SWMM 5 variable of those objects instead, eg. -vardepth,\n"
+     "or a pollutant, eg. -varTSS (implies -swmm)."},
     output_row<OutputFormat::csv>("csv", "-csv", "Output file(s) in .csv format."),
     output_row<OutputFormat::ts1>("ts1", "-ts1",
                                   "Output file(s) in .ts1 format (DEFAULT OUTPUT FORMAT)."),
@@ -268,6 +285,19 @@ constexpr auto k_usage_checks = std::to_array<CombinationCheck>({
 
 // Checked once the usage text is out of the way, just before converting.
 constexpr auto k_run_checks = std::to_array<CombinationCheck>({
+    {[](const Parse& p) {
+       return !p.cl.options.swmm_variable.empty() && p.cl.options.informat != InputFormat::swmm;
+     },
+     "ERROR - -var switch names a variable of SWMM 5 results only. Check input switches\n"},
+    // A critical duration is that of the largest median peak flow; a depth
+    // or a concentration peaks for reasons a storm's duration does not rule.
+    {[](const Parse& p) {
+       const RunOptions& o = p.cl.options;
+       return o.crit && o.informat == InputFormat::swmm &&
+              !swmm_gives_flow(o.swmm_objects, o.swmm_variable);
+     },
+     "ERROR - -crit switch finds critical durations of peak flows; the SWMM 5 variable read is\n"
+     "        not a flow. Leave out -crit, or read a flow (-varinflow, -links, -runoff).\n"},
     {[](const Parse& p) {
        return p.cl.options.informat == InputFormat::rorb && !(p.cl.options.dt > 0.0f);
      },

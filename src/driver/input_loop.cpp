@@ -30,6 +30,7 @@
 #include "writers/peak_summary.h"
 #include "writers/ts1_writer.h"
 #include "writers/ts2_writer.h"
+#include "xpint/swmm5_variables.h"
 
 namespace flowpack {
 
@@ -68,12 +69,31 @@ const char* converting_text(OutputFormat format) {
   return "\nConverting to .ts1: ";
 }
 
+// What the outputs of the run carry in their names after the input's stem:
+// the kind and variable of a SWMM 5 file, so that reading another of its
+// kinds or variables never replaces them.
+std::string output_tag(const RunOptions& options) {
+  return options.informat == InputFormat::swmm
+             ? swmm_output_tag(options.swmm_objects, options.swmm_variable)
+             : std::string();
+}
+
+// The summary's column of peaks says what it holds where it is not flows.
+std::string summary_value_header(const RunOptions& options) {
+  return options.informat == InputFormat::swmm
+             ? swmm_summary_header(options.swmm_objects, options.swmm_variable)
+             : "Q Peak";
+}
+
 // Output names of a file converted as one output. They follow from its name
 // alone, so a run can claim them before the file is converted.
 FileOutputs single_output_names(const std::string& file_name, const RunOptions& options,
                                 const InputKind& kind) {
   FileOutputs outputs;
-  const std::string matched = without_wildcards(file_name);
+  std::string matched = without_wildcards(file_name);
+  if (const std::string tag = output_tag(options); !tag.empty()) {
+    matched = path_without_extension(matched) + tag + file_extension(matched);
+  }
   const bool wbnm = kind.total_and_local;
   std::string out;
   std::string loc;
@@ -263,6 +283,7 @@ void convert_storms(const FoundFile& found, const RunOptions& options, const Inp
     kind.read(run);
     derive_time_base(store, options, messages);
     write_output(WriteContext{store, options, found.name, main_unit, local_unit});
+    finish_value_source(store);
     close_unit(main_unit);
     close_unit(local_unit);
   }
@@ -585,15 +606,18 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
       continue;
     }
     if (!options.multi_event && input_kind(options.informat).peak_summary) {
-      const std::string summary = argument_file_name(inputs[a], done.peak_base_name, "_peak_Q");
+      const std::string summary =
+          argument_file_name(inputs[a], done.peak_base_name, output_tag(options) + "_peak_Q");
       if (argument_file_free(written, {summary}, inputs[a], "Peak summary")) {
-        write_argument_summary(store, summary, is_pattern(inputs[a]), store.current_arg);
+        write_argument_summary(store, summary, is_pattern(inputs[a]), store.current_arg,
+                               summary_value_header(options));
       } else {
         status = 1;
       }
     }
     if (done.file_storms) {
-      const std::string table = argument_file_name(inputs[a], done.peak_base_name, "_critical");
+      const std::string table =
+          argument_file_name(inputs[a], done.peak_base_name, output_tag(options) + "_critical");
       if (argument_file_free(written, {table, critical_page_name(table)}, inputs[a],
                              "Critical duration table")) {
         gather_storms(critical,

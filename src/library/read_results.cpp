@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <span>
@@ -77,10 +78,21 @@ RunOptions run_options(const std::string& path, FileKind kind, const ReadOptions
   RunOptions run;
   run.informat = format_of(kind);
   run.date = options.urbs_dates;
-  run.swmm_objects = options.swmm_objects == SwmmObjectKind::links ? SwmmObjects::links
-                     : options.swmm_objects == SwmmObjectKind::subcatchments
-                         ? SwmmObjects::subcatchments
-                         : SwmmObjects::nodes;
+  switch (options.swmm_objects) {
+    case SwmmObjectKind::nodes:
+      run.swmm_objects = SwmmObjects::nodes;
+      break;
+    case SwmmObjectKind::links:
+      run.swmm_objects = SwmmObjects::links;
+      break;
+    case SwmmObjectKind::subcatchments:
+      run.swmm_objects = SwmmObjects::subcatchments;
+      break;
+    case SwmmObjectKind::system:
+      run.swmm_objects = SwmmObjects::system;
+      break;
+  }
+  run.swmm_variable = options.swmm_variable;
   if (kind == FileKind::rorb) {
     if (!(options.rorb_step_minutes > 0.0) || !std::isfinite(options.rorb_step_minutes)) {
       options_error(path, "RORB results need the minutes between values (rorb_step_minutes).");
@@ -160,6 +172,30 @@ std::vector<float> on_axis(const std::vector<float>& values, const Series& serie
   return placed;
 }
 
+// Values an input gives as they are written (store.value_source) rather
+// than in the series: every series covers every step, so a tile of steps
+// at a time is read across the series and handed to each.
+void take_streamed_values(HydrographStore& store, std::vector<LocationSeries>& series) {
+  constexpr std::int32_t k_tile_rows = 64;
+  const std::int32_t steps = store.axis.steps;
+  const auto width = static_cast<std::size_t>(store.series_count);
+  for (LocationSeries& one : series) {
+    one.values.resize(static_cast<std::size_t>(steps));
+  }
+  std::vector<float> tile(width * k_tile_rows);
+  for (std::int32_t first = 1; first <= steps; first += k_tile_rows) {
+    const std::int32_t rows = std::min(k_tile_rows, steps - first + 1);
+    store.value_source->rows(first, rows, 1, store.series_count, tile.data());
+    for (std::size_t i = 0; i < width; ++i) {
+      float* values = series[i].values.data() + (first - 1);
+      for (std::int32_t r = 0; r < rows; ++r) {
+        values[r] = tile[static_cast<std::size_t>(r) * width + i];
+      }
+    }
+  }
+  finish_value_source(store);
+}
+
 // The storm just read, taken out of the store; each series' memory is given
 // back as it is copied, so that the data is held about once.
 StormResults take_storm(HydrographStore& store, std::string name, bool local,
@@ -170,17 +206,23 @@ StormResults take_storm(HydrographStore& store, std::string name, bool local,
   for (std::int32_t p = 1; p <= store.axis.steps; ++p) {
     storm.times.push_back(store.axis.time_of(p));
   }
+  const bool streamed = store.value_source != nullptr;
   for (std::int32_t i = 1; i <= store.series_count; ++i) {
     Series& series = store.at(i);
     LocationSeries out;
-    out.location = std::string(rtrim(series.id));
-    out.values = on_axis(series.values, series, store.axis.steps);
-    std::vector<float>().swap(series.values);
+    out.location = std::string(trim(series.id));
+    if (!streamed) {
+      out.values = on_axis(series.values, series, store.axis.steps);
+      std::vector<float>().swap(series.values);
+    }
     if (local) {
       out.local_values = on_axis(series.local_values, series, store.axis.steps);
       std::vector<float>().swap(series.local_values);
     }
     storm.series.push_back(std::move(out));
+  }
+  if (streamed) {
+    take_streamed_values(store, storm.series);
   }
   const auto column = static_cast<std::size_t>(event - 1);
   if (column < store.event_peaks.size()) {
@@ -232,6 +274,7 @@ void read_storms(const std::string& path, const InputKind& kind, const RunOption
         take_storm(store, names[e], kind.total_and_local, static_cast<std::int32_t>(e + 1)));
   }
   results.flow_units = store.flow_units;
+  results.values_label = store.values_label;
 }
 
 bool starts_with_marker(std::string_view head) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "support/errors.h"
 #include "support/number_format.h"
@@ -26,11 +27,11 @@ void check_axis(const HydrographStore& store) {
   }
 }
 
-void pad_start(HydrographStore& store, bool local) {
+void pad_start(HydrographStore& store, bool local, bool bounded) {
   store.axis.start = store.axis.start - store.axis.step;
   for (std::int32_t i = 1; i <= store.series_count; ++i) {
     Series& series = store.at(i);
-    if (series.count >= k_max_values) {
+    if (bounded && series.count >= k_max_values) {
       limit_exceeded(k_max_values, " points in a time-series with zero flow added at the start.");
     }
     // Every value moves one place on: the first axis.steps slots, as the common
@@ -54,11 +55,11 @@ void pad_start(HydrographStore& store, bool local) {
   ++store.axis.steps;
 }
 
-void pad_end(HydrographStore& store, bool local) {
+void pad_end(HydrographStore& store, bool local, bool bounded) {
   store.axis.end = store.axis.end + store.axis.step;
   for (std::int32_t i = 1; i <= store.series_count; ++i) {
     Series& series = store.at(i);
-    if (series.count >= k_max_values) {
+    if (bounded && series.count >= k_max_values) {
       limit_exceeded(k_max_values, " points in a time-series with zero flow added at the end.");
     }
     ++series.count;
@@ -108,9 +109,12 @@ void axis_from_dt(HydrographStore& store, float dt) {
   store.axis.steps = n;
 }
 
-// The axis spans every series, on the step of the first one.
-void axis_from_series(HydrographStore& store) {
-  if (store.series_count < 1 || store.at(1).count < 2) {
+// The axis spans every series, on the step the input states or else on
+// that of the first series. Inputs bound by memory only are not held to
+// the tables' limit of steps.
+void axis_from_series(HydrographStore& store, bool bounded) {
+  const bool stated = store.input_step > 0.0f;
+  if (store.series_count < 1 || store.at(1).count < (stated ? 1 : 2)) {
     axis_error(
         "ERROR - Cannot determine time increment as first time series has less than two "
         "values\n");
@@ -122,15 +126,26 @@ void axis_from_series(HydrographStore& store) {
     store.axis.end = std::fmax(store.axis.end, store.at(i).last_time);
   }
   const Series& first = store.at(1);
-  store.axis.step = (first.last_time - first.first_time) / (static_cast<float>(first.count) - 1.0f);
+  store.axis.step =
+      stated ? store.input_step
+             : (first.last_time - first.first_time) / (static_cast<float>(first.count) - 1.0f);
   check_axis(store);
   // The axis ends at the step nearest to TMAX. Times read in hours carry
   // rounding (5 minutes is 0.0833 h), and steps of part of a minute are
   // common, so the span is neither cut to whole minutes nor the quotient
   // truncated: either would drop the last value or add an empty step.
-  float steps = std::round((store.axis.end - store.axis.start) / store.axis.step) + 1.0f;
-  if (!(steps <= static_cast<float>(k_max_values))) {
+  double steps = std::round((store.axis.end - store.axis.start) / store.axis.step) + 1.0f;
+  if (!bounded) {
+    // Counted in 8 bytes, a span of more steps than a 4-byte real holds
+    // exactly still ends on its last one.
+    steps = std::round((static_cast<double>(store.axis.end) - store.axis.start) / store.axis.step) +
+            1.0;
+  }
+  if (bounded && !(steps <= static_cast<double>(k_max_values))) {
     limit_exceeded(k_max_values, " output time steps allowed.");
+  }
+  if (!(steps <= static_cast<double>(std::numeric_limits<std::int32_t>::max()))) {
+    limit_exceeded(std::numeric_limits<std::int32_t>::max(), " output time steps allowed.");
   }
   store.axis.steps = static_cast<std::int32_t>(steps);
 }
@@ -142,16 +157,23 @@ void report_axis(const HydrographStore& store, MessageSink& messages) {
   messages.progress("Max increments:" + int_field(store.axis.steps, 6) + "\n");
 }
 
+// SWMM 5 results are bound by memory only; every other input by the
+// tables' limits.
+bool bounded_input(const RunOptions& options) {
+  return options.informat != InputFormat::swmm;
+}
+
 void pad_with_zeros(HydrographStore& store, const RunOptions& options) {
   bool local = options.informat == InputFormat::wbnm;
+  const bool bounded = bounded_input(options);
   if (options.zero_start) {
-    if (store.axis.steps >= k_max_values) {
+    if (bounded && store.axis.steps >= k_max_values) {
       limit_exceeded(k_max_values, " points in a time-series with zero flow added at the start.");
     }
-    pad_start(store, local);
+    pad_start(store, local, bounded);
   }
   if (options.zero_end) {
-    pad_end(store, local);
+    pad_end(store, local, bounded);
   }
 }
 
@@ -183,7 +205,7 @@ void derive_time_base(HydrographStore& store, const RunOptions& options, Message
   if (rorb) {
     axis_from_dt(store, options.dt);
   } else {
-    axis_from_series(store);
+    axis_from_series(store, bounded_input(options));
   }
   report_axis(store, messages);
   pad_with_zeros(store, options);
@@ -198,6 +220,13 @@ void derive_time_base(HydrographStore& store, const RunOptions& options, Message
     if (options.informat == InputFormat::urbs || rorb) {
       series.first_step = 1;
       series.last_step = store.axis.steps;
+    } else if (const Series* before = i > 1 ? &store.at(i - 1) : nullptr;
+               before != nullptr && series.hours.empty() &&
+               before->first_time == series.first_time && before->last_time == series.last_time) {
+      // Series on the same times take the same steps; a large network
+      // would otherwise scan the axis once per series.
+      series.first_step = before->first_step;
+      series.last_step = before->last_step;
     } else {
       place_series(store, series);
     }

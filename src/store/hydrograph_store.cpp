@@ -15,6 +15,9 @@ void limit_exceeded(std::int32_t limit, std::string_view what) {
 }
 
 void clear_series_values(HydrographStore& store) {
+  store.input_step = 0.0f;
+  store.values_label.clear();
+  store.value_source.reset();
   for (auto& series : store.series) {
     series.values.clear();
     series.local_values.clear();
@@ -22,8 +25,15 @@ void clear_series_values(HydrographStore& store) {
   }
 }
 
+void finish_value_source(HydrographStore& store) {
+  if (store.value_source) {
+    store.value_source->finish(store);
+    store.value_source.reset();
+  }
+}
+
 Series& start_series(HydrographStore& store, std::string_view name, const LimitTexts& limits) {
-  if (store.series_count >= k_max_series) {
+  if (limits.bounded && store.series_count >= k_max_series) {
     limit_exceeded(k_max_series, limits.series);
   }
   ++store.series_count;
@@ -80,7 +90,7 @@ void append_value(HydrographStore& store, Series& series, float value, float loc
 }
 
 ValueSlots append_values(Series& series, std::int32_t count, bool timed, const LimitTexts& limits) {
-  if (series.count > k_max_values - count) {
+  if (limits.bounded && series.count > k_max_values - count) {
     limit_exceeded(k_max_values, limits.values);
   }
   const auto start = static_cast<std::size_t>(series.count);
@@ -120,7 +130,9 @@ std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std
   if (found != store.peak_location_index.end()) {
     return found->second;
   }
-  if (store.peak_count() >= k_max_peaks) {
+  if (!limits.bounded) {
+    store.locations_bounded = false;
+  } else if (store.peak_count() >= k_max_peaks) {
     if (store.apart_from_run) {
       throw NeedsMainThread{};
     }
@@ -189,7 +201,7 @@ bool merge_file_peaks(HydrographStore& run, const HydrographStore& file,
   for (const std::string* key : keys) {
     added += run.peak_location_index.count(*key) == 0 ? 1 : 0;
   }
-  if (run.peak_count() + added > k_max_peaks) {
+  if (file.locations_bounded && run.peak_count() + added > k_max_peaks) {
     return false;
   }
   std::vector<std::int32_t> run_k(keys.size());

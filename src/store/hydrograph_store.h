@@ -6,6 +6,7 @@
 // grows only with what is actually read.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ struct LimitTexts {
   std::string_view series;  // " WBNM time-series allowed."
   std::string_view values;  // " points in a WBNM time-series."
   std::string_view peaks;   // " WBNM maximum/minimum records allowed."
+  // False for an input bound by memory only, whatever the tables' limits.
+  bool bounded = true;
 };
 
 struct Series {
@@ -93,12 +96,38 @@ struct PeakOffers {
   float largest = 0.0f;
 };
 
+struct HydrographStore;
+
+// Values an input gives as they are written rather than held in the series:
+// a file far larger than memory then converts with little of it. The
+// series then hold their names, counts and times but no values, and every
+// series covers every step of the axis.
+class ValueSource {
+ public:
+  virtual ~ValueSource() = default;
+  // The values of steps first .. first + rows - 1 of series from .. to,
+  // a row per step: tile[r * (to - from + 1) + (i - from)].
+  virtual void rows(std::int32_t first, std::int32_t rows, std::int32_t from, std::int32_t to,
+                    float* tile) = 0;
+  // Once the output is written: what the input does with the values it
+  // did not keep (their peaks).
+  virtual void finish(HydrographStore& store) = 0;
+};
+
 struct HydrographStore {
   // Series of the current output; series[0 .. series_count) are in use.
   std::int32_t series_count = 0;  // was nseries
   std::vector<Series> series;
   // Times read for the series read last, in minutes: a scratch axis (was t).
   std::vector<float> read_times;
+  // The time between values as the input states it, in minutes; 0 where the
+  // step follows from the times read.
+  float input_step = 0.0f;
+  // What the series hold and its unit ("node depth (m)"), where the input
+  // says and the outputs name it; empty for the flows they always held.
+  std::string values_label;
+  // Where the values come from when the series do not hold them.
+  std::unique_ptr<ValueSource> value_source;
 
   // Common time base of the current output.
   TimeAxis axis;
@@ -135,6 +164,9 @@ struct HydrographStore {
   // merge_file_peaks. Reaching the limit of locations is then decided by the
   // main thread, which knows the run's others.
   bool apart_from_run = false;
+  // False once an input bound by memory only (not by the tables' limits)
+  // added locations: merging them is then never refused for their number.
+  bool locations_bounded = true;
   std::vector<PeakOffers> peak_offers;
   std::vector<std::string> units_stated;
 
@@ -155,6 +187,10 @@ struct HydrographStore {
 
 // Every value of the previous input file is forgotten.
 void clear_series_values(HydrographStore& store);
+
+// Ends the values given as they are written, once the output is: their
+// source finishes (value_source) and is closed. Nothing without one.
+void finish_value_source(HydrographStore& store);
 
 // Adds series series_count + 1 named `name` with no values yet.
 Series& start_series(HydrographStore& store, std::string_view name, const LimitTexts& limits);

@@ -8,9 +8,9 @@
 namespace flowpack {
 
 enum class InputFormat { kolva, rafts, rorb, rows, urbs, wbnm, xp, swmm };
-// What a SWMM 5 results file gives: node total inflows (the default), link
-// flows (-links) or subcatchment runoff (-runoff).
-enum class SwmmObjects { nodes, links, subcatchments };
+// Which objects of a SWMM 5 results file give series: nodes (the default),
+// links (-links), subcatchments (-runoff) or the system (-system).
+enum class SwmmObjects { nodes, links, subcatchments, system };
 enum class OutputFormat { csv, ts1, ts2 };
 
 // Names the program in the banner, in --version and in every .ts1 file, so
@@ -36,6 +36,10 @@ struct RunOptions {
   // and a page beside its peak summary.
   bool crit = false;
   SwmmObjects swmm_objects = SwmmObjects::nodes;
+  // -var<name>: the variable of those objects; empty for what they give
+  // without it (node total inflow, link flow, subcatchment runoff, every
+  // system variable).
+  std::string swmm_variable;
   // -jN: files converted at once; 0 for one per hardware thread.
   std::int32_t workers = 0;
   // The last command-line argument, which the message for an unreadable

@@ -19,7 +19,7 @@ void (*g_watch)(std::string_view) = nullptr;
 }  // namespace
 
 void console_write(std::string_view text) {
-  if (g_watch != nullptr && !g_worker) {
+  if (!g_worker && g_watch != nullptr) {
     g_watch(text);
   }
   if (g_sink != nullptr) {

@@ -32,7 +32,13 @@ void write_csv(const WriteContext& context) {
     }
     console_write("\nWriting to .csv file...\n");
     auto header = [&](OutputFile& f) {
-      f.text(options.thour ? "Time (hr)   " : "Time (min)  ");
+      if (store.values_label.empty()) {
+        f.text(options.thour ? "Time (hr)   " : "Time (min)  ");
+      } else {
+        // One cell says what every column holds, so the others stay the IDs.
+        f.text(options.thour ? "Time (hr) - " : "Time (min) - ");
+        f.text(store.values_label);
+      }
       for (std::int32_t i = first; i <= last; ++i) {
         f.text(",");
         f.text(rtrim(store.at(i).id));

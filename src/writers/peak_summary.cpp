@@ -21,13 +21,13 @@ PeakCell cell_of(const std::vector<std::vector<PeakCell>>& columns, std::int32_t
 }  // namespace
 
 void write_argument_summary(const HydrographStore& store, std::string_view file_name,
-                            bool with_file, std::int32_t a) {
+                            bool with_file, std::int32_t a, std::string_view value_header) {
   int unit = open_unit(OpenKind::output, file_name);
   {
     OutputFile out(unit_stream(unit));
     out.quoted("ID");
     out.text(",");
-    out.quoted("Q Peak");
+    out.quoted(value_header);
     if (with_file) {
       out.text(",");
       out.quoted("File");

@@ -18,8 +18,11 @@ namespace flowpack {
 
 // Writes the summary of input argument a (1-based) as `file_name`; with
 // `with_file` (a pattern's group) each peak also names the file it came from.
+// `value_header` heads the column of peaks: what they are, where the series
+// are not flows ("Max depth").
 void write_argument_summary(const HydrographStore& store, std::string_view file_name,
-                            bool with_file, std::int32_t a);
+                            bool with_file, std::int32_t a,
+                            std::string_view value_header = "Q Peak");
 
 // Writes the per-storm summary of one multi-storm file.
 void write_event_summary(const HydrographStore& store, const RunOptions& options,

@@ -34,6 +34,11 @@ void write_ts1(const WriteContext& context) {
   main.text(" using ");
   main.text(k_program_version);
   main.end_record();
+  if (!store.values_label.empty()) {
+    main.text("! Values: ");
+    main.text(store.values_label);
+    main.end_record();
+  }
   if (options.zero_start) {
     both([](OutputFile& f) {
       f.text("! Zero flow added at beginning of hydrographs");

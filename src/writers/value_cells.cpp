@@ -51,31 +51,41 @@ void gather_tile(const std::vector<Column>& columns, std::int32_t first, std::in
   }
 }
 
-// One row's cells for one file, written straight into its buffer: "," and
-// the value, or "," and blanks where the series has no value at step p.
-char* put_cells(char* out, const std::vector<Column>& columns, std::int32_t p, const float* row) {
-  for (const Column& column : columns) {
+// Cells of columns [from, to) of one row, written straight into the file's
+// buffer: "," and the value, or "," and blanks where the series has no
+// value at step p.
+char* put_cells(char* out, const std::vector<Column>& columns, std::size_t from, std::size_t to,
+                std::int32_t p, const float* row) {
+  for (std::size_t c = from; c < to; ++c) {
+    const Column& column = columns[c];
     *out++ = ',';
     if (p < column.first_step || p > column.last_step) {
       std::memset(out, ' ', 12);
       out += 12;
     } else {
-      out = put_fixed(out, *row, 12, 3);
+      out = put_fixed(out, row[c], 12, 3);
     }
-    ++row;
   }
-  *out++ = '\r';
-  *out++ = '\n';
   return out;
 }
 
-// A row is at most 12 + 13 x 10000 + 2 characters (the series limit), well
-// within what the buffer hands out at once.
+// A row is claimed from the buffer a few thousand cells at a time, so that
+// a row of any number of series fits in it.
 void put_row(OutputFile& file, const std::vector<Column>& columns, std::int32_t p, float t,
              bool hours, const float* row) {
-  char* out = file.claim(12 + 13 * columns.size() + 2);
+  constexpr std::size_t k_piece = 4096;
+  char* out = file.claim(12 + 13 * std::min(columns.size(), k_piece) + 2);
   out = put_time(out, t, hours);
-  file.release(put_cells(out, columns, p, row));
+  for (std::size_t c = 0; c < columns.size(); c += k_piece) {
+    if (c > 0) {
+      file.release(out);
+      out = file.claim(13 * k_piece + 2);
+    }
+    out = put_cells(out, columns, c, std::min(columns.size(), c + k_piece), p, row);
+  }
+  *out++ = '\r';
+  *out++ = '\n';
+  file.release(out);
 }
 
 }  // namespace
@@ -93,9 +103,16 @@ void write_value_rows(const HydrographStore& store, std::int32_t first, std::int
   const std::size_t width = columns.size();
   std::vector<float> tile(width * k_tile_rows);
   std::vector<float> local_tile(local != nullptr ? tile.size() : 0);
+  const std::int32_t first_series = first;
+  const std::int32_t last_series = last;
   for (std::int32_t first = 1; first <= store.axis.steps; first += k_tile_rows) {
     const std::int32_t rows = std::min(k_tile_rows, store.axis.steps - first + 1);
-    gather_tile(columns, first, rows, false, tile);
+    if (store.value_source && width > 0) {
+      // Series without values of their own cover every step.
+      store.value_source->rows(first, rows, first_series, last_series, tile.data());
+    } else {
+      gather_tile(columns, first, rows, false, tile);
+    }
     if (local != nullptr) {
       gather_tile(columns, first, rows, true, local_tile);
     }

@@ -77,30 +77,39 @@ bool read_names(LayoutWalk& walk, SwmmKind kind, SwmmLayout& layout,
   std::string name;
   for (int k = 0; k < 4; ++k) {
     const std::int32_t count = k < 3 ? layout.count[k] : layout.npollut;
-    const bool wanted = k == static_cast<int>(kind);
-    if (wanted) {
-      names.reserve(static_cast<std::size_t>(count));
+    std::vector<std::string>* wanted = k == static_cast<int>(kind) ? &names
+                                       : k == 3                    ? &layout.pollutants
+                                                                   : nullptr;
+    if (wanted != nullptr) {
+      wanted->reserve(static_cast<std::size_t>(count));
     }
     for (std::int32_t i = 0; i < count; ++i) {
       std::int32_t length = 0;
       if (!walk.take_count(length, 1)) {
         return false;
       }
-      if (wanted) {
+      if (wanted != nullptr) {
         if (!walk.take_text(name, length)) {
           return false;
         }
-        names.push_back(name);
+        wanted->push_back(name);
       } else if (!walk.skip(length)) {
         return false;
       }
     }
   }
-  return walk.skip(4 * static_cast<std::int64_t>(layout.npollut));
+  layout.pollutant_units.resize(static_cast<std::size_t>(layout.npollut));
+  for (std::int32_t& units : layout.pollutant_units) {
+    if (!walk.take_int(units)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool skip_properties(LayoutWalk& walk, const SwmmLayout& layout) {
-  for (std::int32_t objects : layout.count) {
+  for (int k = 0; k < 3; ++k) {
+    const std::int32_t objects = layout.count[k];
     std::int32_t codes = 0;
     if (!walk.take_count(codes, 4) || !walk.skip(4 * static_cast<std::int64_t>(codes))) {
       return false;
@@ -128,16 +137,15 @@ bool read_variables(LayoutWalk& walk, SwmmLayout& layout) {
       }
     }
   }
-  return walk.take_count(layout.nsystem, 4) &&
-         walk.skip(4 * static_cast<std::int64_t>(layout.nsystem));
+  return true;
 }
 
 // Bytes of one period; false when it cannot fit in the file at all, which a
 // period count of zero would hide.
 bool size_period(SwmmLayout& layout, std::int64_t file_size) {
   const std::int64_t room = file_size / 4;
-  std::int64_t values = layout.nsystem;
-  for (int k = 0; k < 3; ++k) {
+  std::int64_t values = 0;
+  for (int k = 0; k < 4; ++k) {
     const auto per_object = static_cast<std::int64_t>(layout.variables[k].size());
     if (per_object > 0 && layout.count[k] > room / per_object) {
       return false;
@@ -286,6 +294,7 @@ SwmmFault read_swmm_layout(SwmmBytes& in, SwmmKind kind, SwmmLayout& layout,
     return SwmmFault::damaged;
   }
   std::copy(counts, counts + 3, layout.count);
+  layout.count[3] = 1;
   layout.npollut = counts[3];
   if (!read_names(walk, kind, layout, names)) {
     return SwmmFault::damaged;
@@ -314,8 +323,7 @@ std::int32_t swmm_variable_index(const SwmmLayout& layout, SwmmKind kind, std::i
 
 namespace {
 
-// Where the kind's values start in a period, and the bytes from the first
-// object's wanted value to the last one's.
+// Where the kind's values start in a period.
 std::int64_t block_offset(const SwmmLayout& layout, SwmmKind kind) {
   std::int64_t offset = 8;
   for (int k = 0; k < static_cast<int>(kind); ++k) {
@@ -324,21 +332,30 @@ std::int64_t block_offset(const SwmmLayout& layout, SwmmKind kind) {
   return offset;
 }
 
-std::int64_t span_bytes(const SwmmLayout& layout, SwmmKind kind) {
-  const std::int32_t count = layout.count[static_cast<int>(kind)];
-  const auto per_object =
-      static_cast<std::int64_t>(layout.variables[static_cast<int>(kind)].size());
-  return count > 0 ? 4 * ((count - 1) * per_object + 1) : 0;
+// The bytes from the first value picked to the end of the last one.
+std::int64_t span_bytes(const SwmmPick& pick) {
+  return pick.count > 0 ? (pick.count - 1) * pick.stride + 4 : 0;
 }
 
 }  // namespace
 
-std::int64_t swmm_period_gap(const SwmmLayout& layout, SwmmKind kind) {
-  return layout.period_bytes - 8 - span_bytes(layout, kind);
+SwmmPick swmm_pick(const SwmmLayout& layout, SwmmKind kind, std::int32_t index) {
+  const auto k = static_cast<int>(kind);
+  return {block_offset(layout, kind) + 4 * static_cast<std::int64_t>(index),
+          4 * static_cast<std::int64_t>(layout.variables[k].size()), layout.count[k]};
 }
 
-bool read_swmm_period(SwmmBytes& in, const SwmmLayout& layout, std::int64_t period, SwmmKind kind,
-                      std::int32_t index, double& date, float* values,
+SwmmPick swmm_system_pick(const SwmmLayout& layout) {
+  return {block_offset(layout, SwmmKind::system), 4,
+          static_cast<std::int32_t>(layout.variables[3].size())};
+}
+
+std::int64_t swmm_period_gap(const SwmmLayout& layout, const SwmmPick& pick) {
+  return layout.period_bytes - 8 - span_bytes(pick);
+}
+
+bool read_swmm_period(SwmmBytes& in, const SwmmLayout& layout, std::int64_t period,
+                      const SwmmPick& pick, double& date, float* values,
                       std::vector<unsigned char>& scratch) {
   const std::int64_t start = layout.results_position + period * layout.period_bytes;
   unsigned char b[8];
@@ -347,20 +364,26 @@ bool read_swmm_period(SwmmBytes& in, const SwmmLayout& layout, std::int64_t peri
   }
   date = std::bit_cast<double>(static_cast<std::uint64_t>(le32(b)) |
                                static_cast<std::uint64_t>(le32(b + 4)) << 32);
-  const std::int32_t count = layout.count[static_cast<int>(kind)];
-  if (count == 0) {
+  if (pick.count == 0) {
     return true;
   }
-  const std::size_t stride = 4 * layout.variables[static_cast<int>(kind)].size();
-  scratch.resize(static_cast<std::size_t>(span_bytes(layout, kind)));
-  if (!in.read_at(start + block_offset(layout, kind) + 4 * index, scratch.data(), scratch.size())) {
+  scratch.resize(static_cast<std::size_t>(span_bytes(pick)));
+  if (!in.read_at(start + pick.offset, scratch.data(), scratch.size())) {
     return false;
   }
   const unsigned char* p = scratch.data();
-  for (std::int32_t i = 0; i < count; ++i, p += stride) {
+  const auto stride = static_cast<std::size_t>(pick.stride);
+  for (std::int32_t i = 0; i < pick.count; ++i, p += stride) {
     values[i] = std::bit_cast<float>(le32(p));
   }
   return true;
+}
+
+bool read_swmm_period(SwmmBytes& in, const SwmmLayout& layout, std::int64_t period, SwmmKind kind,
+                      std::int32_t index, double& date, float* values,
+                      std::vector<unsigned char>& scratch) {
+  return read_swmm_period(in, layout, period, swmm_pick(layout, kind, index), date, values,
+                          scratch);
 }
 
 std::string_view swmm_flow_units(std::int32_t code) {

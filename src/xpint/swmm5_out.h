@@ -39,7 +39,9 @@ namespace flowpack {
 
 inline constexpr std::int32_t k_swmm_magic = 516114522;
 
-enum class SwmmKind { subcatchment = 0, node = 1, link = 2 };
+// The system is a kind of its own with one object, whose variables follow
+// every link's in a period.
+enum class SwmmKind { subcatchment = 0, node = 1, link = 2, system = 3 };
 
 // Random access to the bytes of a results file. In a file, reads come from a
 // block read ahead from the position asked, so that periods following each
@@ -84,10 +86,13 @@ enum class SwmmFault {
 struct SwmmLayout {
   std::int32_t version = 0;
   std::int32_t flow_units = 0;
-  std::int32_t count[3] = {0, 0, 0};  // subcatchments, nodes, links
+  std::int32_t count[4] = {0, 0, 0, 1};  // subcatchments, nodes, links, the system
   std::int32_t npollut = 0;
-  std::vector<std::int32_t> variables[3];  // codes per kind, in period order
-  std::int32_t nsystem = 0;
+  // The pollutants' names and concentration units codes (0 mg/L, 1 ug/L,
+  // 2 counts/L), in the order of their variable codes.
+  std::vector<std::string> pollutants;
+  std::vector<std::int32_t> pollutant_units;
+  std::vector<std::int32_t> variables[4];  // codes per kind, in period order
   double start_date = 0.0;
   std::int32_t step_seconds = 0;
 
@@ -103,24 +108,42 @@ struct SwmmLayout {
   std::int64_t periods = 0;
 };
 
-// Reads everything before the periods and the closing record, and the names
-// of the objects of `kind` (the others are passed over).
+// Reads everything before the periods and the closing record, the names of
+// the objects of `kind` (the others are passed over; the system has none)
+// and the pollutants'.
 SwmmFault read_swmm_layout(SwmmBytes& in, SwmmKind kind, SwmmLayout& layout,
                            std::vector<std::string>& names);
 
 // Where the variable `code` stands in the kind's list; -1 when not listed.
 std::int32_t swmm_variable_index(const SwmmLayout& layout, SwmmKind kind, std::int32_t code);
 
-// Period `period` (from 0): its date, and the variable at `index` of every
-// object of the kind into `values` (count[kind] of them). `scratch` is
-// reused from period to period. False when the period is not all there.
+// Which values of a period are read: `count` values `stride` bytes apart,
+// the first `offset` bytes into the period (past its date).
+struct SwmmPick {
+  std::int64_t offset = 8;
+  std::int64_t stride = 4;
+  std::int32_t count = 0;
+};
+
+// The variable at `index` of every object of the kind.
+SwmmPick swmm_pick(const SwmmLayout& layout, SwmmKind kind, std::int32_t index);
+// Every system variable, in the file's order.
+SwmmPick swmm_system_pick(const SwmmLayout& layout);
+
+// Period `period` (from 0): its date, and the values picked into `values`.
+// `scratch` is reused from period to period. False when the period is not
+// all there.
+bool read_swmm_period(SwmmBytes& in, const SwmmLayout& layout, std::int64_t period,
+                      const SwmmPick& pick, double& date, float* values,
+                      std::vector<unsigned char>& scratch);
+// The same for the variable at `index` of every object of the kind.
 bool read_swmm_period(SwmmBytes& in, const SwmmLayout& layout, std::int64_t period, SwmmKind kind,
                       std::int32_t index, double& date, float* values,
                       std::vector<unsigned char>& scratch);
 
 // Bytes of a period not holding the values wanted; a reader far apart from
 // the next wanted value is better off seeking than reading through.
-std::int64_t swmm_period_gap(const SwmmLayout& layout, SwmmKind kind);
+std::int64_t swmm_period_gap(const SwmmLayout& layout, const SwmmPick& pick);
 
 // "CFS", "CMS", ... for a flow units code; empty for a code not known.
 std::string_view swmm_flow_units(std::int32_t code);

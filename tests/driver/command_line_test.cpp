@@ -173,6 +173,8 @@ TEST_F(CommandLineTest, SwmmSwitchesAndTheirNeighbours) {
       {{"-runoff", "-swmm"}, InputFormat::swmm, SwmmObjects::subcatchments, false},
       {{"-runoff", "-links"}, InputFormat::swmm, SwmmObjects::links, false},
       {{"-links", "-xp"}, InputFormat::xp, SwmmObjects::links, false},
+      {{"-System"}, InputFormat::swmm, SwmmObjects::system, false},
+      {{"-links", "-varDepth"}, InputFormat::swmm, SwmmObjects::links, false},
       {{"-rows"}, InputFormat::rows, SwmmObjects::nodes, false},
       {{"-rorb"}, InputFormat::rorb, SwmmObjects::nodes, false},
       {{"-s0"}, InputFormat::wbnm, SwmmObjects::nodes, false},
@@ -190,6 +192,35 @@ TEST_F(CommandLineTest, SwmmSwitchesAndTheirNeighbours) {
     EXPECT_EQ(cl.unknown_switch, c.warned) << c.args[0] << ": " << console;
   }
   EXPECT_TRUE(parse_command_line({"-s0", "-swmm", "x.out"}).options.zero_start);
+  EXPECT_EQ(parse_command_line({"-varDepth ", "x.out"}).options.swmm_variable, "Depth");
+  EXPECT_THROW(parse_command_line({"-var", "x.out"}), ProgramExit);
+}
+
+// Refused before any file is read: a variable for another input kind, and a
+// critical duration of anything but a flow.
+TEST_F(CommandLineTest, SwmmVariablesTheRunCannotUse) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;  // the start of the ERROR; empty when the run goes on
+  } cases[] = {
+      {{"-vardepth", "-rafts", "x.tot"}, "ERROR - -var switch names a variable of SWMM 5"},
+      {{"-crit", "-vardepth", "*.out"}, "ERROR - -crit switch finds critical durations of peak"},
+      {{"-crit", "-links", "-varTSS", "*.out"}, "ERROR - -crit switch finds critical"},
+      {{"-crit", "-system", "*.out"}, "ERROR - -crit switch finds critical"},
+      {{"-crit", "-system", "-varoutflow", "*.out"}, ""},
+      {{"-crit", "-varFlooding", "*.out"}, ""},
+      {{"-crit", "-runoff", "*.out"}, ""},
+  };
+  for (const auto& c : cases) {
+    console.clear();
+    const CommandLine cl = parse_command_line(c.args);
+    if (*c.message == '\0') {
+      EXPECT_NO_THROW(refuse_impossible_run(cl)) << c.args[1];
+    } else {
+      EXPECT_THROW(refuse_impossible_run(cl), ProgramExit) << c.args[1];
+    }
+    EXPECT_EQ(console.substr(0, std::string_view(c.message).size()), c.message) << c.args[1];
+  }
 }
 
 // The usage text is built from the table rows; a long help line or a row
@@ -198,8 +229,9 @@ TEST_F(CommandLineTest, UsageListsEverySwitchWithinAConsoleLine) {
   const std::string usage = usage_text();
   for (const char* shown :
        {"    -kolva  ", "or  -rows   ", "or  -xp     ", "or  -swmm   ", "    -links  ",
-        "    -runoff ", "or  -ts2    ", "    -dt<dt> ", "    -mr <file>  ", "    -col<ncol>  ",
-        "    -date   ", "    -crit   ", "    -dss    ", "    --help  ", "    --version  "}) {
+        "    -runoff ", "    -system ", "    -var<name>  ", "or  -ts2    ", "    -dt<dt> ",
+        "    -mr <file>  ", "    -col<ncol>  ", "    -date   ", "    -crit   ", "    -dss    ",
+        "    --help  ", "    --version  "}) {
     EXPECT_NE(usage.find(std::string("\n") + shown), std::string::npos) << shown;
   }
   std::size_t start = 0;

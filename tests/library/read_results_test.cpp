@@ -71,6 +71,12 @@ TEST(ReadResults, GivesTheNumbersTheProgramWrites) {
     options.kind = kind;
     return options;
   };
+  const auto swmm = [](SwmmObjectKind objects, const char* variable) {
+    ReadOptions options;
+    options.swmm_objects = objects;
+    options.swmm_variable = variable;
+    return options;
+  };
   const struct {
     std::string input;  // case/input/file
     ReadOptions options;
@@ -91,6 +97,14 @@ TEST(ReadResults, GivesTheNumbersTheProgramWrites) {
       {"rows_blocks_csv/input/inflows.txt", of_kind(FileKind::rows),
        "rows_blocks_csv/expected/inflows.txt.csv", ""},
       {"swmm_nodes_csv/input/model.out", {}, "swmm_nodes_csv/expected/model.out.csv", ""},
+      {"swmm_node_depth_csv/input/model.out", swmm(SwmmObjectKind::nodes, "depth"),
+       "swmm_node_depth_csv/expected/model_node_depth.out.csv", ""},
+      {"swmm_link_velocity_cfs_ts1/input/model.out", swmm(SwmmObjectKind::links, "Velocity"),
+       "swmm_link_velocity_cfs_ts1/expected/model_link_velocity.out.ts1", ""},
+      {"swmm_pollutant_lead_csv/input/model.out", swmm(SwmmObjectKind::nodes, "Lead"),
+       "swmm_pollutant_lead_csv/expected/model_node_lead.out.csv", ""},
+      {"swmm_system_csv/input/model.out", swmm(SwmmObjectKind::system, ""),
+       "swmm_system_csv/expected/model_system.out.csv", ""},
       {"xp_half_minute_steps_csv/input/storm.int", {},
        "xp_half_minute_steps_csv/expected/storm.int.csv", ""},
   };
@@ -145,6 +159,14 @@ TEST(ReadResults, FaultsComeBackAsValuesNamingFileAndLine) {
                InputError);
   EXPECT_THROW(read_results(golden("rows_blocks_csv/input/inflows.txt").string()), InputError);
   EXPECT_THROW(read_results("no such file.out"), FileError);
+  ReadOptions mistyped;
+  mistyped.swmm_variable = "dpeth";
+  try {
+    read_results(golden("swmm_node_depth_csv/input/model.out").string(), mistyped);
+    FAIL() << "a variable the file does not hold was read";
+  } catch (const InputError& fault) {
+    EXPECT_NE(std::string(fault.what()).find("depth"), std::string::npos) << fault.what();
+  }
 }
 
 TEST(ReadResults, WarningsAreRecords) {

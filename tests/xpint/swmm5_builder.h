@@ -25,6 +25,8 @@ struct SwmmContent {
   std::vector<std::string> nodes;
   std::vector<std::string> links;
   std::vector<std::string> pollutants;
+  // Concentration units codes, one per pollutant; mg/L (0) where not given.
+  std::vector<std::int32_t> pollutant_units;
   // Variable codes as the engine lists them; the usual lists by default.
   std::vector<std::int32_t> subcatchment_vars{0, 1, 2, 3, 4, 5, 6, 7};
   std::vector<std::int32_t> node_vars{0, 1, 2, 3, 4, 5};
@@ -72,7 +74,7 @@ inline std::string swmm_file(const SwmmContent& c) {
     }
   }
   for (std::size_t p = 0; p < c.pollutants.size(); ++p) {
-    swmm_i4(b, 0);  // mg/L
+    swmm_i4(b, p < c.pollutant_units.size() ? c.pollutant_units[p] : 0);
   }
   const auto properties_at = static_cast<std::int32_t>(b.size());
   // Subcatchment area; node type, invert, depth; link type, offsets, depth, length.
@@ -120,7 +122,8 @@ inline std::string swmm_file(const SwmmContent& c) {
 
 // The period values of a file with one variable list each, where object i
 // of a kind has value base + i for variable code v at period p: the tests
-// then know every value from its position.
+// then know every value from its position. The system is kind 4 with one
+// object.
 inline float swmm_value(int kind, std::size_t object, std::int32_t code, std::size_t period) {
   return static_cast<float>(1000 * kind + 100 * static_cast<int>(object) + 10 * code) +
          static_cast<float>(period) * 0.25f;
@@ -138,7 +141,7 @@ inline std::vector<float> swmm_period_values(const SwmmContent& c, std::size_t p
     }
   }
   for (std::int32_t s = 0; s < c.system_vars; ++s) {
-    values.push_back(-1.0f);
+    values.push_back(swmm_value(4, 0, s, period));
   }
   return values;
 }

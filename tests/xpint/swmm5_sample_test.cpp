@@ -48,12 +48,18 @@ struct Peak {
 struct Sample {
   const char* file;
   const char* switch_name;
+  const char* outputs;  // the outputs' names before ".out.csv" and "_peak_Q.csv"
+  const char* time_cell;
   std::size_t series;
   std::size_t periods;
   double first_minutes;
   double step_minutes;
-  bool cms;
+  bool units_warning;
   std::vector<Peak> peaks;
+  // How far below the report a peak may fall: a maximum over 5-minute
+  // reports may miss the top of one over 60-second computing steps, but a
+  // depth the report gives as "Reported Max Depth" is the reports' own.
+  double below = 0.9;
 };
 
 TEST(Swmm5Sample, RealResultsConvertAndAgreeWithTheModelsReport) {
@@ -67,23 +73,77 @@ TEST(Swmm5Sample, RealResultsConvertAndAgreeWithTheModelsReport) {
   const Sample samples[] = {
       {"simple.out",
        "-swmm",
+       "simple.out",
+       "Time (min)",
        5,
        288,
        5.0,
        5.0,
-       true,
+       false,
        {{"J3", 0.101}, {"J1", 0.060}, {"J4", 0.167}, {"J2", 0.070}, {"OUT1", 0.165}}},
       {"simple.out",
        "-links",
+       "simple_link_flow.out",
+       "Time (min) - link flow (m3/s)",
        4,
        288,
        5.0,
        5.0,
-       true,
+       false,
        {{"C3", 0.101}, {"C4", 0.165}, {"C2", 0.068}, {"C1", 0.058}}},
-      {"simple.out", "-runoff", 3, 288, 5.0, 5.0, true, {{"S1", 0.06}, {"S2", 0.01}, {"S3", 0.10}}},
+      {"simple.out",
+       "-runoff",
+       "simple_subcatchment_runoff.out",
+       "Time (min) - subcatchment runoff (m3/s)",
+       3,
+       288,
+       5.0,
+       5.0,
+       false,
+       {{"S1", 0.06}, {"S2", 0.01}, {"S3", 0.10}}},
+      // "Node Depth Summary", "Reported Max Depth": to the report's 2 decimals.
+      {"simple.out",
+       "-varDepth",
+       "simple_node_depth.out",
+       "Time (min) - node depth (m)",
+       5,
+       288,
+       5.0,
+       5.0,
+       false,
+       {{"J3", 0.10}, {"J1", 0.09}, {"J4", 0.14}, {"J2", 0.12}, {"OUT1", 0.14}},
+       1.0},
       // Hourly reports in CFS, two pollutants shifting every position.
-      {"Example1.out", "-swmm", 14, 36, 60.0, 60.0, false, {{"18", 19.6}}},
+      {"Example1.out",
+       "-swmm",
+       "Example1.out",
+       "Time (min)",
+       14,
+       36,
+       60.0,
+       60.0,
+       true,
+       {{"18", 19.6}}},
+      {"Example1.out",
+       "-varTSS",
+       "Example1_node_tss.out",
+       "Time (min) - node TSS (mg/L)",
+       14,
+       36,
+       60.0,
+       60.0,
+       false,
+       {}},
+      {"Example1.out",
+       "-varlead",
+       "Example1_node_lead.out",
+       "Time (min) - node Lead (ug/L)",
+       14,
+       36,
+       60.0,
+       60.0,
+       false,
+       {}},
   };
   for (const Sample& sample : samples) {
     SCOPED_TRACE(std::string(sample.file) + " " + sample.switch_name);
@@ -92,11 +152,14 @@ TEST(Swmm5Sample, RealResultsConvertAndAgreeWithTheModelsReport) {
     auto result = flowpack_test::run_flowpack(
         work.path(), {"-b", "-csv", sample.switch_name, flowpack_test::argument_path(input)});
     ASSERT_EQ(result.status, 0) << result.console;
-    EXPECT_EQ(result.console.find("WARNING - Flow units") == std::string::npos, sample.cms)
+    EXPECT_EQ(result.console.find("WARNING - Flow units") != std::string::npos,
+              sample.units_warning)
         << result.console;
 
-    Table csv = read_csv(work.path() / (std::string(sample.file) + ".csv"));
+    const std::string outputs = sample.outputs;
+    Table csv = read_csv(work.path() / (outputs + ".csv"));
     ASSERT_EQ(csv.header.size(), sample.series + 1);
+    EXPECT_EQ(csv.header[0], sample.time_cell);
     ASSERT_EQ(csv.rows.size(), sample.periods);
     for (std::size_t p = 0; p < sample.periods; ++p) {
       ASSERT_EQ(csv.rows[p].size(), sample.series + 1) << "period " << p;
@@ -105,9 +168,9 @@ TEST(Swmm5Sample, RealResultsConvertAndAgreeWithTheModelsReport) {
           << "period " << p;
     }
 
-    std::string stem = sample.file;
-    stem = stem.substr(0, stem.rfind('.'));
+    const std::string stem = outputs.substr(0, outputs.rfind('.'));
     Table peaks = read_csv(work.path() / (stem + "_peak_Q.csv"));
+    ASSERT_EQ(peaks.rows.size(), sample.series);
     for (const Peak& peak : sample.peaks) {
       const std::string quoted = "\"" + std::string(peak.id) + "\"";
       bool found = false;
@@ -116,7 +179,7 @@ TEST(Swmm5Sample, RealResultsConvertAndAgreeWithTheModelsReport) {
           found = true;
           const double value = std::stod(row[1]);
           EXPECT_LE(value, peak.report + 0.0051) << peak.id;
-          EXPECT_GE(value, peak.report * 0.9 - 0.0051) << peak.id;
+          EXPECT_GE(value, peak.report * sample.below - 0.0051) << peak.id;
         }
       }
       EXPECT_TRUE(found) << peak.id;
