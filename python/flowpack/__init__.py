@@ -48,7 +48,7 @@ __all__ = [
 KINDS = ("wbnm", "rafts", "rorb", "urbs", "kolva", "rows", "xp", "swmm")
 
 #: What ``objects=`` takes for SWMM 5 results.
-SWMM_OBJECTS = ("nodes", "links", "subcatchments")
+SWMM_OBJECTS = ("nodes", "links", "subcatchments", "system")
 
 PathLike = Union[str, "os.PathLike[str]"]
 
@@ -91,7 +91,8 @@ class InputError(Error, ValueError):
         # reads as a sentence, followed by the place.
         said = " ".join(self.message.split())
         if self.line:
-            return f"{said} ({self.file}, line {self.line}" + (f': "{self.text}")' if self.text else ")")
+            text = f': "{self.text}"' if self.text else ""
+            return f"{said} ({self.file}, line {self.line}{text})"
         return f"{said} ({self.file})" if self.file and self.file not in said else said
 
 
@@ -160,7 +161,7 @@ def _warn(raw_warnings: Iterable[tuple], stacklevel: int) -> list[ReadWarning]:
 
 
 def _read_arguments(kind: Optional[str], dt: Optional[float], rorb_step_minutes: Optional[float],
-                    dates: bool, objects: str, all_storms: bool,
+                    dates: bool, objects: str, variable: Optional[str], all_storms: bool,
                     event_names: Optional[PathLike]) -> tuple:
     """The options checked, as the compiled readers take them."""
     if kind is not None:
@@ -176,8 +177,10 @@ def _read_arguments(kind: Optional[str], dt: Optional[float], rorb_step_minutes:
         raise ValueError(f"objects must be one of {', '.join(SWMM_OBJECTS)}, not {objects!r}")
     if event_names is not None and kind not in (None, "rafts"):
         raise ValueError("event_names is for XP-RAFTS files (kind=\"rafts\")")
-    return (kind or "", float(step or 0.0), bool(dates), objects, bool(all_storms),
-            os.fspath(event_names) if event_names is not None else "")
+    if variable is not None and kind not in (None, "swmm"):
+        raise ValueError("variable is for SWMM 5 results (kind=\"swmm\")")
+    return (kind or "", float(step or 0.0), bool(dates), objects, variable or "",
+            bool(all_storms), os.fspath(event_names) if event_names is not None else "")
 
 
 # ---- Reading one file -------------------------------------------------------
@@ -185,8 +188,8 @@ def _read_arguments(kind: Optional[str], dt: Optional[float], rorb_step_minutes:
 
 def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
          dt: Optional[float] = None, rorb_step_minutes: Optional[float] = None,
-         dates: bool = False, objects: str = "nodes", all_storms: bool = True,
-         event_names: Optional[PathLike] = None,
+         dates: bool = False, objects: str = "nodes", variable: Optional[str] = None,
+         all_storms: bool = True, event_names: Optional[PathLike] = None,
          storm_level: Optional[bool] = None) -> pd.DataFrame:
     """Reads a model result file into a DataFrame.
 
@@ -205,6 +208,8 @@ def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
 
     ``frame.attrs`` holds ``"file"``, ``"kind"`` (the kind read),
     ``"units"`` (the flow units where the file states them, else None),
+    ``"values"`` (what the values are where they are not flows, such as
+    ``"node depth (m)"``, else None),
     ``"storms"`` (the storm names), ``"local"`` and ``"warnings"`` (a list
     of :class:`ReadWarning`; each was also given as a
     :class:`FlowpackWarning`).
@@ -219,8 +224,13 @@ def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
             ValueError.
         dt, rorb_step_minutes: RORB: the minutes between values (required).
         dates: URBS: the rows carry dates (the program's ``-date``).
-        objects: SWMM 5: ``"nodes"`` (total inflow), ``"links"`` (flow) or
-            ``"subcatchments"`` (runoff).
+        objects: SWMM 5: ``"nodes"`` (total inflow), ``"links"`` (flow),
+            ``"subcatchments"`` (runoff) or ``"system"`` (every system
+            variable, a column each, named with its unit).
+        variable: SWMM 5: another variable of those objects, by the name
+            the program's ``-var`` takes (``"depth"``, ``"velocity"``, a
+            pollutant's name such as ``"TSS"``), in any letter case; a name
+            the file does not hold is an InputError listing those it does.
         all_storms: WBNM files of several storms: every storm (default) or
             the first alone, as a plain conversion takes it.
         event_names: XP-RAFTS: a text file of event names, one per storm;
@@ -234,8 +244,8 @@ def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
         FileError: the file cannot be opened or read (an OSError).
         ValueError: an option that cannot be used.
     """
-    arguments = _read_arguments(kind, dt, rorb_step_minutes, dates, objects, all_storms,
-                                event_names)
+    arguments = _read_arguments(kind, dt, rorb_step_minutes, dates, objects, variable,
+                                all_storms, event_names)
     raw = _flowpack.read_frame(os.fspath(path), *arguments, local)
     kept = _warn(raw["warnings"], stacklevel=3)
     if not raw["local_found"]:
@@ -260,6 +270,7 @@ def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
         "file": raw["file"],
         "kind": raw["kind"],
         "units": raw["flow_units"] or None,
+        "values": raw["values_label"] or None,
         "storms": list(names),
         "local": bool(local),
         "warnings": kept,
@@ -300,7 +311,8 @@ class Results(NamedTuple):
 
 def read_results(path: PathLike, kind: Optional[str] = None, *, dt: Optional[float] = None,
                  rorb_step_minutes: Optional[float] = None, dates: bool = False,
-                 objects: str = "nodes", all_storms: bool = True,
+                 objects: str = "nodes", variable: Optional[str] = None,
+                 all_storms: bool = True,
                  event_names: Optional[PathLike] = None) -> Results:
     """Reads a file into plain objects: a :class:`Results` with its
     :class:`Storm` list, each with its times and :class:`Series`, every
@@ -308,8 +320,8 @@ def read_results(path: PathLike, kind: Optional[str] = None, *, dt: Optional[flo
 
     Options, faults and warnings as for :func:`read`.
     """
-    arguments = _read_arguments(kind, dt, rorb_step_minutes, dates, objects, all_storms,
-                                event_names)
+    arguments = _read_arguments(kind, dt, rorb_step_minutes, dates, objects, variable,
+                                all_storms, event_names)
     raw = _flowpack.read_series(os.fspath(path), *arguments)
     kept = _warn(raw["warnings"], stacklevel=3)
     storms = [Storm(name, times, [Series(*s) for s in series], list(storm_peaks))
@@ -394,8 +406,8 @@ def _analyse(storms: list[tuple], minutes_by_default: bool) -> dict:
 
 def peaks(paths: Union[PathLike, Iterable[PathLike]], kind: Optional[str] = None, *,
           dt: Optional[float] = None, rorb_step_minutes: Optional[float] = None,
-          dates: bool = False, objects: str = "nodes", all_storms: bool = True,
-          event_names: Optional[PathLike] = None) -> pd.DataFrame:
+          dates: bool = False, objects: str = "nodes", variable: Optional[str] = None,
+          all_storms: bool = True, event_names: Optional[PathLike] = None) -> pd.DataFrame:
     """The peaks of a set of storms in long form, a row per storm and
     location.
 
@@ -414,7 +426,7 @@ def peaks(paths: Union[PathLike, Iterable[PathLike]], kind: Optional[str] = None
     (or two) is left out with a :class:`FlowpackWarning`.
     """
     storms, minutes = _study_storms(paths, kind, (dt, rorb_step_minutes, dates, objects,
-                                                  all_storms, event_names))
+                                                  variable, all_storms, event_names))
     result = _analyse(storms, minutes)
     frame = _peaks_frame(result["peaks"])
     # critical() on this frame reads bare numbers in names as these did, and
@@ -492,7 +504,8 @@ def _critical_tables(result: dict) -> Critical:
 def critical(paths_or_peaks: Union[PathLike, Iterable[PathLike], pd.DataFrame],
              kind: Optional[str] = None, *, dt: Optional[float] = None,
              rorb_step_minutes: Optional[float] = None, dates: bool = False,
-             objects: str = "nodes", all_storms: bool = True,
+             objects: str = "nodes", variable: Optional[str] = None,
+             all_storms: bool = True,
              event_names: Optional[PathLike] = None) -> Critical:
     """The critical storm duration of every group of storms at every
     location, by the program's ``-crit`` rule.
@@ -523,6 +536,6 @@ def critical(paths_or_peaks: Union[PathLike, Iterable[PathLike], pd.DataFrame],
         storms, minutes = _storms_of_peaks(paths_or_peaks)
     else:
         storms, minutes = _study_storms(paths_or_peaks, kind, (
-            dt, rorb_step_minutes, dates, objects, all_storms, event_names))
+            dt, rorb_step_minutes, dates, objects, variable, all_storms, event_names))
     result = _analyse(storms, minutes)
     return _critical_tables(result)

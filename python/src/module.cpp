@@ -79,7 +79,8 @@ std::vector<double> decimal_times(const std::vector<float>& times) {
 }
 
 flowpack::ReadOptions read_options(const std::string& kind, double rorb_step_minutes,
-                                   bool urbs_dates, const std::string& objects, bool all_storms,
+                                   bool urbs_dates, const std::string& objects,
+                                   const std::string& variable, bool all_storms,
                                    const std::string& event_names_file) {
   flowpack::ReadOptions options;
   options.kind = kind.empty() ? flowpack::FileKind::detect : flowpack::kind_from_name(kind);
@@ -94,10 +95,14 @@ flowpack::ReadOptions read_options(const std::string& kind, double rorb_step_min
     options.swmm_objects = flowpack::SwmmObjectKind::links;
   } else if (objects == "subcatchments") {
     options.swmm_objects = flowpack::SwmmObjectKind::subcatchments;
+  } else if (objects == "system") {
+    options.swmm_objects = flowpack::SwmmObjectKind::system;
   } else {
-    throw py::value_error("objects must be \"nodes\", \"links\" or \"subcatchments\", not \"" +
-                          objects + "\"");
+    throw py::value_error(
+        "objects must be \"nodes\", \"links\", \"subcatchments\" or \"system\", not \"" + objects +
+        "\"");
   }
+  options.swmm_variable = variable;
   options.all_storms = all_storms;
   options.event_names_file = event_names_file;
   return options;
@@ -111,20 +116,10 @@ py::list warning_tuples(const std::vector<flowpack::Warning>& warnings) {
   return out;
 }
 
-// Location names as the frame's columns: WBNM pads some hydrograph names
-// with blanks ("  Node 7") that its own peak table leaves out.
-std::string location_name(const std::string& name) {
-  const auto first = name.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    return {};
-  }
-  return name.substr(first, name.find_last_not_of(' ') + 1 - first);
-}
-
 py::list peak_pairs(const std::vector<flowpack::LocationPeak>& peaks) {
   py::list out;
   for (const flowpack::LocationPeak& p : peaks) {
-    out.append(py::make_tuple(location_name(p.location), p.peak));
+    out.append(py::make_tuple(p.location, p.peak));
   }
   return out;
 }
@@ -166,12 +161,11 @@ std::vector<std::size_t> column_of_each_series(const flowpack::Results& results,
         column.push_back(SIZE_MAX);
         continue;
       }
-      const std::string name = location_name(series.location);
-      const std::size_t k = seen[name]++;
-      std::vector<std::size_t>& named = columns_of_name[name];
+      const std::size_t k = seen[series.location]++;
+      std::vector<std::size_t>& named = columns_of_name[series.location];
       if (k == named.size()) {
         named.push_back(columns.size());
-        columns.push_back(name);
+        columns.push_back(series.location);
       }
       column.push_back(named[k]);
     }
@@ -216,6 +210,7 @@ py::dict results_head(const flowpack::Results& results) {
   out["file"] = results.file;
   out["kind"] = flowpack::kind_name(results.kind);
   out["flow_units"] = results.flow_units;
+  out["values_label"] = results.values_label;
   out["warnings"] = warning_tuples(results.warnings);
   py::list storms;
   py::list peaks;
@@ -229,10 +224,10 @@ py::dict results_head(const flowpack::Results& results) {
 }
 
 py::dict read_frame(const std::string& path, const std::string& kind, double rorb_step_minutes,
-                    bool urbs_dates, const std::string& objects, bool all_storms,
-                    const std::string& event_names_file, bool local) {
-  const flowpack::ReadOptions options =
-      read_options(kind, rorb_step_minutes, urbs_dates, objects, all_storms, event_names_file);
+                    bool urbs_dates, const std::string& objects, const std::string& variable,
+                    bool all_storms, const std::string& event_names_file, bool local) {
+  const flowpack::ReadOptions options = read_options(kind, rorb_step_minutes, urbs_dates, objects,
+                                                     variable, all_storms, event_names_file);
   flowpack::Results results;
   FrameBlock block = without_lock([&] {
     results = flowpack::read_results(path, options);
@@ -251,10 +246,10 @@ py::dict read_frame(const std::string& path, const std::string& kind, double ror
 
 // Every storm with its series as arrays of their own (the readers' buffers).
 py::dict read_series(const std::string& path, const std::string& kind, double rorb_step_minutes,
-                     bool urbs_dates, const std::string& objects, bool all_storms,
-                     const std::string& event_names_file) {
-  const flowpack::ReadOptions options =
-      read_options(kind, rorb_step_minutes, urbs_dates, objects, all_storms, event_names_file);
+                     bool urbs_dates, const std::string& objects, const std::string& variable,
+                     bool all_storms, const std::string& event_names_file) {
+  const flowpack::ReadOptions options = read_options(kind, rorb_step_minutes, urbs_dates, objects,
+                                                     variable, all_storms, event_names_file);
   flowpack::Results results = without_lock([&] { return flowpack::read_results(path, options); });
   py::dict out = results_head(results);
   py::list storms;
@@ -265,8 +260,7 @@ py::dict read_series(const std::string& path, const std::string& kind, double ro
       if (!one.local_values.empty()) {
         local = owning_array(std::move(one.local_values));
       }
-      series.append(
-          py::make_tuple(location_name(one.location), owning_array(std::move(one.values)), local));
+      series.append(py::make_tuple(one.location, owning_array(std::move(one.values)), local));
     }
     storms.append(py::make_tuple(storm.name, owning_array(decimal_times(storm.times)), series,
                                  peak_pairs(storm.peaks)));
@@ -279,10 +273,10 @@ py::dict read_series(const std::string& path, const std::string& kind, double ro
 // (the storms of a multi-storm file grouped within the file), for a study of
 // many files: nothing of the series is kept.
 py::dict read_peaks(const std::string& path, const std::string& kind, double rorb_step_minutes,
-                    bool urbs_dates, const std::string& objects, bool all_storms,
-                    const std::string& event_names_file) {
-  const flowpack::ReadOptions options =
-      read_options(kind, rorb_step_minutes, urbs_dates, objects, all_storms, event_names_file);
+                    bool urbs_dates, const std::string& objects, const std::string& variable,
+                    bool all_storms, const std::string& event_names_file) {
+  const flowpack::ReadOptions options = read_options(kind, rorb_step_minutes, urbs_dates, objects,
+                                                     variable, all_storms, event_names_file);
   std::vector<flowpack::StormPeaks> storms;
   flowpack::Results results = without_lock([&] {
     flowpack::Results read = flowpack::read_results(path, options);
@@ -414,17 +408,17 @@ PYBIND11_MODULE(_flowpack, m) {
   py::register_exception_translator(translate);
   m.def("_set_error_classes", &set_error_classes);
   const char* read_doc =
-      "read_*(path, kind, rorb_step_minutes, urbs_dates, objects, all_storms, "
+      "read_*(path, kind, rorb_step_minutes, urbs_dates, objects, variable, all_storms, "
       "event_names_file): see flowpack.read";
   m.def("read_frame", &read_frame, read_doc, py::arg("path"), py::arg("kind"),
         py::arg("rorb_step_minutes"), py::arg("urbs_dates"), py::arg("objects"),
-        py::arg("all_storms"), py::arg("event_names_file"), py::arg("local"));
+        py::arg("variable"), py::arg("all_storms"), py::arg("event_names_file"), py::arg("local"));
   m.def("read_series", &read_series, read_doc, py::arg("path"), py::arg("kind"),
         py::arg("rorb_step_minutes"), py::arg("urbs_dates"), py::arg("objects"),
-        py::arg("all_storms"), py::arg("event_names_file"));
+        py::arg("variable"), py::arg("all_storms"), py::arg("event_names_file"));
   m.def("read_peaks", &read_peaks, read_doc, py::arg("path"), py::arg("kind"),
         py::arg("rorb_step_minutes"), py::arg("urbs_dates"), py::arg("objects"),
-        py::arg("all_storms"), py::arg("event_names_file"));
+        py::arg("variable"), py::arg("all_storms"), py::arg("event_names_file"));
   m.def("critical_durations", &critical,
         "critical_durations(storms, minutes_by_default): storms are (name, file, "
         "[(location, peak)], origin) tuples; see flowpack.critical",

@@ -43,6 +43,11 @@ KINDS = [
     ("swmm_nodes_csv", "model.out", {}, ["-swmm"]),
     ("swmm_links_lps_ts1", "model.out", {"objects": "links"}, ["-links"]),
     ("swmm_runoff_ts2", "model.out", {"objects": "subcatchments"}, ["-runoff"]),
+    ("swmm_node_depth_csv", "model.out", {"variable": "depth"}, ["-vardepth"]),
+    ("swmm_link_velocity_cfs_ts1", "model.out", {"objects": "links", "variable": "Velocity"},
+     ["-links", "-varVelocity"]),
+    ("swmm_pollutant_lead_csv", "model.out", {"variable": "Lead"}, ["-varLead"]),
+    ("swmm_system_csv", "model.out", {"objects": "system"}, ["-system"]),
 ]
 KINDS = [(GOLDEN / case / "input", *rest) for case, *rest in KINDS]
 
@@ -64,7 +69,10 @@ def total_outputs(folder, input_name, kind, storms):
     storm named after the file is the file's one output, an event gets its own."""
     stem, extension = Path(input_name).stem, Path(input_name).suffix
     if storms == [stem]:
-        return [folder / (f"{stem}_tot.ts1" if kind == "wbnm" else f"{input_name}.ts1")]
+        if kind == "wbnm":
+            return [folder / f"{stem}_tot.ts1"]
+        # One output, named after the file (and the variable, for SWMM 5).
+        return list(folder.glob("*.ts1"))
     if kind == "wbnm":
         return [folder / f"{stem}_{s}{'min' if s.isdigit() else ''}_tot.ts1" for s in storms]
     return [folder / f"{stem}_{s}{extension}.ts1" for s in storms]
