@@ -38,7 +38,7 @@ cpu_seconds() {
     [[ -f $data/$arg ]] && ln -s "$data/$arg" "$out/$arg"
   done
   (cd "$out" && /usr/bin/time -f "%U %S" -o ../cpu.txt "$bin" -b -j1 "$@" >console.txt </dev/null) || true
-  awk '{printf "%.3f\n", $1 + $2}' "$out/../cpu.txt"
+  tail -1 "$out/../cpu.txt" | awk '{printf "%.3f\n", $1 + $2}'
 }
 
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }

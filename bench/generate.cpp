@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     std::fprintf(out, "S%04d_%05d 0 %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n", b / 10, b, 0.0,
                  peak * 0.9, peak * 0.5, peak * 0.3, 0.0, peak, peak);
   }
-  std::fprintf(out, "#####END_PEAK_SUMMARY#####\n#####END_RESULTS_STORM_1\n");
+  std::fprintf(out,
+               "#####END_PEAK_SUMMARY#####\n#####END_RESULTS_STORM_1\n"
+               "#####END_META_FILE######################################################\n");
   return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -62,17 +62,20 @@ TEST_P(Golden, OutputsMatch) {
   }
   args.push_back("-b");
 
-  flowpack_test::TempFolder work;
+  // The run works in a folder named after the case, so that a page naming
+  // its folder reads the same on every run.
+  flowpack_test::TempFolder temp;
+  const fs::path folder = temp.path() / GetParam();
+  fs::create_directories(folder);
   auto inputs = files_below(dir / "input");
   for (const auto& [name, text] : inputs) {
-    write_file(work.path() / name, text);
+    write_file(folder / name, text);
   }
   // Standard input stays open and silent: a batch run that waits for Enter
   // anywhere hangs here until the timeout fails it.
-  auto result =
-      flowpack_test::run_flowpack(work.path(), args, 60, flowpack_test::Input::never_closes);
+  auto result = flowpack_test::run_flowpack(folder, args, 60, flowpack_test::Input::never_closes);
   ASSERT_FALSE(result.timed_out);
-  auto produced = files_below(work.path());
+  auto produced = files_below(folder);
   // An input stays as it was unless the case expects it replaced (an output
   // of an earlier run, say).
   for (const auto& [name, text] : inputs) {

@@ -133,13 +133,18 @@ struct PeakRow {
   std::string file;
 };
 
+// The figure of each duration's ensemble the critical duration is chosen
+// by: the median (of an even count, the mean of the two middle peaks), the
+// upper median (of an even count, the upper of the two), or the mean.
+enum class Statistic { median, upper_median, mean };
+
 // One row of a group's critical table.
 struct CriticalRow {
   std::string group;
   double aep_percent = 0.0;  // NaN when the group's names give none
   std::string location;
   double critical_minutes = 0.0;
-  double median = 0.0;
+  double figure = 0.0;  // the critical duration's figure by the statistic chosen
   std::string representative_storm;
   double representative_peak = 0.0;
   std::int32_t storms = 0;  // storms of the group with a peak there
@@ -157,6 +162,7 @@ struct CriticalResults {
 // the program's -crit rule. `minutes_by_default`: a bare number in a name is
 // minutes (WBNM storm names), not hours.
 CriticalResults critical_durations(const std::vector<StormPeaks>& storms,
-                                   bool minutes_by_default = false);
+                                   bool minutes_by_default = false,
+                                   Statistic statistic = Statistic::median);
 
 }  // namespace flowpack

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "analysis/critical_page.h"
 #include "analysis/storm_duration.h"
 #include "support/console.h"
 #include "support/output_file.h"
@@ -62,7 +61,65 @@ double quantile(std::span<const double> ascending, double p) {
   return ascending[below] + fraction * (ascending[below + 1] - ascending[below]);
 }
 
-LocationCritical critical_at(std::vector<Member> members) {
+double ensemble_figure(std::span<const double> ascending, EnsembleStatistic statistic) {
+  if (ascending.empty()) {
+    return 0.0;
+  }
+  switch (statistic) {
+    case EnsembleStatistic::median:
+      break;
+    case EnsembleStatistic::upper_median:
+      return ascending[ascending.size() / 2];
+    case EnsembleStatistic::mean: {
+      double sum = 0.0;
+      for (double peak : ascending) {
+        sum += peak;
+      }
+      // The rounding of the sum must not put the mean of equal peaks above
+      // them all, where no member could represent it.
+      return std::clamp(sum / static_cast<double>(ascending.size()), ascending.front(),
+                        ascending.back());
+    }
+  }
+  return quantile(ascending, 0.5);
+}
+
+std::string_view statistic_name(EnsembleStatistic statistic) {
+  switch (statistic) {
+    case EnsembleStatistic::median:
+      break;
+    case EnsembleStatistic::upper_median:
+      return "Upper median";
+    case EnsembleStatistic::mean:
+      return "Mean";
+  }
+  return "Median";
+}
+
+std::string_view statistic_words(EnsembleStatistic statistic) {
+  switch (statistic) {
+    case EnsembleStatistic::median:
+      break;
+    case EnsembleStatistic::upper_median:
+      return "upper median peak (of an even count the upper of the two middle peaks, a storm "
+             "that ran)";
+    case EnsembleStatistic::mean:
+      return "mean peak";
+  }
+  return "median peak (of an even count the mean of the two middle peaks)";
+}
+
+double as_printed(double value) {
+  if (!std::isfinite(value)) {
+    return value;
+  }
+  const std::string text = peak_text(value);
+  double back = value;
+  std::from_chars(text.data(), text.data() + text.size(), back);
+  return back;
+}
+
+LocationCritical critical_at(std::vector<Member> members, EnsembleStatistic statistic) {
   LocationCritical result;
   result.members = std::move(members);
   for (const Member& member : result.members) {
@@ -75,12 +132,13 @@ LocationCritical critical_at(std::vector<Member> members) {
   }
   for (DurationStats& d : result.durations) {
     std::sort(d.peaks.begin(), d.peaks.end());
-    d.median = quantile(d.peaks, 0.5);
-    // Durations ascend, so a tie keeps the shorter one.
-    if (!result.found || d.median > result.median) {
+    d.figure = ensemble_figure(d.peaks, statistic);
+    // Figures are compared as the tables print them, so that two the user
+    // sees alike are a tie; durations ascend, so a tie keeps the shorter.
+    if (!result.found || as_printed(d.figure) > as_printed(result.figure)) {
       result.found = true;
       result.critical_minutes = d.minutes;
-      result.median = d.median;
+      result.figure = d.figure;
     }
   }
   if (!result.found) {
@@ -89,7 +147,7 @@ LocationCritical critical_at(std::vector<Member> members) {
   bool chosen = false;
   for (std::size_t i = 0; i < result.members.size(); ++i) {
     const Member& member = result.members[i];
-    if (member.minutes != result.critical_minutes || member.peak < result.median) {
+    if (member.minutes != result.critical_minutes || member.peak < result.figure) {
       continue;
     }
     if (!chosen || member.peak < result.members[result.representative].peak) {
@@ -101,7 +159,8 @@ LocationCritical critical_at(std::vector<Member> members) {
 }
 
 std::vector<LocationCritical> critical_of_group(const std::vector<Storm>& storms,
-                                                std::int32_t location_count) {
+                                                std::int32_t location_count,
+                                                EnsembleStatistic statistic) {
   std::vector<LocationCritical> results;
   results.reserve(static_cast<std::size_t>(location_count));
   std::vector<Member> members;
@@ -115,7 +174,7 @@ std::vector<LocationCritical> critical_of_group(const std::vector<Storm>& storms
         members.push_back(Member{storms[s].minutes, static_cast<double>(peaks[k].q), s});
       }
     }
-    results.push_back(critical_at(members));
+    results.push_back(critical_at(members, statistic));
   }
   return results;
 }
@@ -130,49 +189,134 @@ std::vector<double> group_durations(const std::vector<Storm>& storms) {
   return durations;
 }
 
-std::string critical_table(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
-                           const std::vector<LocationCritical>& results) {
-  const std::vector<double> durations = group_durations(storms);
-  std::string out;
-  for (std::string_view title : {"ID", "Critical duration (min)", "Median peak",
-                                 "Representative storm", "Representative peak", "Storms"}) {
-    if (title != "ID") {
-      out.push_back(',');
-    }
-    append_quoted(out, title);
+DurationEdge edge_of(const LocationCritical& result, const std::vector<double>& durations) {
+  if (!result.found || durations.empty()) {
+    return DurationEdge::inside;
   }
-  for (double minutes : durations) {
+  if (durations.size() == 1) {
+    return DurationEdge::only;
+  }
+  if (result.critical_minutes == durations.front()) {
+    return DurationEdge::shortest;
+  }
+  return result.critical_minutes == durations.back() ? DurationEdge::longest : DurationEdge::inside;
+}
+
+std::string_view edge_text(DurationEdge edge) {
+  switch (edge) {
+    case DurationEdge::inside:
+      break;
+    case DurationEdge::shortest:
+      return "shortest";
+    case DurationEdge::longest:
+      return "longest";
+    case DurationEdge::only:
+      return "only";
+  }
+  return "";
+}
+
+CriticalTable critical_rows(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
+                            const std::vector<LocationCritical>& results,
+                            EnsembleStatistic statistic) {
+  CriticalTable table;
+  table.statistic = statistic;
+  table.durations = group_durations(storms);
+  for (std::size_t k = 0; k < results.size() && k < ids.size(); ++k) {
+    const LocationCritical& result = results[k];
+    CriticalTableRow row;
+    row.id = std::string(rtrim(ids[k]));
+    row.found = result.found;
+    row.storms = result.members.size();
+    if (result.found) {
+      const Member& representative = result.members[result.representative];
+      row.critical_minutes = result.critical_minutes;
+      row.figure = result.figure;
+      row.representative_storm = storms[representative.storm].name;
+      row.representative_peak = representative.peak;
+      row.edge = edge_of(result, table.durations);
+    }
+    row.durations.resize(table.durations.size());
+    for (const DurationStats& d : result.durations) {
+      auto at = std::lower_bound(table.durations.begin(), table.durations.end(), d.minutes);
+      if (at != table.durations.end() && *at == d.minutes) {
+        row.durations[static_cast<std::size_t>(at - table.durations.begin())] =
+            DurationCells{true, d.figure, d.peaks.front(), d.peaks.back(), d.peaks.size()};
+      }
+    }
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+namespace {
+
+void header_cell(std::string& out, const std::string& title) {
+  out.push_back(',');
+  append_quoted(out, title);
+}
+
+void number_cells(std::string& out, const CriticalTableRow& row, double DurationCells::*value) {
+  for (const DurationCells& d : row.durations) {
     out.push_back(',');
-    append_quoted(out, "Median " + minutes_text(minutes) + " min");
+    if (d.present) {
+      right_aligned(out, peak_text(d.*value));
+    }
+  }
+}
+
+}  // namespace
+
+std::string critical_table(const CriticalTable& table) {
+  const std::string name(statistic_name(table.statistic));
+  std::string out;
+  append_quoted(out, "ID");
+  for (const std::string& title :
+       {std::string("Critical duration (min)"), name + " peak", std::string("Representative storm"),
+        std::string("Representative peak"), std::string("Storms")}) {
+    header_cell(out, title);
+  }
+  for (double minutes : table.durations) {
+    header_cell(out, name + " " + minutes_text(minutes) + " min");
+  }
+  header_cell(out, "Critical at edge");
+  for (double minutes : table.durations) {
+    const std::string d = minutes_text(minutes) + " min";
+    header_cell(out, "Min " + d);
+    header_cell(out, "Max " + d);
+    header_cell(out, "Storms " + d);
   }
   out.append("\r\n");
-  for (std::size_t k = 0; k < results.size() && k < ids.size(); ++k) {
-    const LocationCritical& row = results[k];
-    append_quoted(out, rtrim(ids[k]));
+  for (const CriticalTableRow& row : table.rows) {
+    append_quoted(out, row.id);
     out.push_back(',');
     if (row.found) {
-      const Member& representative = row.members[row.representative];
       right_aligned(out, minutes_text(row.critical_minutes));
       out.push_back(',');
-      right_aligned(out, peak_text(row.median));
+      right_aligned(out, peak_text(row.figure));
       out.push_back(',');
-      append_quoted(out, storms[representative.storm].name);
+      append_quoted(out, row.representative_storm);
       out.push_back(',');
-      right_aligned(out, peak_text(representative.peak));
+      right_aligned(out, peak_text(row.representative_peak));
     } else {
       // Nothing to name: empty cells, the text cell quoted as ever.
       out.append(",,\"\",");
     }
     out.push_back(',');
-    right_aligned(out, std::to_string(row.members.size()));
-    std::size_t d = 0;
-    for (double minutes : durations) {
-      out.push_back(',');
-      while (d < row.durations.size() && row.durations[d].minutes < minutes) {
-        ++d;
-      }
-      if (d < row.durations.size() && row.durations[d].minutes == minutes) {
-        right_aligned(out, peak_text(row.durations[d].median));
+    right_aligned(out, std::to_string(row.storms));
+    number_cells(out, row, &DurationCells::figure);
+    out.push_back(',');
+    append_quoted(out, edge_text(row.edge));
+    for (const DurationCells& d : row.durations) {
+      if (d.present) {
+        out.push_back(',');
+        right_aligned(out, peak_text(d.least));
+        out.push_back(',');
+        right_aligned(out, peak_text(d.most));
+        out.push_back(',');
+        right_aligned(out, std::to_string(d.storms));
+      } else {
+        out.append(",,,");
       }
     }
     out.append("\r\n");
@@ -193,16 +337,6 @@ void write_text_output(const std::string& name, std::string_view text,
   }
   close_unit(unit);
   console_write(std::string(console_line) + name + "\n");
-}
-
-void write_critical_outputs(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
-                            const std::vector<LocationCritical>& results,
-                            const std::string& table_name, std::string_view title) {
-  const std::string page = critical_page_name(table_name);
-  write_text_output(table_name, critical_table(ids, storms, results),
-                    "\nCritical duration table written: ");
-  write_text_output(page, critical_page(title, ids, storms, results),
-                    "\nCritical duration page written: ");
 }
 
 }  // namespace flowpack

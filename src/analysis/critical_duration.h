@@ -4,10 +4,11 @@
 // an argument).
 //
 // Storms of the same duration form that duration's ensemble. Per location and
-// duration the median of the members' peaks is taken (members without a peak
-// there are left out); the critical duration has the largest median (ties:
-// the shorter), and its representative storm is the member whose peak is the
-// smallest at or above that median (ties: the first in run order).
+// duration the ensemble gives one figure, its median, upper median or mean
+// (members without a peak there are left out); the critical duration has the
+// largest figure as the tables print it (ties: the shorter), and its
+// representative storm is the member whose peak is the smallest at or above
+// that figure (ties: the first in run order).
 
 #include <cstdint>
 #include <span>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "store/hydrograph_store.h"
+#include "store/run_options.h"
 
 namespace flowpack {
 
@@ -37,7 +39,7 @@ struct Member {
 struct DurationStats {
   double minutes = 0.0;
   std::vector<double> peaks;  // the members' peaks, ascending
-  double median = 0.0;
+  double figure = 0.0;        // the ensemble statistic of the peaks
 };
 
 struct LocationCritical {
@@ -45,28 +47,94 @@ struct LocationCritical {
   std::vector<DurationStats> durations;  // ascending; only durations with members
   bool found = false;                    // false when no storm has a peak here
   double critical_minutes = 0.0;
-  double median = 0.0;
+  double figure = 0.0;
   std::size_t representative = 0;  // index in members
 };
 
-// Median of ascending values (odd count: the middle one; even: the mean of
-// the two middle ones). Quartiles of the box plots come from the same
-// interpolation: the value at fraction p of the way through them.
+// The value at fraction p of the way through ascending values, between two
+// of them by linear interpolation: the median at 0.5 (an even count: the
+// mean of the two middle ones), the quartiles of the box plots at 0.25 and
+// 0.75.
 double quantile(std::span<const double> ascending, double p);
 
+// The figure `statistic` gives for an ensemble's ascending peaks.
+double ensemble_figure(std::span<const double> ascending, EnsembleStatistic statistic);
+
+// How a column heading names the statistic: "Median", "Upper median",
+// "Mean".
+std::string_view statistic_name(EnsembleStatistic statistic);
+
+// The statistic in a sentence of a page, lower case: "median peak (the
+// mean of the two middle peaks of an even count)".
+std::string_view statistic_words(EnsembleStatistic statistic);
+
+// A peak or figure as the tables show it, three decimals, read back: two
+// figures the user sees alike compare alike.
+double as_printed(double value);
+
 // The rule for one location, over its members in run order.
-LocationCritical critical_at(std::vector<Member> members);
+LocationCritical critical_at(std::vector<Member> members,
+                             EnsembleStatistic statistic = EnsembleStatistic::median);
 
 // Every location's result (location_count of them, in the store's order).
-std::vector<LocationCritical> critical_of_group(const std::vector<Storm>& storms,
-                                                std::int32_t location_count);
+std::vector<LocationCritical> critical_of_group(
+    const std::vector<Storm>& storms, std::int32_t location_count,
+    EnsembleStatistic statistic = EnsembleStatistic::median);
+
+// Where a location's critical duration lies among the durations its group
+// ran: inside, at the shortest or the longest, or the only one. At an edge
+// the true critical duration may lie beyond what was run.
+enum class DurationEdge { inside, shortest, longest, only };
+
+DurationEdge edge_of(const LocationCritical& result, const std::vector<double>& durations);
+
+// The edge as the tables mark it: "", "shortest", "longest", "only".
+std::string_view edge_text(DurationEdge edge);
+
+// One duration's ensemble at a location, as a table row shows it.
+struct DurationCells {
+  bool present = false;  // false: no storm of the duration has a peak here
+  double figure = 0.0;
+  double least = 0.0;
+  double most = 0.0;
+  std::size_t storms = 0;
+};
+
+// A location's row of a group's critical table, as the .csv table, the page
+// and any other writer of the table show it.
+struct CriticalTableRow {
+  std::string id;  // without trailing blanks
+  bool found = false;
+  double critical_minutes = 0.0;
+  double figure = 0.0;
+  std::string representative_storm;
+  double representative_peak = 0.0;
+  std::size_t storms = 0;  // storms with a peak here
+  DurationEdge edge = DurationEdge::inside;
+  std::vector<DurationCells> durations;  // one per duration of the group, ascending
+};
+
+// A group's critical table: the rule, the group's durations and a row per
+// location.
+struct CriticalTable {
+  EnsembleStatistic statistic = EnsembleStatistic::median;
+  std::vector<double> durations;
+  std::vector<CriticalTableRow> rows;
+};
+
+CriticalTable critical_rows(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
+                            const std::vector<LocationCritical>& results,
+                            EnsembleStatistic statistic);
 
 // The durations of the group, ascending, each once.
 std::vector<double> group_durations(const std::vector<Storm>& storms);
 
-// The table as .csv text: a header and one row per location.
-std::string critical_table(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
-                           const std::vector<LocationCritical>& results);
+// The table as .csv text: a header and one row per location. The columns
+// "ID", "Critical duration (min)", "<statistic> peak", "Representative
+// storm", "Representative peak", "Storms", "<statistic> <d> min" per
+// duration; then "Critical at edge" and per duration "Min <d> min", "Max
+// <d> min", "Storms <d> min".
+std::string critical_table(const CriticalTable& table);
 
 // Three decimals, as the peak summaries write peaks (without their padding).
 std::string peak_text(double peak);
@@ -78,14 +146,6 @@ void right_aligned(std::string& out, std::string_view number);
 // Writes `text` to the output `name`, then `console_line` and the name.
 void write_text_output(const std::string& name, std::string_view text,
                        std::string_view console_line);
-
-// Writes the table `table_name` (a .csv name) over the locations `ids` and
-// their results, and the page of the same name ending in .html instead,
-// each followed by a console line naming it; `title` names the storms' file,
-// argument or group in the page's title.
-void write_critical_outputs(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
-                            const std::vector<LocationCritical>& results,
-                            const std::string& table_name, std::string_view title);
 
 // The page beside the table `table_name` (a .csv name): the same name ending
 // in .html.

@@ -75,19 +75,12 @@ std::string px(double value) {
   return std::string(buffer.data(), end);
 }
 
-// 1, 2 or 5 times a power of ten, at least `rough`.
-double nice_step(double rough) {
-  double power = std::pow(10.0, std::floor(std::log10(rough)));
-  double f = rough / power;
-  return (f <= 1.0 ? 1.0 : f <= 2.0 ? 2.0 : f <= 5.0 ? 5.0 : 10.0) * power;
-}
-
 // The drawing of one location.
 constexpr double k_width = 340.0;
 constexpr double k_plot = 166.0;  // height of the plotting area
 constexpr double k_left = 58.0;
 constexpr double k_right = 10.0;
-constexpr double k_top = 24.0;  // room for the "critical" note over a top whisker
+constexpr double k_top = 24.0;             // room for the "critical" note over a top whisker
 constexpr double k_axis = k_top + k_plot;  // y of the duration axis
 // Below the axis: room for the duration labels, more when they are slanted.
 constexpr double k_below = 38.0;
@@ -97,7 +90,6 @@ struct Scale {
   double lo = 0.0;
   double hi = 1.0;
   double step = 0.25;
-  int decimals = 2;
   double y(double value) const {
     double at = k_axis - (value - lo) / (hi - lo) * k_plot;
     return std::clamp(at, k_top, k_axis);
@@ -121,19 +113,7 @@ Scale scale_of(const LocationCritical& row) {
   scale.step = nice_step((hi - lo) / 4.0);
   scale.lo = std::floor(lo / scale.step) * scale.step;
   scale.hi = std::ceil(hi / scale.step) * scale.step;
-  scale.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(scale.step))));
   return scale;
-}
-
-std::string tick_text(double value, int decimals) {
-  std::array<char, 400> buffer{};
-  if (value == 0.0) {
-    value = 0.0;  // no "-0"
-  }
-  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, decimals);
-  (void)error;
-  return std::string(buffer.data(), end);
 }
 
 void line(std::string& out, double x1, double y1, double x2, double y2, std::string_view cls) {
@@ -161,7 +141,7 @@ void draw_axes(std::string& out, const Scale& scale, const std::vector<double>& 
     double value = scale.lo + i * scale.step;
     double y = scale.y(value);
     line(out, k_left, y, right, y, "rule");
-    text(out, k_left - 4, y + 3.5, "tick end", tick_text(value, scale.decimals));
+    text(out, k_left - 4, y + 3.5, "tick end", tick_text(value, scale.step));
   }
   line(out, k_left, k_top, k_left, bottom, "axis");
   line(out, k_left, bottom, right, bottom, "axis");
@@ -184,6 +164,27 @@ void draw_axes(std::string& out, const Scale& scale, const std::vector<double>& 
 }
 
 }  // namespace
+
+double nice_step(double rough) {
+  if (!(rough > 0.0) || !std::isfinite(rough)) {
+    return 1.0;
+  }
+  double power = std::pow(10.0, std::floor(std::log10(rough)));
+  double f = rough / power;
+  return (f <= 1.0 ? 1.0 : f <= 2.0 ? 2.0 : f <= 5.0 ? 5.0 : 10.0) * power;
+}
+
+std::string tick_text(double value, double step) {
+  const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step))));
+  std::array<char, 400> buffer{};
+  if (value == 0.0) {
+    value = 0.0;  // no "-0"
+  }
+  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, decimals);
+  (void)error;
+  return std::string(buffer.data(), end);
+}
 
 void draw_box_plot(std::string& out, const LocationCritical& row,
                    const std::vector<double>& durations, std::string_view units) {
@@ -208,7 +209,7 @@ void draw_box_plot(std::string& out, const LocationCritical& row,
     out += "<rect class=\"" + std::string(critical ? "box critical" : "box") + "\" x=\"" +
            px(x - half) + "\" y=\"" + px(q3) + "\" width=\"" + px(2 * half) + "\" height=\"" +
            px(std::max(q1 - q3, 0.5)) + "\"/>";
-    line(out, x - half, scale.y(stats.median), x + half, scale.y(stats.median), "median");
+    line(out, x - half, scale.y(stats.figure), x + half, scale.y(stats.figure), "median");
     if (critical) {
       text(out, x, scale.y(peaks.back()) - 5, "note mid", "critical");
     }
@@ -234,69 +235,36 @@ void draw_box_plot(std::string& out, const LocationCritical& row,
 
 namespace {
 
-void cell(std::string& out, std::string_view tag, std::string_view body) {
-  out += "<" + std::string(tag) + ">" + html_text(body) + "</" + std::string(tag) + ">";
-}
-
-// The location's row of the table, laid out to fit under its plot: the
-// result as name and value, then the median of every duration.
-void table_row(std::string& out, const LocationCritical& row, const std::vector<Storm>& storms,
-               const std::vector<double>& durations) {
-  std::string values[4];
-  if (row.found) {
-    const Member& representative = row.members[row.representative];
-    values[0] = minutes_text(row.critical_minutes);
-    values[1] = peak_text(row.median);
-    values[2] = storms[representative.storm].name;
-    values[3] = peak_text(representative.peak);
-  }
-  const std::string_view titles[4] = {"Critical duration (min)", "Median peak",
-                                      "Representative storm", "Representative peak"};
-  out += "<div class=\"row\"><table class=\"result\">";
-  for (int i = 0; i < 4; ++i) {
-    out += "<tr>";
-    cell(out, "th", titles[i]);
-    cell(out, "td", values[i]);
-    out += "</tr>";
-  }
-  out += "<tr>";
-  cell(out, "th", "Storms");
-  cell(out, "td", std::to_string(row.members.size()));
-  out += "</tr></table><table class=\"medians\"><tr>";
-  cell(out, "th", "Duration (min)");
-  for (double minutes : durations) {
-    cell(out, "th", minutes_text(minutes));
-  }
-  out += "</tr><tr>";
-  cell(out, "th", "Median peak");
-  for (double minutes : durations) {
-    auto at = std::find_if(row.durations.begin(), row.durations.end(),
-                           [&](const DurationStats& d) { return d.minutes == minutes; });
-    const bool critical = row.found && minutes == row.critical_minutes;
-    out += critical ? "<td class=\"critical\">" : "<td>";
-    out += at == row.durations.end() ? std::string() : html_text(peak_text(at->median));
-    out += "</td>";
-  }
-  out += "</tr></table></div>";
-}
-
+// Printed, a card or a chart moves to the next page whole rather than
+// losing table rows at the page's foot.
 constexpr std::string_view k_style =
     "body{font-family:sans-serif;margin:16px;color:#222;background:#fff}"
     "h1{font-size:20px;margin:0 0 6px}"
+    "h2{font-size:17px;margin:22px 0 6px}"
+    "h3{font-size:14px;margin:14px 0 4px}"
     "p{margin:4px 0;font-size:13px;max-width:980px}"
-    ".grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(350px,1fr));gap:14px;"
+    "section{border-top:2px solid #4a6f95;margin-top:20px}"
+    ".cards{display:grid;grid-template-columns:repeat(auto-fill,minmax(540px,1fr));gap:14px;"
     "margin-top:12px}"
-    ".loc{border:1px solid #ccc;border-radius:4px;padding:6px;overflow:hidden}"
-    ".loc h2{font-size:14px;margin:0 0 2px;overflow-wrap:anywhere}"
-    ".empty{font-size:12px;color:#666}"
-    ".row{overflow-x:auto;margin-top:4px}"
-    ".result{margin-bottom:4px}"
+    ".card{border:1px solid #ccc;border-radius:4px;padding:6px;display:flex;flex-wrap:wrap;"
+    "gap:8px;align-items:flex-start;break-inside:avoid;page-break-inside:avoid}"
+    ".card h4{flex-basis:100%;font-size:14px;margin:0;overflow-wrap:anywhere}"
+    ".card table td:first-child,.card table th:first-child{text-align:left}"
     ".result th{text-align:left}"
     "td.critical{font-weight:bold;background:#fde3c8}"
+    "td.edge{color:#a0450c}"
     "table{border-collapse:collapse;font-size:11px}"
+    "tr{break-inside:avoid;page-break-inside:avoid}"
     "th,td{border:1px solid #ddd;padding:1px 4px;text-align:right;white-space:nowrap}"
     "th{background:#f3f3f3;font-weight:normal}"
-    ".storms td,.storms th{text-align:left}"
+    ".list td,.list th{text-align:left}"
+    ".list td.n,.list th.n{text-align:right}"
+    "td.wrap{white-space:normal;max-width:620px}"
+    ".charts{display:grid;grid-template-columns:repeat(auto-fill,minmax(290px,1fr));gap:10px}"
+    ".chart{border:1px solid #ddd;border-radius:4px;padding:4px;break-inside:avoid;"
+    "page-break-inside:avoid}"
+    ".chart h4{font-size:12px;margin:0}"
+    ".warn{color:#a0450c}"
     "svg{display:block}"
     "svg text{font-family:sans-serif}"
     ".tick{font-size:10px;fill:#333}"
@@ -311,7 +279,13 @@ constexpr std::string_view k_style =
     ".box.critical{fill:#f6b26b;stroke:#a0450c;stroke-width:1.5}"
     ".median{stroke:#1d3557;stroke-width:2}"
     ".dot{fill:#222;fill-opacity:0.6}"
-    ".dot.representative{fill:#d62828;fill-opacity:1;stroke:#000;stroke-width:1}";
+    ".trend{fill:none;stroke:#4a6f95;stroke-width:1.5}"
+    ".point{fill:#f6b26b;stroke:#a0450c;stroke-width:1}"
+    ".point.other{fill:#fff}"
+    // The representative storm as a ring, through which a narrow box's
+    // line stays visible.
+    ".dot.representative{fill:none;fill-opacity:1;stroke:#d62828;stroke-width:2}"
+    "@media print{body{margin:0}.cards{display:block}.card{margin-bottom:10px}}";
 
 }  // namespace
 
@@ -362,51 +336,6 @@ std::string duration_label(double minutes) {
     return minutes_text(minutes / 60.0) + " h";
   }
   return minutes_text(minutes) + " min";
-}
-
-std::string critical_page(std::string_view group, const std::vector<std::string>& ids,
-                          const std::vector<Storm>& storms,
-                          const std::vector<LocationCritical>& results) {
-  const std::vector<double> durations = group_durations(storms);
-  std::string out;
-  out +=
-      "<!DOCTYPE html>\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\r\n<head>"
-      "<meta charset=\"utf-8\"/><title>Critical storm duration: " +
-      html_text(group) + "</title><style>" + std::string(k_style) + "</style></head>\r\n";
-  out += "<body>\r\n<h1>Critical storm duration: " + html_text(group) + "</h1>\r\n";
-  out +=
-      "<p>Per location, the storms of each duration form an ensemble. The critical duration "
-      "is the one whose ensemble has the largest median peak (on a tie the shorter); the "
-      "representative storm is the member of that ensemble whose peak is the smallest at or "
-      "above the median.</p>\r\n";
-  out +=
-      "<p>Each box spans the quartiles of a duration's peaks, with the median as a line, the "
-      "whiskers reaching the smallest and largest peak, and every storm as a dot. The "
-      "critical duration's box is orange and the representative storm's dot red. Peaks are "
-      "in the flow units of the input.</p>\r\n";
-  out += "<div class=\"grid\">\r\n";
-  for (std::size_t k = 0; k < results.size() && k < ids.size(); ++k) {
-    const LocationCritical& row = results[k];
-    out += "<div class=\"loc\"><h2>" + html_text(rtrim(ids[k])) + "</h2>";
-    if (row.members.empty() || durations.empty()) {
-      out += "<div class=\"empty\">No storm has a peak at this location.</div>";
-    } else {
-      draw_box_plot(out, row, durations, "input units");
-    }
-    table_row(out, row, storms, durations);
-    out += "</div>\r\n";
-  }
-  out +=
-      "</div>\r\n<h2>Storms</h2>\r\n<table class=\"storms\"><tr><th>Storm</th><th>Duration "
-      "(min)</th></tr>";
-  for (const Storm& storm : storms) {
-    out += "<tr>";
-    cell(out, "td", storm.name);
-    cell(out, "td", minutes_text(storm.minutes));
-    out += "</tr>";
-  }
-  out += "</table>\r\n</body>\r\n</html>\r\n";
-  return out;
 }
 
 }  // namespace flowpack

@@ -1,8 +1,8 @@
 #pragma once
-// The page that shows the critical duration analysis: one self-contained
-// HTML file (inline SVG, no script, no outside file or font) with a small box
-// plot per location in a grid, each with its row of the table under it.
-// Written as well-formed XML, so that any XML tool can read it too.
+// The drawing and the text of the critical duration pages (study_page.h
+// lays them out): one self-contained HTML file (inline SVG, no script, no
+// outside file or font), written as well-formed XML, so that any XML tool
+// can read it too.
 
 #include <string>
 #include <string_view>
@@ -12,17 +12,18 @@
 
 namespace flowpack {
 
-// The page of a group of storms; `group` names it in the title (the input
-// file or the argument the storms come from).
-std::string critical_page(std::string_view group, const std::vector<std::string>& ids,
-                          const std::vector<Storm>& storms,
-                          const std::vector<LocationCritical>& results);
-
 // The box plots of one location as an inline SVG drawing, one box per
 // duration of `durations` (the group's, ascending); `units` labels the
 // peak axis.
 void draw_box_plot(std::string& out, const LocationCritical& row,
                    const std::vector<double>& durations, std::string_view units);
+
+// 1, 2 or 5 times a power of ten, at least `rough`: the step between the
+// ticks of an axis.
+double nice_step(double rough);
+
+// A tick's value with as many decimals as its step needs.
+std::string tick_text(double value, double step);
 
 // The page's style sheet, which the study page builds on.
 std::string_view page_style();

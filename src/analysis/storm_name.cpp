@@ -103,19 +103,36 @@ bool word_before(std::string_view text, std::size_t at, std::string_view word) {
          (end == word.size() || !is_letter(text[end - word.size() - 1]));
 }
 
+// A probability a key states, and where its text lies: [begin, end).
+struct AepFound {
+  double percent = 0.0;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// Where `word` ends just before `at`, perhaps with one separator between:
+// the position it starts at.
+std::size_t word_start_before(std::string_view text, std::size_t at, std::string_view word) {
+  std::size_t end = at;
+  if (end > 0 && is_separator(text[end - 1])) {
+    --end;
+  }
+  return end - word.size();
+}
+
 // The probability in percent the number at `from` states, or none.
-std::optional<double> aep_of_number(std::string_view key, std::size_t from, const Decimal& n) {
+std::optional<AepFound> aep_of_number(std::string_view key, std::size_t from, const Decimal& n) {
   const std::size_t at = n.end;
   if (at < key.size() && key[at] == '%') {
-    return n.value;
+    return AepFound{n.value, from, at + 1};
   }
   for (std::string_view unit : {"pct", "pc", "p"}) {
     if (word_at(key, at, unit) && word_ends(key, at + unit.size())) {
-      return n.value;
+      return AepFound{n.value, from, at + unit.size()};
     }
   }
   if (word_at(key, at, "ey") && word_ends(key, at + 2)) {
-    return 100.0 * -std::expm1(-n.value);
+    return AepFound{100.0 * -std::expm1(-n.value), from, at + 2};
   }
   for (std::string_view in : {"in", "_in_", "-in-", " in "}) {
     if (word_at(key, at, in) && at + in.size() < key.size() && is_digit(key[at + in.size()])) {
@@ -124,24 +141,54 @@ std::optional<double> aep_of_number(std::string_view key, std::size_t from, cons
           (years.end < key.size() && is_digit(key[years.end]))) {
         return std::nullopt;
       }
-      return 100.0 * n.value / years.value;
+      return AepFound{100.0 * n.value / years.value, from, years.end};
     }
   }
   for (std::string_view unit : {"yrari", "years", "year", "yr", "y"}) {
     if (word_at(key, at, unit) && word_ends(key, at + unit.size())) {
-      return 100.0 / n.value;
+      return AepFound{100.0 / n.value, from, at + unit.size()};
     }
   }
   if (!word_ends(key, at)) {
     return std::nullopt;
   }
   if (word_before(key, from, "aep")) {
-    return n.value;
+    return AepFound{n.value, word_start_before(key, from, "aep"), at};
   }
   if (word_before(key, from, "ari")) {
-    return 100.0 / n.value;
+    return AepFound{100.0 / n.value, word_start_before(key, from, "ari"), at};
   }
   return std::nullopt;
+}
+
+// The one probability the key states, with where its first statement lies.
+std::optional<AepFound> aep_in(std::string_view key) {
+  std::optional<AepFound> found;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (!is_digit(key[i]) || (i > 0 && is_digit(key[i - 1]))) {
+      continue;
+    }
+    // The digits after a decimal point belong to the number before it.
+    if (i > 1 && (key[i - 1] == '.' || to_lower(key[i - 1]) == 'p') && is_digit(key[i - 2])) {
+      continue;
+    }
+    Decimal n = decimal_at(key, i);
+    std::optional<AepFound> here;
+    if (n.usable && n.value > 0.0) {
+      here = aep_of_number(key, i, n);
+    }
+    if (here && (!(here->percent > 0.0) || here->percent > 100.0)) {
+      return std::nullopt;  // "200%" is no probability
+    }
+    if (here) {
+      if (found && found->percent != here->percent) {
+        return std::nullopt;
+      }
+      found = found ? found : here;
+    }
+    i = n.end - 1;
+  }
+  return found;
 }
 
 }  // namespace
@@ -210,32 +257,16 @@ StormName storm_name_parts(std::string_view name, bool plain_number_is_minutes) 
 }
 
 std::optional<double> aep_percent_in(std::string_view key) {
-  std::optional<double> found;
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    if (!is_digit(key[i]) || (i > 0 && is_digit(key[i - 1]))) {
-      continue;
-    }
-    // The digits after a decimal point belong to the number before it.
-    if (i > 1 && (key[i - 1] == '.' || to_lower(key[i - 1]) == 'p') && is_digit(key[i - 2])) {
-      continue;
-    }
-    Decimal n = decimal_at(key, i);
-    std::optional<double> percent;
-    if (n.usable && n.value > 0.0) {
-      percent = aep_of_number(key, i, n);
-    }
-    if (percent && (!(*percent > 0.0) || *percent > 100.0)) {
-      return std::nullopt;  // "200%" is no probability
-    }
-    if (percent) {
-      if (found && *found != *percent) {
-        return std::nullopt;
-      }
-      found = percent;
-    }
-    i = n.end - 1;
+  std::optional<AepFound> found = aep_in(key);
+  return found ? std::optional<double>(found->percent) : std::nullopt;
+}
+
+std::string key_without_aep(std::string_view key) {
+  std::optional<AepFound> found = aep_in(key);
+  if (!found) {
+    return std::string(key);
   }
-  return found;
+  return std::string(key.substr(0, found->begin)) + "#" + std::string(key.substr(found->end));
 }
 
 std::string shortest_text(double value) {

@@ -48,6 +48,12 @@ StormName storm_name_parts(std::string_view name, bool plain_number_is_minutes);
 // included; nothing either when the key states two different ones.
 std::optional<double> aep_percent_in(std::string_view key);
 
+// The key with the probability it states made one "#": keys that are the
+// same so are one series of design events at different AEPs ("Q1p_Meta"
+// and "Q5p_Meta" give "Q#_Meta"; "Q1p_CC_Meta" another series). A key that
+// states none is itself.
+std::string key_without_aep(std::string_view key);
+
 // A number in its shortest decimal form that reads back the same: 0.5, 1,
 // 63.21205588285577.
 std::string shortest_text(double value);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "analysis/aep_text.h"
 #include "analysis/critical_page.h"
 #include "analysis/storm_duration.h"
 #include "analysis/storm_name.h"
@@ -14,44 +15,15 @@ namespace flowpack {
 
 namespace {
 
-// The group pages' sheet, and what this page adds: cards wide enough for a
-// plot and its medians side by side, so that every duration's median shows
-// without scrolling; the representative storm as a ring, through which a
-// narrow box's median line stays visible.
-constexpr std::string_view k_more_style =
-    ".cards{display:grid;grid-template-columns:repeat(auto-fill,minmax(540px,1fr));gap:14px;"
-    "margin-top:12px}"
-    ".card{border:1px solid #ccc;border-radius:4px;padding:6px;display:flex;flex-wrap:wrap;"
-    "gap:8px;align-items:flex-start}"
-    ".card h4{flex-basis:100%;font-size:14px;margin:0;overflow-wrap:anywhere}"
-    ".card table td:first-child,.card table th:first-child{text-align:left}"
-    "h2{font-size:17px;margin:22px 0 6px}"
-    "h3{font-size:14px;margin:14px 0 4px}"
-    "section{border-top:2px solid #4a6f95;margin-top:20px}"
-    ".list td,.list th{text-align:left}"
-    ".list td.n,.list th.n{text-align:right}"
-    "td.wrap{white-space:normal;max-width:620px}"
-    ".charts{display:grid;grid-template-columns:repeat(auto-fill,minmax(290px,1fr));gap:10px}"
-    ".chart{border:1px solid #ddd;border-radius:4px;padding:4px}"
-    ".chart h4{font-size:12px;margin:0}"
-    ".trend{fill:none;stroke:#4a6f95;stroke-width:1.5}"
-    ".point{fill:#f6b26b;stroke:#a0450c;stroke-width:1}"
-    ".point.other{fill:#fff}"
-    ".dot.representative{fill:none;fill-opacity:1;stroke:#d62828;stroke-width:2}";
-
-std::string number_text(double value, int decimals) {
+std::string px(double value) {
   std::array<char, 400> buffer{};
   if (!std::isfinite(value)) {
-    return "?";
+    value = 0.0;
   }
   auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, decimals);
+                                    std::chars_format::fixed, 1);
   (void)error;
   return std::string(buffer.data(), end);
-}
-
-std::string px(double value) {
-  return number_text(std::isfinite(value) ? value : 0.0, 1);
 }
 
 void cell(std::string& out, std::string_view tag, std::string_view body,
@@ -72,62 +44,92 @@ std::string group_heading(const StudyGroup& group) {
                            : group.name;
 }
 
-void svg_text(std::string& out, double x, double y, std::string_view cls, std::string_view body) {
-  out += "<text class=\"" + std::string(cls) + "\" x=\"" + px(x) + "\" y=\"" + px(y) + "\">" +
-         html_text(body) + "</text>";
+std::string units_text(std::string_view units) {
+  return units.empty() ? std::string("input units") : std::string(units);
 }
 
-// The critical median peak of each group with an AEP at location k, on a
-// logarithmic AEP axis with the frequent events on the left.
-void aep_chart(std::string& out, const std::string& id, std::size_t k,
-               const std::vector<StudyGroup>& groups, const std::vector<std::size_t>& order) {
-  struct Point {
-    double aep;
-    double peak;
-    double minutes;
-    std::string group;
-  };
-  std::vector<Point> points;
+// How the pages mark a critical duration at the edge of those run.
+std::string edge_label(DurationEdge edge) {
+  switch (edge) {
+    case DurationEdge::inside:
+      break;
+    case DurationEdge::shortest:
+      return "shortest duration run";
+    case DurationEdge::longest:
+      return "longest duration run";
+    case DurationEdge::only:
+      return "only duration run";
+  }
+  return "";
+}
+
+void svg_text(std::string& out, double x, double y, std::string_view cls, std::string_view body,
+              std::string_view extra = {}) {
+  out += "<text class=\"" + std::string(cls) + "\" x=\"" + px(x) + "\" y=\"" + px(y) + "\"" +
+         std::string(extra) + ">" + html_text(body) + "</text>";
+}
+
+struct ChartPoint {
+  double aep;
+  double peak;
+  double minutes;
+  std::string group;
+};
+
+// The critical figures of the groups with an AEP at location k.
+std::vector<ChartPoint> chart_points(std::size_t k, const std::vector<StudyGroup>& groups,
+                                     const std::vector<std::size_t>& order) {
+  std::vector<ChartPoint> points;
   for (std::size_t g : order) {
     const StudyGroup& group = groups[g];
     if (group.aep_percent && k < group.results.size() && group.results[k].found) {
-      points.push_back({*group.aep_percent, group.results[k].median,
+      points.push_back({*group.aep_percent, group.results[k].figure,
                         group.results[k].critical_minutes, group.name});
     }
   }
-  if (points.size() < 2) {
-    return;
-  }
+  return points;
+}
+
+// The critical figure of each group with an AEP at location k, on a
+// logarithmic AEP axis with the frequent events on the left; the peak axis
+// from zero in round steps.
+void aep_chart(std::string& out, const std::string& id, const std::vector<ChartPoint>& points,
+               const StudyFiles& files) {
   constexpr double width = 280.0;
-  constexpr double height = 170.0;
-  constexpr double left = 50.0;
-  constexpr double right = 14.0;
+  constexpr double height = 180.0;
+  constexpr double left = 62.0;
+  constexpr double right = 26.0;  // room for the last AEP label
   constexpr double top = 14.0;
   constexpr double bottom = 34.0;
   const double most = points.front().aep;
   const double least = points.back().aep;
-  double hi = 0.0;
-  for (const Point& p : points) {
-    hi = std::max(hi, p.peak);
+  double largest = 0.0;
+  for (const ChartPoint& p : points) {
+    largest = std::max(largest, p.peak);
   }
-  hi = hi > 0.0 ? hi * 1.1 : 1.0;
+  const double step = nice_step(largest > 0.0 ? largest / 4.0 : 0.25);
+  const double hi = std::max(step, std::ceil(largest / step) * step);
   const double span = std::log10(most) - std::log10(least);
   auto x = [&](double aep) {
     return span > 0.0 ? left + (std::log10(most) - std::log10(aep)) / span * (width - left - right)
                       : left + (width - left - right) / 2.0;
   };
-  auto y = [&](double peak) { return top + (1.0 - peak / hi) * (height - top - bottom); };
+  auto y = [&](double peak) {
+    return top + (1.0 - std::max(peak, 0.0) / hi) * (height - top - bottom);
+  };
   out += "<div class=\"chart\"><h4>" + html_text(rtrim(id)) + "</h4>";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(width) + "\" height=\"" +
          px(height) + "\" viewBox=\"0 0 " + px(width) + " " + px(height) + "\" role=\"img\">";
+  for (int i = 0; i <= static_cast<int>(std::round(hi / step)); ++i) {
+    const double value = i * step;
+    out += "<line class=\"rule\" x1=\"" + px(left) + "\" y1=\"" + px(y(value)) + "\" x2=\"" +
+           px(width - right) + "\" y2=\"" + px(y(value)) + "\"/>";
+    svg_text(out, left - 4, y(value) + 3.5, "tick end", tick_text(value, step));
+  }
   out += "<line class=\"axis\" x1=\"" + px(left) + "\" y1=\"" + px(top) + "\" x2=\"" + px(left) +
          "\" y2=\"" + px(height - bottom) + "\"/>";
   out += "<line class=\"axis\" x1=\"" + px(left) + "\" y1=\"" + px(height - bottom) + "\" x2=\"" +
          px(width - right) + "\" y2=\"" + px(height - bottom) + "\"/>";
-  const int decimals = hi >= 100.0 ? 0 : hi >= 1.0 ? 1 : 3;
-  for (double f : {0.0, 0.5, 1.0}) {
-    svg_text(out, left - 4, y(hi * f) + 3.5, "tick end", number_text(hi * f, decimals));
-  }
   // The line joins the first group of each AEP in study order; a second
   // group of the same AEP (a climate-change scenario, say) is a ring beside
   // it, named in its tooltip.
@@ -140,157 +142,274 @@ void aep_chart(std::string& out, const std::string& id, std::size_t k,
   out += "<polyline class=\"trend\" points=\"" + trend + "\"/>";
   double labelled = -1.0;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const Point& p = points[i];
+    const ChartPoint& p = points[i];
     const bool first = i == 0 || p.aep != points[i - 1].aep;
     out += "<circle class=\"" + std::string(first ? "point" : "point other") + "\" cx=\"" +
            px(x(p.aep)) + "\" cy=\"" + px(y(p.peak)) + "\" r=\"3.5\"><title>" +
-           html_text(p.group + ", " + percent_label(p.aep) + " AEP: " + peak_text(p.peak) + ", " +
-                     duration_label(p.minutes)) +
+           html_text(p.group + ", " + percent_label(p.aep) + " AEP: " + peak_text(p.peak) + " " +
+                     units_text(files.units) + ", " + duration_label(p.minutes)) +
            "</title></circle>";
     // Labels closer than a label's width to the last one drawn are left
     // out; the points keep their tooltips.
-    if (first && (labelled < 0.0 || x(p.aep) - labelled >= 30.0)) {
+    if (first && (labelled < 0.0 || x(p.aep) - labelled >= 34.0)) {
       svg_text(out, x(p.aep), height - bottom + 13, "tick mid", percent_label(p.aep));
       labelled = x(p.aep);
     }
   }
-  svg_text(out, left + (width - left - right) / 2, height - 4, "title mid",
-           "AEP (logarithmic), critical median peak");
+  svg_text(out, left + (width - left - right) / 2, height - 4, "title mid", "AEP (%, logarithmic)");
+  const double middle = top + (height - top - bottom) / 2;
+  svg_text(out, 12, middle, "title mid",
+           "Critical " + lowercase(statistic_name(files.statistic)) + " (" +
+               units_text(files.units) + ")",
+           " transform=\"rotate(-90 12 " + px(middle) + ")\"");
   out += "</svg></div>";
 }
 
-void overview(std::string& out, std::size_t g, const StudyGroup& group,
-              const std::vector<std::string>& ids) {
+void overview(std::string& out, std::size_t g, const CriticalTable& table, std::string_view name) {
   out +=
       "<h3>Overview</h3><table class=\"list\"><tr><th>Location</th>"
-      "<th class=\"n\">Critical duration</th><th class=\"n\">Median peak</th>"
-      "<th>Representative storm</th></tr>";
-  for (std::size_t k = 0; k < group.results.size() && k < ids.size(); ++k) {
-    const LocationCritical& row = group.results[k];
+      "<th class=\"n\">Critical duration</th><th class=\"n\">" +
+      html_text(std::string(name) + " peak") +
+      "</th><th>Representative storm</th><th>Critical at edge</th></tr>";
+  for (std::size_t k = 0; k < table.rows.size(); ++k) {
+    const CriticalTableRow& row = table.rows[k];
     if (!row.found) {
       continue;
     }
-    out += "<tr><td><a href=\"#" + anchor(g, k) + "\">" + html_text(rtrim(ids[k])) + "</a></td>";
+    out += "<tr><td><a href=\"#" + anchor(g, k) + "\">" + html_text(row.id) + "</a></td>";
     cell(out, "td", duration_label(row.critical_minutes), "n");
-    cell(out, "td", peak_text(row.median), "n");
-    cell(out, "td", group.storms[row.members[row.representative].storm].name);
+    cell(out, "td", peak_text(row.figure), "n");
+    cell(out, "td", row.representative_storm);
+    cell(out, "td", edge_label(row.edge), "edge");
     out += "</tr>";
   }
   out += "</table>";
+}
+
+// Locations whose critical duration is one of the edges run, as a sentence.
+void edge_sentence(std::string& out, const CriticalTable& table) {
+  std::size_t at_edge = 0;
+  std::size_t found = 0;
+  for (const CriticalTableRow& row : table.rows) {
+    found += row.found ? 1 : 0;
+    at_edge += row.found && row.edge != DurationEdge::inside ? 1 : 0;
+  }
+  if (at_edge > 0) {
+    out += "<p class=\"warn\">At " + std::to_string(at_edge) + " of " + std::to_string(found) +
+           " locations the critical duration is the shortest or the longest duration run: "
+           "the true critical duration may lie beyond, and durations past it should be run.</p>";
+  }
 }
 
 void storms_to_run_list(std::string& out, const StudyGroup& group,
                         const std::vector<std::string>& ids) {
   out +=
       "<h3>Storms to run</h3><table class=\"list\"><tr><th>Storm</th>"
-      "<th class=\"n\">Duration</th><th>Critical case of</th></tr>";
+      "<th class=\"n\">Duration</th><th>Files written</th><th>Critical case of</th></tr>";
   for (const StormToRun& run : storms_to_run(group)) {
     std::string locations;
     for (std::size_t k : run.locations) {
       locations += (locations.empty() ? "" : ", ") + std::string(rtrim(ids[k]));
     }
+    std::string files;
+    if (run.storm < group.storm_files.size()) {
+      for (const std::string& file : group.storm_files[run.storm]) {
+        files += (files.empty() ? "" : ", ") + file;
+      }
+    }
     out += "<tr>";
     cell(out, "td", group.storms[run.storm].name);
     cell(out, "td", duration_label(group.storms[run.storm].minutes), "n");
+    cell(out, "td", files, "wrap");
     cell(out, "td", locations, "wrap");
     out += "</tr>";
   }
   out += "</table>";
 }
 
-void card(std::string& out, std::size_t g, std::size_t k, const StudyGroup& group,
-          const std::string& id, const std::vector<double>& durations, std::string_view units) {
-  const LocationCritical& row = group.results[k];
-  out += "<div class=\"card\" id=\"" + anchor(g, k) + "\"><h4>" + html_text(rtrim(id)) + "</h4>";
-  draw_box_plot(out, row, durations, units.empty() ? "input units" : units);
-  out += "<table><tr><th>Duration</th><th>Storms</th><th>Median</th></tr>";
-  for (const DurationStats& d : row.durations) {
-    const bool critical = d.minutes == row.critical_minutes;
-    out += critical ? "<tr class=\"critical\">" : "<tr>";
-    cell(out, "td", duration_label(d.minutes), critical ? "critical" : "");
-    cell(out, "td", std::to_string(d.peaks.size()), critical ? "critical" : "");
-    cell(out, "td", peak_text(d.median), critical ? "critical" : "");
+void card(std::string& out, std::size_t g, std::size_t k, const LocationCritical& result,
+          const CriticalTable& table, std::string_view units) {
+  const CriticalTableRow& row = table.rows[k];
+  const std::string name(statistic_name(table.statistic));
+  out += "<div class=\"card\" id=\"" + anchor(g, k) + "\"><h4>" + html_text(row.id) + "</h4>";
+  draw_box_plot(out, result, table.durations, units_text(units));
+  out += "<table><tr><th>Duration</th><th>Storms</th><th>" + html_text(name) +
+         "</th><th>Min</th><th>Max</th></tr>";
+  for (std::size_t d = 0; d < table.durations.size(); ++d) {
+    const DurationCells& cells = row.durations[d];
+    if (!cells.present) {
+      continue;
+    }
+    const std::string_view cls = table.durations[d] == row.critical_minutes ? "critical" : "";
+    out += "<tr>";
+    cell(out, "td", duration_label(table.durations[d]), cls);
+    cell(out, "td", std::to_string(cells.storms), cls);
+    cell(out, "td", peak_text(cells.figure), cls);
+    cell(out, "td", peak_text(cells.least), cls);
+    cell(out, "td", peak_text(cells.most), cls);
     out += "</tr>";
   }
-  const Member& representative = row.members[row.representative];
   out += "</table><table class=\"result\">";
-  const std::string values[4] = {duration_label(row.critical_minutes), peak_text(row.median),
-                                 group.storms[representative.storm].name,
-                                 peak_text(representative.peak)};
-  const std::string_view titles[4] = {"Critical duration", "Median peak", "Representative storm",
-                                      "Representative peak"};
-  for (int i = 0; i < 4; ++i) {
+  const std::string values[5] = {duration_label(row.critical_minutes), peak_text(row.figure),
+                                 row.representative_storm, peak_text(row.representative_peak),
+                                 std::to_string(row.storms)};
+  const std::string titles[5] = {"Critical duration", name + " peak", "Representative storm",
+                                 "Representative peak", "Storms"};
+  for (int i = 0; i < 5; ++i) {
     out += "<tr>";
     cell(out, "th", titles[i]);
     cell(out, "td", values[i]);
     out += "</tr>";
   }
+  if (row.edge != DurationEdge::inside) {
+    out += "<tr>";
+    cell(out, "th", "Critical at edge");
+    cell(out, "td", edge_label(row.edge), "edge");
+    out += "</tr>";
+  }
   out += "</table></div>\r\n";
+}
+
+void head(std::string& out, const StudyFiles& files) {
+  out +=
+      "<!DOCTYPE html>\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\r\n<head>"
+      "<meta charset=\"utf-8\"/><title>" +
+      html_text(files.title) + "</title><style>" + std::string(page_style()) +
+      "</style></head>\r\n<body>\r\n<h1>" + html_text(files.title) + "</h1>\r\n";
+  const std::string words(statistic_words(files.statistic));
+  out +=
+      "<p>Each group is one design event: the storms whose names are the same once duration "
+      "and pattern are taken out. Per location, the critical duration of a group is the one "
+      "whose ensemble has the largest " +
+      html_text(words) +
+      "; two figures that print the same are a tie, which the shorter duration wins. The "
+      "representative storm is the member of that ensemble whose peak is the smallest at or "
+      "above that figure.</p>\r\n";
+  out += "<p>Each box spans the quartiles of a duration's peaks, with the " +
+         html_text(lowercase(statistic_name(files.statistic))) +
+         " as a line, the whiskers reaching the smallest and largest peak, and every storm as a "
+         "dot. The critical duration's box is orange and the representative storm a red ring. "
+         "Peaks are " +
+         (files.units.empty() ? std::string("in the flow units of the input")
+                              : "in " + html_text(files.units) + ", as the input states") +
+         ".</p>\r\n";
+}
+
+void group_list(std::string& out, const std::vector<StudyGroup>& groups,
+                const std::vector<std::size_t>& order, const StudyFiles& files) {
+  out +=
+      "<h2>Groups</h2><table class=\"list\"><tr><th>Group</th><th class=\"n\">AEP</th>"
+      "<th class=\"n\">Storms</th><th class=\"n\">Durations</th><th>Table</th></tr>";
+  for (std::size_t g : order) {
+    const StudyGroup& group = groups[g];
+    out += "<tr><td><a href=\"#g" + std::to_string(g + 1) + "\">" + html_text(group.name) +
+           "</a></td>";
+    cell(out, "td", group.aep_percent ? percent_label(*group.aep_percent) : "", "n");
+    cell(out, "td", std::to_string(group.storms.size()), "n");
+    cell(out, "td", std::to_string(group_durations(group.storms).size()), "n");
+    cell(out, "td", g < files.table_names.size() ? files.table_names[g] : "");
+    out += "</tr>";
+  }
+  out += "</table>\r\n";
+}
+
+void falling_list(std::string& out, const std::vector<std::string>& ids,
+                  const std::vector<StudyGroup>& groups, std::string_view name) {
+  const std::vector<FallingFigure> falling = falling_figures(groups);
+  if (falling.empty()) {
+    return;
+  }
+  out += "<h2>Figures that fall as the AEP gets rarer</h2><p class=\"warn\">A critical " +
+         html_text(lowercase(name)) +
+         " should grow as the AEP gets rarer; where it falls, a duration or a pattern may be "
+         "missing from the rarer group.</p><table class=\"list\"><tr><th>Location</th>"
+         "<th>Group</th><th class=\"n\">Figure</th><th>Note</th><th class=\"n\">Figure there</th>"
+         "</tr>";
+  for (const FallingFigure& f : falling) {
+    const StudyGroup& rarer = groups[f.rarer];
+    const StudyGroup& frequent = groups[f.frequent];
+    out += "<tr><td><a href=\"#" + anchor(f.rarer, f.location) + "\">" +
+           html_text(rtrim(ids[f.location])) + "</a></td>";
+    cell(out, "td", group_heading(rarer));
+    cell(out, "td", peak_text(rarer.results[f.location].figure), "n");
+    cell(out, "td", falling_note(frequent), "edge");
+    cell(out, "td", peak_text(frequent.results[f.location].figure), "n");
+    out += "</tr>";
+  }
+  out += "</table>\r\n";
+}
+
+// A group's own page ends with what the study page leaves to the list of
+// groups: where no storm has a peak, and the storms themselves.
+void own_page_end(std::string& out, const StudyGroup& group, const CriticalTable& table) {
+  std::string empty;
+  for (const CriticalTableRow& row : table.rows) {
+    if (row.storms == 0) {
+      empty += (empty.empty() ? "" : ", ") + row.id;
+    }
+  }
+  if (!empty.empty()) {
+    out += "<p>No storm has a peak at: " + html_text(empty) + ".</p>\r\n";
+  }
+  out +=
+      "<h3>Storms</h3><table class=\"list\"><tr><th>Storm</th><th class=\"n\">Duration "
+      "(min)</th></tr>";
+  for (const Storm& storm : group.storms) {
+    out += "<tr>";
+    cell(out, "td", storm.name);
+    cell(out, "td", minutes_text(storm.minutes), "n");
+    out += "</tr>";
+  }
+  out += "</table>\r\n";
 }
 
 }  // namespace
 
 std::string percent_label(double percent) {
-  return shortest_text(percent) + "%";
+  return aep_text(percent) + "%";
 }
 
 std::string study_page(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
                        const StudyFiles& files) {
   const std::vector<std::size_t> order = study_order(groups);
-  const std::string& title = files.title;
+  const std::string name(statistic_name(files.statistic));
   std::string out;
-  out +=
-      "<!DOCTYPE html>\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\r\n<head>"
-      "<meta charset=\"utf-8\"/><title>" +
-      html_text(title) + "</title><style>" + std::string(page_style()) + std::string(k_more_style) +
-      "</style></head>\r\n<body>\r\n<h1>" + html_text(title) + "</h1>\r\n";
-  out +=
-      "<p>Each group is one design event: the storms whose names are the same once duration "
-      "and pattern are taken out. Per location, the critical duration of a group is the one "
-      "whose ensemble has the largest median peak; the representative storm is the member of "
-      "that ensemble whose peak is the smallest at or above the median. Peaks are " +
-      (files.units.empty() ? std::string("in the flow units of the input")
-                           : "in " + html_text(files.units) + ", as the input states") +
-      ".</p>\r\n";
+  head(out, files);
   // A group's own page is this page with one section, without the list.
   if (groups.size() > 1) {
-    out +=
-        "<h2>Groups</h2><table class=\"list\"><tr><th>Group</th><th class=\"n\">AEP</th>"
-        "<th class=\"n\">Storms</th><th class=\"n\">Durations</th><th>Table</th></tr>";
-    for (std::size_t g : order) {
-      const StudyGroup& group = groups[g];
-      out += "<tr><td><a href=\"#g" + std::to_string(g + 1) + "\">" + html_text(group.name) +
-             "</a></td>";
-      cell(out, "td", group.aep_percent ? percent_label(*group.aep_percent) : "", "n");
-      cell(out, "td", std::to_string(group.storms.size()), "n");
-      cell(out, "td", std::to_string(group_durations(group.storms).size()), "n");
-      cell(out, "td", g < files.table_names.size() ? files.table_names[g] : "");
-      out += "</tr>";
-    }
-    out += "</table>\r\n";
+    group_list(out, groups, order, files);
   }
   std::string charts;
   for (std::size_t k = 0; k < ids.size(); ++k) {
-    aep_chart(charts, ids[k], k, groups, order);
+    const std::vector<ChartPoint> points = chart_points(k, groups, order);
+    if (points.size() >= 2) {
+      aep_chart(charts, ids[k], points, files);
+    }
   }
   if (!charts.empty()) {
-    out +=
-        "<h2>Critical median peak against AEP</h2><div class=\"charts\">" + charts + "</div>\r\n";
+    out += "<h2>Critical " + html_text(lowercase(name)) +
+           " peak against AEP</h2><div class=\"charts\">" + charts + "</div>\r\n";
   }
+  falling_list(out, ids, groups, name);
   for (std::size_t g : order) {
     const StudyGroup& group = groups[g];
-    const std::vector<double> durations = group_durations(group.storms);
+    const CriticalTable table = critical_rows(ids, group.storms, group.results, files.statistic);
     out += "<section id=\"g" + std::to_string(g + 1) + "\"><h2>" + html_text(group_heading(group)) +
            "</h2>";
-    overview(out, g, group, ids);
+    overview(out, g, table, name);
+    edge_sentence(out, table);
     storms_to_run_list(out, group, ids);
     out += "<div class=\"cards\">\r\n";
-    for (std::size_t k = 0; k < group.results.size() && k < ids.size(); ++k) {
-      if (group.results[k].found) {
-        card(out, g, k, group, ids[k], durations, files.units);
+    for (std::size_t k = 0; k < table.rows.size(); ++k) {
+      if (table.rows[k].found) {
+        card(out, g, k, group.results[k], table, files.units);
       }
     }
-    out += "</div></section>\r\n";
+    out += "</div>";
+    if (groups.size() == 1) {
+      own_page_end(out, group, table);
+    }
+    out += "</section>\r\n";
   }
   out += "</body>\r\n</html>\r\n";
   return out;

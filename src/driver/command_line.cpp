@@ -192,6 +192,14 @@ constexpr auto k_other_switches = std::to_array<SwitchRow>({
      "Q100_Meta_critical.out.csv and .html, and for two or more\n"
      "groups flowpack_study.csv and .html.  Storm names must give\n"
      "their duration, eg. 60min."},
+    {"upper",
+     [](Parse& p, std::string_view) { p.options().statistic = EnsembleStatistic::upper_median; },
+     SwitchGroup::other, "-upper",
+     "With -crit, the median of an even ensemble is the upper of its\n"
+     "two middle peaks (a storm that ran), not their mean."},
+    {"mean", [](Parse& p, std::string_view) { p.options().statistic = EnsembleStatistic::mean; },
+     SwitchGroup::other, "-mean",
+     "With -crit, each duration's figure is its ensemble's mean peak."},
     {"dss", [](Parse& p, std::string_view) { p.options().dss = true; }, SwitchGroup::other, "-dss",
      "Accepted for older command lines; has no effect."},
 });
@@ -276,6 +284,11 @@ constexpr auto k_usage_checks = std::to_array<CombinationCheck>({
      "files\n \n"},
     {[](const Parse& p) { return p.cl.options.crit && p.cl.options.informat == InputFormat::rows; },
      "ERROR - -crit switch needs results with locations; -rows input has none. Check input "
+     "switches\n \n"},
+    {[](const Parse& p) {
+       return p.cl.options.statistic != EnsembleStatistic::median && !p.cl.options.crit;
+     },
+     "ERROR - -upper and -mean choose the figure of -crit; give -crit with them. Check input "
      "switches\n \n"},
     // Switches alone convert nothing; a batch script whose list of files came
     // out empty must see that as a failure, not as a finished run.
@@ -489,6 +502,8 @@ std::string usage_text() {
       "  or with -csv (given after -wbnm) Q100_Meta.out_tot.csv and\n"
       "  Q100_Meta.out_loc.csv.\n"
       "  Other inputs keep their name and add the format: Q100.tot.ts1.\n"
+      "  SWMM 5 results other than node inflows also name the kind and the\n"
+      "  variable: model_link_flow.out.ts1, model_node_depth.out.ts1.\n"
       "\n"
       "Except with -rows, an additional file, _peak_Q.csv, provides a summary\n"
       "  of the peak flows for each hydrograph (Q100_Meta_peak_Q.csv).\n"

@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <utility>
 
+#include "analysis/aep_text.h"
 #include "analysis/critical_duration.h"
 #include "analysis/storm_duration.h"
 #include "analysis/storm_name.h"
 #include "analysis/study_page.h"
 #include "analysis/study_table.h"
 #include "support/console.h"
+#include "support/platform.h"
 #include "support/text.h"
 
 namespace flowpack {
@@ -213,17 +217,19 @@ bool ensemble_adds_up(const std::string& label, const std::vector<Storm>& storms
   return even;
 }
 
-// The folder the study's storms were read from, as the first one names it.
+// The folder the study's storms were read from, as the first origin names
+// it; the working folder's own name when it names none.
 std::string storms_folder(const CriticalRun& run) {
-  if (run.storms.empty()) {
+  if (run.origins.empty()) {
     return {};
   }
-  // A file storm's name keeps its folder; a multi-storm file's origin is
-  // named by the file.
-  const std::string& name = run.origins.front().file_key.empty() ? run.storms.front().column.name
-                                                                 : run.origins.front().title;
-  const std::size_t slash = name.find_last_of("/\\");
-  return slash == std::string::npos ? std::string("working folder") : name.substr(0, slash);
+  if (!run.origins.front().folder.empty()) {
+    return run.origins.front().folder;
+  }
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  const std::string folder = error ? std::string() : name_of(here.filename());
+  return folder.empty() ? std::string("working folder") : folder;
 }
 
 bool one_per_duration(const std::vector<Storm>& storms) {
@@ -233,6 +239,92 @@ bool one_per_duration(const std::vector<Storm>& storms) {
   }
   std::sort(minutes.begin(), minutes.end());
   return std::adjacent_find(minutes.begin(), minutes.end()) == minutes.end();
+}
+
+// Names, up to a screenful, then how many more.
+std::string location_list(const std::vector<std::string>& names) {
+  constexpr std::size_t k_shown = 20;
+  std::string list;
+  for (std::size_t i = 0; i < names.size() && i < k_shown; ++i) {
+    list += (i == 0 ? "" : ", ") + names[i];
+  }
+  if (names.size() > k_shown) {
+    list += " and " + std::to_string(names.size() - k_shown) + " more";
+  }
+  return list;
+}
+
+std::string locations_text(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " location" : " locations");
+}
+
+// A critical duration at an edge of the durations run may not be the true
+// one: guidance asks for durations beyond it to be run.
+void warn_edges(const StudyGroup& study, const std::vector<std::string>& ids) {
+  const std::vector<double> durations = group_durations(study.storms);
+  for (DurationEdge edge : {DurationEdge::only, DurationEdge::shortest, DurationEdge::longest}) {
+    std::vector<std::string> names;
+    std::size_t found = 0;
+    for (std::size_t k = 0; k < study.results.size() && k < ids.size(); ++k) {
+      if (study.results[k].found) {
+        ++found;
+        if (edge_of(study.results[k], durations) == edge) {
+          names.emplace_back(rtrim(ids[k]));
+        }
+      }
+    }
+    if (names.empty()) {
+      continue;
+    }
+    const double minutes = edge == DurationEdge::longest ? durations.back() : durations.front();
+    const std::string advice =
+        edge == DurationEdge::only       ? "Run shorter and longer ones to test it."
+        : edge == DurationEdge::shortest ? "A shorter duration may be critical: run shorter ones."
+                                         : "A longer duration may be critical: run longer ones.";
+    console_write("\nWARNING - Critical duration is the " + std::string(edge_text(edge)) +
+                  " duration run in group " + study.name + " (" + minutes_text(minutes) +
+                  " min) at " + std::to_string(names.size()) + " of " + locations_text(found) +
+                  ": " + location_list(names) + ". " + advice + "\n");
+  }
+}
+
+// A critical figure that falls from one AEP to the next rarer one of the same
+// series, once per pair of groups with its locations.
+void warn_falling(const std::vector<StudyGroup>& groups, const std::vector<std::string>& ids,
+                  EnsembleStatistic statistic) {
+  const std::vector<FallingFigure> falling = falling_figures(groups);
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  for (const FallingFigure& f : falling) {
+    if (std::find(pairs.begin(), pairs.end(), std::pair{f.rarer, f.frequent}) == pairs.end()) {
+      pairs.emplace_back(f.rarer, f.frequent);
+    }
+  }
+  for (const auto& [rarer, frequent] : pairs) {
+    std::vector<std::string> names;
+    for (const FallingFigure& f : falling) {
+      if (f.rarer == rarer && f.frequent == frequent) {
+        names.emplace_back(rtrim(ids[f.location]));
+      }
+    }
+    const StudyGroup& r = groups[rarer];
+    const StudyGroup& q = groups[frequent];
+    console_write("\nWARNING - Critical " + lowercase(statistic_name(statistic)) +
+                  " falls as the AEP gets rarer: group " + r.name + " (" +
+                  aep_text(r.aep_percent.value_or(0.0)) + "% AEP) is below " + q.name + " (" +
+                  aep_text(q.aep_percent.value_or(0.0)) + "% AEP) at " +
+                  locations_text(names.size()) + ": " + location_list(names) + "\n");
+  }
+}
+
+// In a study, a group without an AEP cannot take its place among the others.
+void warn_no_aep(const std::vector<StudyGroup>& groups) {
+  for (const StudyGroup& group : groups) {
+    if (!group.aep_percent) {
+      console_write("\nWARNING - No AEP read from the names of group " + group.name +
+                    ": it goes after the groups with one. Write the AEP as README.md's "
+                    "\"AEPs in storm names\" shows, such as 1pc, 1%AEP, 0.5EY or 1in100\n");
+    }
+  }
 }
 
 }  // namespace
@@ -246,6 +338,11 @@ void gather_storms(CriticalRun& run, StormOrigin origin, std::vector<StormColumn
   }
 }
 
+std::string folder_part(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
+}
+
 std::string group_table_name(std::string_view key, std::string_view extension) {
   std::string name(key.empty() ? std::string_view("storms") : key);
   for (char& c : name) {
@@ -256,6 +353,84 @@ std::string group_table_name(std::string_view key, std::string_view extension) {
   }
   return name + "_critical" + std::string(extension) + ".csv";
 }
+
+namespace {
+
+// The checks of every group written: ensembles that do not add up and a
+// group of single storms among ensembles (false when any is warned), and
+// critical durations at an edge of those run (warned only).
+bool groups_add_up(const std::vector<StudyGroup>& written,
+                   const std::vector<std::vector<StormName>>& written_parts,
+                   const std::vector<std::string>& ids) {
+  bool all_well = true;
+  bool some_ensemble = false;
+  for (const StudyGroup& study : written) {
+    some_ensemble = some_ensemble || !one_per_duration(study.storms);
+  }
+  for (std::size_t w = 0; w < written.size(); ++w) {
+    const StudyGroup& study = written[w];
+    if (!ensemble_adds_up(study.name, study.storms, written_parts[w], ids)) {
+      all_well = false;
+    }
+    if (some_ensemble && one_per_duration(study.storms)) {
+      console_write("\nWARNING - One storm per duration in group " + study.name +
+                    " while other groups have ensembles: is a wildcard too narrow?\n");
+      all_well = false;
+    }
+    warn_edges(study, ids);
+  }
+  return all_well;
+}
+
+// The group's table and page when the group is exactly one origin's storms:
+// named as the origin always named them, over every location the run had
+// met by its end.
+CriticalTable write_origin_outputs(const HydrographStore& store, const StormOrigin& origin,
+                                   const StudyGroup& study, const std::string& table_name,
+                                   const std::string& folder, EnsembleStatistic statistic) {
+  StudyGroup own = study;
+  const auto rows = std::min(own.results.size(), static_cast<std::size_t>(origin.peak_count));
+  own.results.resize(rows);
+  const std::vector<std::string> ids(
+      store.peak_locations.begin(),
+      store.peak_locations.begin() + static_cast<std::ptrdiff_t>(rows));
+  CriticalTable table = critical_rows(ids, own.storms, own.results, statistic);
+  write_text_output(table_name, critical_table(table), "\nCritical duration table written: ");
+  StudyFiles files{"Critical storm duration: " + origin.title + " (" + folder + ")",
+                   {table_name},
+                   store.flow_units,
+                   statistic};
+  write_text_output(critical_page_name(table_name), study_page(ids, {own}, files),
+                    "\nCritical duration page written: ");
+  return table;
+}
+
+// A group gathered from several origins, or a part of one: its table and
+// page list only the locations its storms have peaks at.
+CriticalTable write_group_outputs(const HydrographStore& store, const StudyGroup& study,
+                                  const std::string& table_name, const std::string& folder,
+                                  EnsembleStatistic statistic) {
+  std::vector<std::string> ids;
+  StudyGroup own = study;
+  own.results.clear();
+  for (std::size_t k = 0; k < study.results.size(); ++k) {
+    if (!study.results[k].members.empty()) {
+      ids.push_back(store.peak_locations[k]);
+      own.results.push_back(study.results[k]);
+    }
+  }
+  CriticalTable table = critical_rows(ids, own.storms, own.results, statistic);
+  write_text_output(table_name, critical_table(table), "\nCritical duration table written: ");
+  StudyFiles files{"Critical storm duration: " + study.name + " (" + folder + ")",
+                   {table_name},
+                   store.flow_units,
+                   statistic};
+  write_text_output(critical_page_name(table_name), study_page(ids, {own}, files),
+                    "\nCritical duration page written: ");
+  return table;
+}
+
+}  // namespace
 
 bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
   std::vector<StormName> parts;
@@ -276,11 +451,13 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
     }
   }
   std::vector<StudyGroup> written;
+  std::vector<CriticalTable> group_tables;
   std::vector<std::vector<StormName>> written_parts;
   StudyFiles files;
   const std::string folder = storms_folder(run);
   files.title = "Flood study: " + folder;
   files.units = store.flow_units;
+  files.statistic = run.statistic;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     Group& group = groups[g];
     const StormOrigin& first_origin = run.origins[run.storms[group.members.front()].origin];
@@ -294,56 +471,27 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run) {
       StormColumn& column = run.storms[group.members[m]].column;
       study.storms.push_back(
           Storm{column.name, group.parts[m].duration.minutes, std::move(column.peaks)});
+      study.storm_files.push_back(std::move(column.outputs));
     }
-    study.results = critical_of_group(study.storms, store.peak_count());
-    if (sole[g]) {
-      // As it always was: every location the run had met by then.
-      const auto rows = static_cast<std::size_t>(run.origins[*sole[g]].peak_count);
-      std::vector<LocationCritical> results(
-          study.results.begin(), study.results.begin() + static_cast<std::ptrdiff_t>(rows));
-      write_critical_outputs(store.peak_locations, study.storms, results, table_name,
-                             run.origins[*sole[g]].title);
-    } else {
-      // Only the locations the group's storms have peaks at.
-      std::vector<std::string> ids;
-      std::vector<LocationCritical> results;
-      for (std::size_t k = 0; k < study.results.size(); ++k) {
-        if (!study.results[k].members.empty()) {
-          ids.push_back(store.peak_locations[k]);
-          results.push_back(study.results[k]);
-        }
-      }
-      // Its page is the study page of this group alone, titled with the
-      // folder beside the group.
-      write_text_output(table_name, critical_table(ids, study.storms, results),
-                        "\nCritical duration table written: ");
-      StudyFiles own{"Critical storm duration: " + study.name + " (" + folder + ")",
-                     {table_name},
-                     store.flow_units};
-      write_text_output(table_name.substr(0, table_name.size() - 4) + ".html",
-                        study_page(store.peak_locations, {study}, own), "\nCritical duration page written: ");
-    }
+    study.results = critical_of_group(study.storms, store.peak_count(), run.statistic);
+    // The rows the group's table was written from: any other writer of the
+    // group's table reads these.
+    group_tables.push_back(
+        sole[g] ? write_origin_outputs(store, run.origins[*sole[g]], study, table_name, folder,
+                                       run.statistic)
+                : write_group_outputs(store, study, table_name, folder, run.statistic));
     written.push_back(std::move(study));
     files.table_names.push_back(table_name);
     written_parts.push_back(std::move(group.parts));
   }
-  bool some_ensemble = false;
-  for (const StudyGroup& study : written) {
-    some_ensemble = some_ensemble || !one_per_duration(study.storms);
-  }
-  for (std::size_t w = 0; w < written.size(); ++w) {
-    const StudyGroup& study = written[w];
-    if (!ensemble_adds_up(study.name, study.storms, written_parts[w], store.peak_locations)) {
-      all_well = false;
-    }
-    if (some_ensemble && one_per_duration(study.storms)) {
-      console_write("\nWARNING - One storm per duration in group " + study.name +
-                    " while other groups have ensembles: is a wildcard too narrow?\n");
-      all_well = false;
-    }
+  if (!groups_add_up(written, written_parts, store.peak_locations)) {
+    all_well = false;
   }
   if (written.size() >= 2) {
-    write_text_output(std::string(k_study_table), study_table(store.peak_locations, written),
+    warn_falling(written, store.peak_locations, run.statistic);
+    warn_no_aep(written);
+    write_text_output(std::string(k_study_table),
+                      study_table(store.peak_locations, written, run.statistic),
                       "\nStudy table written: ");
     write_text_output(std::string(k_study_page), study_page(store.peak_locations, written, files),
                       "\nStudy page written: ");

@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "store/hydrograph_store.h"
+#include "store/run_options.h"
 
 namespace flowpack {
 
-// One storm as the run met it: its name and its column of peaks.
+// One storm as the run met it: its name, its column of peaks and the output
+// files the run wrote for it.
 struct StormColumn {
   std::string name;
   std::vector<PeakCell> peaks;
+  std::vector<std::string> outputs;
 };
 
 // Where a set of storms came from: one argument of files, or one
@@ -33,7 +36,11 @@ struct StormOrigin {
   // grouped within the file only, under keys that start with it.
   std::string file_key;
   std::int32_t peak_count = 0;  // locations of the run when the origin ended
+  std::string folder;           // of its files as the command line named it; "" for none
 };
+
+// The folder part of a path as written ("runs" of "runs/Q1p.out"), or "".
+std::string folder_part(std::string_view path);
 
 struct GatheredStorm {
   StormColumn column;
@@ -43,6 +50,7 @@ struct GatheredStorm {
 
 struct CriticalRun {
   bool plain_number_is_minutes = false;  // WBNM storm lines count in minutes
+  EnsembleStatistic statistic = EnsembleStatistic::median;
   std::vector<StormOrigin> origins;
   std::vector<GatheredStorm> storms;
 };
@@ -56,7 +64,10 @@ void gather_storms(CriticalRun& run, StormOrigin origin, std::vector<StormColumn
 // more groups the study table and page. A storm whose name gives no
 // duration, or two different ones, is named in a WARNING and its group's
 // table is not written; an ensemble that does not add up is warned. Returns
-// false when anything was warned.
+// false when any of those was warned. What a reviewer checks first is
+// warned too, without changing the status: a critical duration at the edge
+// of the durations run, a critical figure that falls as the AEP gets rarer,
+// and, in a study, a group without an AEP.
 bool write_run_critical(const HydrographStore& store, CriticalRun& run);
 
 // The file name a group's table gets when it is not one origin's storms:

@@ -120,6 +120,18 @@ FileOutputs single_output_names(const std::string& file_name, const RunOptions& 
   return outputs;
 }
 
+// The files written for output o: its main file and, where there is one,
+// its local one.
+std::vector<std::string> files_of_output(const FileOutputs& outputs, std::size_t o) {
+  std::vector<std::string> files;
+  for (const std::vector<std::string>* names : {&outputs.main, &outputs.local}) {
+    if (o < names->size() && !(*names)[o].empty()) {
+      files.push_back((*names)[o]);
+    }
+  }
+  return files;
+}
+
 // The console lines naming those outputs.
 void announce_single_output(const FileOutputs& outputs, const RunOptions& options,
                             const InputKind& kind) {
@@ -298,15 +310,18 @@ void end_storms(const FoundFile& found, const RunOptions& options, const FileOut
   std::vector<StormColumn> storms;
   if (options.crit) {
     for (std::size_t e = 0; e < outputs.events.size(); ++e) {
-      storms.push_back(StormColumn{outputs.events[e],
-                                   e < store.event_peaks.size() ? store.event_peaks[e] : std::vector<PeakCell>{}});
+      storms.push_back(
+          StormColumn{outputs.events[e],
+                      e < store.event_peaks.size() ? store.event_peaks[e] : std::vector<PeakCell>{},
+                      files_of_output(outputs, e)});
     }
   }
   end_events(found, options, store, outputs);
   if (options.crit) {
     gather_storms(critical,
                   StormOrigin{storm_file_name(found.name, "_critical"), found.name,
-                              file_extension(found.name), file_stem(found.name), store.peak_count()},
+                              file_extension(found.name), file_stem(found.name), store.peak_count(),
+                              folder_part(found.path)},
                   std::move(storms), outputs.events);
   }
 }
@@ -393,8 +408,8 @@ struct ArgumentFiles {
   int status = 0;
 };
 
-void file_done(ArgumentFiles& done, const FoundFile& found, FileResult result,
-               std::vector<PeakCell> file_peaks) {
+void file_done(ArgumentFiles& done, const FoundFile& found, const RunOptions& options,
+               FileResult result, std::vector<PeakCell> file_peaks) {
   report_file_result(result != FileResult::skipped);
   report_file("");
   if (result != FileResult::done) {
@@ -405,7 +420,10 @@ void file_done(ArgumentFiles& done, const FoundFile& found, FileResult result,
   }
   done.converted_any = true;
   if (done.file_storms) {
-    done.storms.push_back(StormColumn{path_without_extension(found.name), std::move(file_peaks)});
+    done.storms.push_back(StormColumn{
+        path_without_extension(found.name), std::move(file_peaks),
+        files_of_output(single_output_names(found.name, options, input_kind(options.informat)),
+                        0)});
     done.names_read.push_back(file_stem(found.name));
   }
   if (done.peak_base_name.empty()) {
@@ -421,7 +439,7 @@ void convert_in_run(const FoundFile& found, const RunOptions& options, Hydrograp
   report_file(found.path);
   const FileResult result = convert_file(found, options, store, critical, claim);
   store.keep_file_peaks = false;
-  file_done(done, found, result, std::move(store.file_peaks));
+  file_done(done, found, options, result, std::move(store.file_peaks));
   store.file_peaks.clear();
 }
 
@@ -507,7 +525,7 @@ void finish_apart(FileWork& work, const RunOptions& options, HydrographStore& st
   }
   store.file_count = work.number;
   store.file_parts.push_back(work.store.file_parts.back());
-  file_done(done, work.found, work.result, std::move(file_peaks));
+  file_done(done, work.found, options, work.result, std::move(file_peaks));
 }
 
 // Converts the argument's files on `workers` threads, a few files ahead of
@@ -568,6 +586,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
   store.multi_event = options.multi_event;
   CriticalRun critical;
   critical.plain_number_is_minutes = options.multi_wbnm;
+  critical.statistic = options.statistic;
   WrittenOutputs written;
   for (std::size_t a = 0; a < inputs.size(); ++a) {
     store.current_arg = static_cast<std::int32_t>(a + 1);
@@ -622,7 +641,8 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
                              "Critical duration table")) {
         gather_storms(critical,
                       StormOrigin{table, std::string(rtrim(inputs[a])),
-                                  file_extension(files.front().name), "", store.peak_count()},
+                                  file_extension(files.front().name), "", store.peak_count(),
+                                  folder_part(files.front().path)},
                       std::move(done.storms), done.names_read);
       } else {
         status = 1;

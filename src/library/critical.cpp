@@ -91,7 +91,8 @@ void add_peak_rows(const StormGroup& group, double aep, const std::vector<StormP
 }
 
 void add_critical_rows(const StormGroup& group, double aep, const std::vector<StormPeaks>& storms,
-                       Locations& locations, CriticalResults& results) {
+                       EnsembleStatistic statistic, Locations& locations,
+                       CriticalResults& results) {
   std::vector<Storm> members;
   for (std::size_t m = 0; m < group.members.size(); ++m) {
     const StormPeaks& storm = storms[group.members[m]];
@@ -99,7 +100,7 @@ void add_critical_rows(const StormGroup& group, double aep, const std::vector<St
         Storm{storm.name, group.parts[m].duration.minutes, peak_column(storm, locations)});
   }
   const std::vector<LocationCritical> found =
-      critical_of_group(members, static_cast<std::int32_t>(locations.names.size()));
+      critical_of_group(members, static_cast<std::int32_t>(locations.names.size()), statistic);
   for (std::size_t k = 0; k < found.size(); ++k) {
     const LocationCritical& at = found[k];
     if (!at.found) {
@@ -107,7 +108,7 @@ void add_critical_rows(const StormGroup& group, double aep, const std::vector<St
     }
     const Member& representative = at.members[at.representative];
     results.critical.push_back(CriticalRow{
-        group.key, aep, locations.names[k], at.critical_minutes, at.median,
+        group.key, aep, locations.names[k], at.critical_minutes, at.figure,
         members[representative.storm].name, representative.peak,
         static_cast<std::int32_t>(at.members.size())});
   }
@@ -125,8 +126,11 @@ std::vector<StormPeaks> storm_peaks(const Results& results) {
   return storms;
 }
 
-CriticalResults critical_durations(const std::vector<StormPeaks>& storms,
-                                   bool minutes_by_default) {
+CriticalResults critical_durations(const std::vector<StormPeaks>& storms, bool minutes_by_default,
+                                   Statistic statistic) {
+  const EnsembleStatistic rule = statistic == Statistic::upper_median ? EnsembleStatistic::upper_median
+                                 : statistic == Statistic::mean       ? EnsembleStatistic::mean
+                                                                      : EnsembleStatistic::median;
   CriticalResults results;
   Locations locations;
   for (const StormPeaks& storm : storms) {
@@ -153,7 +157,7 @@ CriticalResults critical_durations(const std::vector<StormPeaks>& storms,
   for (const StormGroup& group : groups) {
     const std::optional<double> aep = aep_percent_in(group.key);
     add_peak_rows(group, aep.value_or(k_not_read), storms, results);
-    add_critical_rows(group, aep.value_or(k_not_read), storms, locations, results);
+    add_critical_rows(group, aep.value_or(k_not_read), storms, rule, locations, results);
   }
   return results;
 }

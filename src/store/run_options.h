@@ -13,6 +13,11 @@ enum class InputFormat { kolva, rafts, rorb, rows, urbs, wbnm, xp, swmm };
 enum class SwmmObjects { nodes, links, subcatchments, system };
 enum class OutputFormat { csv, ts1, ts2 };
 
+// The figure a duration's ensemble of peaks gives at a location: the median
+// (an even count: the mean of the two middle peaks), the upper median (an
+// even count: the upper of the two, a storm that really ran) or the mean.
+enum class EnsembleStatistic { median, upper_median, mean };
+
 // Names the program in the banner, in --version and in every .ts1 file, so
 // that a file tells which release wrote it.
 inline constexpr const char* k_program_version = "flowpack " FLOWPACK_VERSION;
@@ -35,6 +40,8 @@ struct RunOptions {
   // -crit: the critical storm duration of every group of storms, as a table
   // and a page beside its peak summary.
   bool crit = false;
+  // -upper, -mean: the figure each duration's ensemble gives with -crit.
+  EnsembleStatistic statistic = EnsembleStatistic::median;
   SwmmObjects swmm_objects = SwmmObjects::nodes;
   // -var<name>: the variable of those objects; empty for what they give
   // without it (node total inflow, link flow, subcatchment runoff, every

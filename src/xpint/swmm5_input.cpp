@@ -92,6 +92,8 @@ Selection whole_system(const SwmmLayout& layout, std::string_view path) {
                                   ? "variable " + integer_text(code)
                                   : std::string(known->name) + " (" +
                                         swmm_unit_text(layout, known->unit) + ")");
+    // Some of them are flows, written in the model's flow units.
+    selection.flow = selection.flow || (known != variables.end() && known->unit == SwmmUnit::flow);
   }
   return selection;
 }

@@ -1,8 +1,10 @@
 #include "analysis/critical_page.h"
+#include "analysis/study_page.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <vector>
 
 namespace flowpack {
@@ -111,22 +113,31 @@ TEST(CriticalPage, CheckerFindsFaults) {
 
 TEST(CriticalPage, WellFormedSelfContainedPage) {
   auto cell = [](float q) { return PeakCell{q, 1}; };
-  const std::vector<Storm> storms = {
+  StudyGroup group;
+  group.name = "Q100";
+  group.storms = {
       {"30m_tp01", 30, {cell(4), cell(1)}},
       {"60m_tp01", 60, {cell(5), PeakCell{}}},
       {"60m_tp02", 60, {cell(6), PeakCell{}}},
       {"2h <b>&", 120, {cell(3)}},
   };
+  group.storm_files = {{"30m_tp01.ts1"}, {"60m_tp01.ts1"}, {"60m_tp02.ts1"}, {"2h <b>&.ts1"}};
+  group.results = critical_of_group(group.storms, 3);
   // Names with markup characters and a Windows-1252 en dash.
   const std::vector<std::string> ids = {"Creek & <Dam>", "Bridge \x96 east", "Nowhere"};
-  const std::string page = critical_page("Q100*.out", ids, storms, critical_of_group(storms, 3));
+  const std::string page =
+      study_page(ids, {group}, StudyFiles{"Critical storm duration: Q100*.out (runs)", {}, "m3/s"});
   EXPECT_EQ(xml_fault(page), "");
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("src="), std::string::npos);
-  EXPECT_EQ(page.find("href="), std::string::npos);
-  EXPECT_NE(page.find("<h2>Creek &amp; &lt;Dam&gt;</h2>"), std::string::npos);
+  EXPECT_EQ(page.find("href=\"http"), std::string::npos);
+  EXPECT_NE(page.find("<h4>Creek &amp; &lt;Dam&gt;</h4>"), std::string::npos);
   EXPECT_NE(page.find("Bridge &#x2013; east"), std::string::npos);
-  EXPECT_NE(page.find("No storm has a peak at this location."), std::string::npos);
+  EXPECT_NE(page.find("No storm has a peak at: Nowhere."), std::string::npos);
+  EXPECT_NE(page.find("Peak flow (m3/s)"), std::string::npos);
+  EXPECT_EQ(page.find("input units"), std::string::npos);
+  // The storms to run name their files.
+  EXPECT_NE(page.find("<td class=\"wrap\">60m_tp02.ts1</td>"), std::string::npos);
   // One plot per location with peaks; the critical box and the
   // representative dot marked once each per plot.
   auto count = [&](std::string_view what) {
@@ -140,6 +151,38 @@ TEST(CriticalPage, WellFormedSelfContainedPage) {
   EXPECT_EQ(count("class=\"box critical\""), 2u);
   EXPECT_EQ(count("class=\"dot representative\""), 2u);
   EXPECT_EQ(count("class=\"dot"), 5u);  // every member: four storms, then one
+  // Printed, no card is cut across a page.
+  EXPECT_NE(page.find(".card{"), std::string::npos);
+  EXPECT_NE(page.find("break-inside:avoid"), std::string::npos);
+}
+
+// The chart of the critical figure against AEP: round ticks from zero, the
+// peak axis in the input's units, the AEP axis in percent, AEPs as people
+// write them.
+TEST(CriticalPage, AepChartAxes) {
+  auto group = [](std::string name, double aep, float peak) {
+    StudyGroup g;
+    g.name = std::move(name);
+    g.aep_percent = aep;
+    g.storms = {{g.name + "_60m", 60, {PeakCell{peak, 1}}}};
+    g.results = critical_of_group(g.storms, 1);
+    return g;
+  };
+  const std::vector<StudyGroup> groups = {group("0.5EY", 100 * -std::expm1(-0.5), 7.3f),
+                                          group("1pc", 1, 13.2f)};
+  const std::string page =
+      study_page({"Outlet"}, groups, StudyFiles{"Flood study: runs", {}, "m3/s"});
+  EXPECT_EQ(xml_fault(page), "");
+  const std::size_t chart = page.find("<div class=\"chart\">");
+  ASSERT_NE(chart, std::string::npos);
+  const std::string svg = page.substr(chart, page.find("</svg>", chart) - chart);
+  for (const char* tick : {">0</text>", ">5</text>", ">10</text>", ">15</text>"}) {
+    EXPECT_NE(svg.find(tick), std::string::npos) << tick;
+  }
+  EXPECT_EQ(svg.find(">20</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">39.35%</text>"), std::string::npos);
+  EXPECT_NE(svg.find("AEP (%, logarithmic)"), std::string::npos);
+  EXPECT_NE(svg.find("Critical median (m3/s)"), std::string::npos);
 }
 
 TEST(CriticalPage, TextAndLabels) {

@@ -1,5 +1,7 @@
 #include "analysis/storm_name.h"
 
+#include "analysis/aep_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,6 +68,60 @@ TEST(StormName, PlainWbnmStormNumberLeavesAnEmptyKey) {
   StormName parts = storm_name_parts("60", true);
   EXPECT_EQ(parts.duration.minutes, 60.0);
   EXPECT_EQ(parts.key, "");
+}
+
+// Every way a name may state the AEP, as the tables and pages write it:
+// four significant figures at most, no trailing zeros, never asterisks.
+TEST(StormName, AepTextOfEverySpelling) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Q1p", "1"},
+      {"1%", "1"},
+      {"1%AEP", "1"},
+      {"1pc", "1"},
+      {"0p5pcAEP", "0.5"},
+      {"10pct", "10"},
+      {"aep1", "1"},
+      {"AEP_0.5", "0.5"},
+      {"AEP 0.2", "0.2"},
+      {"0.5EY", "39.35"},
+      {"1EY", "63.21"},
+      {"2EY", "86.47"},
+      {"0.2EY", "18.13"},
+      {"6EY", "99.75"},
+      {"1in100", "1"},
+      {"1_in_2000", "0.05"},
+      {"1in3", "33.33"},
+      {"1 in 7", "14.29"},
+      {"Q5y", "20"},
+      {"100yr", "1"},
+      {"3year", "33.33"},
+      {"100yrARI", "1"},
+      {"ARI_100", "1"},
+      {"ARI10000", "0.01"},
+      {"1in1000000", "0.0001"},
+      {"Q63.2p", "63.2"},
+      {"0.05%", "0.05"},
+  };
+  for (const auto& [key, text] : cases) {
+    std::optional<double> aep = aep_percent_in(key);
+    ASSERT_TRUE(aep.has_value()) << key;
+    EXPECT_EQ(aep_text(*aep), text) << key;
+  }
+  EXPECT_EQ(aep_text(100.0 * 0.5 / 1.0), "50");
+  EXPECT_EQ(aep_text(99.9994), "100");  // 12EY: four figures round it up
+  EXPECT_EQ(aep_text(0.0000123456), "0.00001235");
+}
+
+// Keys that differ only in the AEP they state make one series.
+TEST(StormName, KeyWithoutAep) {
+  EXPECT_EQ(key_without_aep("Q1p_Meta"), "Q#_Meta");
+  EXPECT_EQ(key_without_aep("Q0p5p_Meta"), "Q#_Meta");
+  EXPECT_EQ(key_without_aep("Q1p_CC_Meta"), "Q#_CC_Meta");
+  EXPECT_EQ(key_without_aep("0.5EY_Meta"), "#_Meta");
+  EXPECT_EQ(key_without_aep("aep1"), "#");
+  EXPECT_EQ(key_without_aep("ARI_100_x"), "#_x");
+  EXPECT_EQ(key_without_aep("1_in_2000"), "#");
+  EXPECT_EQ(key_without_aep("Q100_Meta"), "Q100_Meta");
 }
 
 TEST(StormName, ShortestText) {

@@ -39,20 +39,23 @@ TEST(StudyTable, LongFormRowsByLocationThenAep) {
             {{"Q1p_30m_TP01_Meta", 30, {10, 8}}, {"Q1p_60m_TP01_Meta", 60, {12, 7}}}),
       // No record at B: no row for it there. No AEP: the cell stays blank.
       group("PMF_Meta", std::nullopt, {{"PMF_30m_TP01_Meta", 30, {30, -1}}}),
-      group("Q0p5p_Meta", 0.5, {{"Q0p5p_30m_TP01_Meta", 30, {14, 9}}})};
+      // At B the rarer AEP's figure falls below the 1% one: a note.
+      group("Q0p5p_Meta", 0.5, {{"Q0p5p_30m_TP01_Meta", 30, {14, 7}}})};
   const std::string expected =
       "\"ID\",\"Group\",\"AEP (%)\",\"Critical duration (min)\",\"Median peak\","
-      "\"Representative storm\",\"Representative peak\",\"Storms\"\r\n"
+      "\"Representative storm\",\"Representative peak\",\"Storms\",\"Critical at edge\","
+      "\"Note\"\r\n"
       "\"A\",\"Q1p_Meta\",               1,              60,          12.000,"
-      "\"Q1p_60m_TP01_Meta\",          12.000,               2\r\n"
+      "\"Q1p_60m_TP01_Meta\",          12.000,               2,\"longest\",\"\"\r\n"
       "\"A\",\"Q0p5p_Meta\",             0.5,              30,          14.000,"
-      "\"Q0p5p_30m_TP01_Meta\",          14.000,               1\r\n"
+      "\"Q0p5p_30m_TP01_Meta\",          14.000,               1,\"only\",\"\"\r\n"
       "\"A\",\"PMF_Meta\",,              30,          30.000,"
-      "\"PMF_30m_TP01_Meta\",          30.000,               1\r\n"
+      "\"PMF_30m_TP01_Meta\",          30.000,               1,\"only\",\"\"\r\n"
       "\"B\",\"Q1p_Meta\",               1,              30,           8.000,"
-      "\"Q1p_30m_TP01_Meta\",           8.000,               2\r\n"
-      "\"B\",\"Q0p5p_Meta\",             0.5,              30,           9.000,"
-      "\"Q0p5p_30m_TP01_Meta\",           9.000,               1\r\n";
+      "\"Q1p_30m_TP01_Meta\",           8.000,               2,\"shortest\",\"\"\r\n"
+      "\"B\",\"Q0p5p_Meta\",             0.5,              30,           7.000,"
+      "\"Q0p5p_30m_TP01_Meta\",           7.000,               1,\"only\","
+      "\"below 1% AEP (Q1p_Meta)\"\r\n";
   EXPECT_EQ(study_table({"A", "B  "}, groups), expected);
 }
 

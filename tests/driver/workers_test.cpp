@@ -136,17 +136,19 @@ struct Outcome {
 };
 
 Outcome run_group(const Group& group, const std::string& workers) {
-  flowpack_test::TempFolder work;
+  // Every run works in a folder of the same name, which pages name.
+  flowpack_test::TempFolder temp;
+  const std::filesystem::path work = temp.path() / "study";
   for (const Placed& file : group.files) {
     const std::string from = file.from;
     const std::size_t slash = from.find('/');
-    write_file(work.path() / file.name,
+    write_file(work / file.name,
                read_file(k_golden / from.substr(0, slash) / "input" / from.substr(slash + 1)));
   }
   std::vector<std::string> args = group.args;
   args.insert(args.begin(), workers);
-  Outcome outcome{flowpack_test::run_flowpack(work.path(), args), {}};
-  outcome.files = files_below(work.path());
+  Outcome outcome{flowpack_test::run_flowpack(work, args), {}};
+  outcome.files = files_below(work);
   return outcome;
 }
 

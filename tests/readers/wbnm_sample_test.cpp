@@ -257,10 +257,19 @@ TEST(WbnmSample, CriticalDurationOverThePatterns) {
   auto table =
       split_lines(flowpack_test::read_file(work.path() / "DES16_3dur_Meta_critical.out.csv"));
   ASSERT_EQ(table.size(), 6u);
-  EXPECT_EQ(table[0],
+  EXPECT_EQ(table[0].substr(0, table[0].find(",\"Min 60 min\"")),
             "\"ID\",\"Critical duration (min)\",\"Median peak\",\"Representative storm\","
             "\"Representative peak\",\"Storms\",\"Median 60 min\",\"Median 120 min\","
-            "\"Median 360 min\"");
+            "\"Median 360 min\",\"Critical at edge\"");
+  // Every location's critical duration is the longest run: the reviewer is
+  // told, and the status stays.
+  EXPECT_NE(result.console.find("WARNING - Critical duration is the longest duration run in group "
+                                "DES16_3dur_Meta_1pcAEP (360 min) at 5 of 5 locations: Sub01, "
+                                "Sub02, Sub03, Sub04, Sub05."),
+            std::string::npos)
+      << result.console;
+  const std::string page =
+      flowpack_test::read_file(work.path() / "DES16_3dur_Meta_critical.out.html");
   for (std::size_t k = 1; k < table.size(); ++k) {
     auto cells = words(table[k], ',');
     std::string name = cells[0].substr(1, cells[0].size() - 2);
@@ -282,6 +291,12 @@ TEST(WbnmSample, CriticalDurationOverThePatterns) {
       }
     }
     EXPECT_EQ(words(cells[1])[0], critical) << name;
+    EXPECT_EQ(cells[9], "\"longest\"") << name;
+    // The storms to run name the files this run wrote for them.
+    const std::string storm = cells[3].substr(1, cells[3].size() - 2);
+    const std::string file = "DES16_3dur_Meta_" + storm + "_tot.ts1";
+    EXPECT_TRUE(fs::exists(work.path() / file)) << file;
+    EXPECT_NE(page.find(file), std::string::npos) << file;
   }
 }
 

@@ -237,7 +237,8 @@ TEST_F(Swmm5Input, TheWholeSystemIsOneSeriesPerVariableNamedWithItsUnit) {
   c.periods.clear();
   flowpack_test::swmm_add_periods(c, 3);
   EXPECT_EQ(read(swmm_file(c), SwmmObjects::system),
-            "...Reading SWMM 5 results\n   14 system variables\n...Finished Extracting Data\n");
+            "...Reading SWMM 5 results\n   14 system variables, flow units CMS\n"
+            "...Finished Extracting Data\n");
   ASSERT_EQ(store.series_count, 14);
   EXPECT_EQ(store.at(2).id, "rainfall (mm/h)");
   EXPECT_EQ(store.at(12).id, "outflow (m3/s)");
