@@ -394,9 +394,9 @@ def _peaks_frame(columns: dict) -> pd.DataFrame:
     return frame
 
 
-def _analyse(storms: list[tuple], minutes_by_default: bool) -> dict:
+def _analyse(storms: list[tuple], minutes_by_default: bool, statistic: str = "median") -> dict:
     """The critical-duration analysis of the storms, warning of those left out."""
-    result = _flowpack.critical_durations(storms, minutes_by_default)
+    result = _flowpack.critical_durations(storms, minutes_by_default, statistic)
     # Called by peaks() or critical(): the caller's line is three up.
     _warn([(f"No single storm duration (such as 60m, 2h or 4p5h) in the name of storm: {name}; "
             "it is left out of every group", "", 0) for name in result["unreadable_storms"]],
@@ -444,16 +444,29 @@ class Critical(NamedTuple):
     study: pd.DataFrame
 
 
-_CRITICAL_COLUMNS = {
-    "group": "group",
-    "aep": "AEP (%)",
-    "location": "location",
-    "critical": "critical duration (min)",
-    "median": "median peak",
-    "storm": "representative storm",
-    "peak": "representative peak",
-    "storms": "storms",
-}
+# The statistics a duration's ensemble may be taken by, with the name of
+# its columns.
+STATISTICS = {"median": "median", "upper_median": "upper median", "mean": "mean"}
+
+
+def _upper_median(peaks: pd.Series) -> float:
+    """The middle peak, or of an even count the upper of the two middle ones."""
+    ordered = np.sort(peaks.to_numpy())
+    return float(ordered[len(ordered) // 2])
+
+
+def _critical_columns(statistic: str) -> dict:
+    """The table's titles of the analysis' columns."""
+    return {
+        "group": "group",
+        "aep": "AEP (%)",
+        "location": "location",
+        "critical": "critical duration (min)",
+        "median": f"{STATISTICS[statistic]} peak",
+        "storm": "representative storm",
+        "peak": "representative peak",
+        "storms": "storms",
+    }
 
 
 def _storms_of_peaks(frame: pd.DataFrame) -> tuple[list[tuple], bool]:
@@ -472,20 +485,22 @@ def _storms_of_peaks(frame: pd.DataFrame) -> tuple[list[tuple], bool]:
             for (file, storm), pairs in storms.items()], minutes
 
 
-def _critical_tables(result: dict) -> Critical:
+def _critical_tables(result: dict, statistic: str) -> Critical:
     """The table and the study table from the analysis' columns."""
     columns = result["critical"]
-    table = pd.DataFrame({title: columns[key] for key, title in _CRITICAL_COLUMNS.items()})
+    titles = _critical_columns(statistic)
+    table = pd.DataFrame({title: columns[key] for key, title in titles.items()})
     table["storms"] = table["storms"].astype(np.int64)
-    # The median of every duration beside each row, as the program's group
-    # tables have it ("median 30 min", ...).
+    # Every duration's figure beside each row, as the program's group tables
+    # have it ("median 30 min", ...).
     long = _peaks_frame(result["peaks"])
-    medians = (long.dropna(subset=["duration (min)"])
-               .groupby(["group", "location", "duration (min)"], sort=False)["peak"]
-               .median().unstack("duration (min)"))
-    medians = medians[sorted(medians.columns)]
-    medians.columns = [f"median {d:g} min" for d in medians.columns]
-    table = table.join(medians, on=["group", "location"])
+    by_duration = (long.dropna(subset=["duration (min)"])
+                   .groupby(["group", "location", "duration (min)"], sort=False)["peak"])
+    figure = {"median": "median", "mean": "mean", "upper_median": _upper_median}[statistic]
+    figures = by_duration.agg(figure).unstack("duration (min)")
+    figures = figures[sorted(figures.columns)]
+    figures.columns = [f"{STATISTICS[statistic]} {d:g} min" for d in figures.columns]
+    table = table.join(figures, on=["group", "location"])
     # The study's order: locations as first met, then the groups from
     # frequent to rare (AEP descending), those without an AEP last by name.
     order = pd.DataFrame({
@@ -496,7 +511,7 @@ def _critical_tables(result: dict) -> Critical:
         "group": table["group"],
     })
     study_rows = order.sort_values(["location", "no_aep", "aep", "group"], kind="stable").index
-    study = table.loc[study_rows, list(_CRITICAL_COLUMNS.values())].reset_index(drop=True)
+    study = table.loc[study_rows, list(titles.values())].reset_index(drop=True)
     study = study[["location"] + [c for c in study.columns if c != "location"]]
     return Critical(table, study)
 
@@ -505,8 +520,8 @@ def critical(paths_or_peaks: Union[PathLike, Iterable[PathLike], pd.DataFrame],
              kind: Optional[str] = None, *, dt: Optional[float] = None,
              rorb_step_minutes: Optional[float] = None, dates: bool = False,
              objects: str = "nodes", variable: Optional[str] = None,
-             all_storms: bool = True,
-             event_names: Optional[PathLike] = None) -> Critical:
+             all_storms: bool = True, event_names: Optional[PathLike] = None,
+             statistic: str = "median") -> Critical:
     """The critical storm duration of every group of storms at every
     location, by the program's ``-crit`` rule.
 
@@ -517,12 +532,19 @@ def critical(paths_or_peaks: Union[PathLike, Iterable[PathLike], pd.DataFrame],
 
     Returns a :class:`Critical` named tuple ``(table, study)``:
 
+    ``statistic`` is the figure each duration's ensemble is taken by:
+    ``"median"`` (of an even count the mean of the two middle peaks, the
+    default), ``"upper_median"`` (the upper of the two: a storm that really
+    ran; the program's ``-upper``) or ``"mean"`` (``-mean``).
+
     - ``table``: a row per group and location: ``group``, ``AEP (%)``,
       ``location``, ``critical duration (min)``, ``median peak`` (the
-      critical duration's median), ``representative storm`` and
-      ``representative peak`` (the member whose peak is the smallest at or
-      above the median), ``storms`` (the group's storms with a peak there),
-      then ``median <d> min`` for every duration of the study.
+      critical duration's figure; ``upper median peak`` or ``mean peak`` by
+      the statistic), ``representative storm`` and ``representative peak``
+      (the member whose peak is the smallest at or above the figure),
+      ``storms`` (the group's storms with a peak there), then
+      ``median <d> min`` (or ``upper median``/``mean``) for every duration
+      of the study.
     - ``study``: the study table, as ``flowpack_study.csv``: a row per
       location and group, locations in the order met, within each the groups
       by AEP from frequent to rare.
@@ -537,5 +559,7 @@ def critical(paths_or_peaks: Union[PathLike, Iterable[PathLike], pd.DataFrame],
     else:
         storms, minutes = _study_storms(paths_or_peaks, kind, (
             dt, rorb_step_minutes, dates, objects, variable, all_storms, event_names))
-    result = _analyse(storms, minutes)
-    return _critical_tables(result)
+    if statistic not in STATISTICS:
+        raise ValueError(f"statistic must be one of {', '.join(STATISTICS)}, not {statistic!r}")
+    result = _analyse(storms, minutes, statistic)
+    return _critical_tables(result, statistic)

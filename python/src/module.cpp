@@ -329,7 +329,7 @@ py::dict critical_columns(const std::vector<flowpack::CriticalRow>& rows) {
     aep.append(row.aep_percent);
     location.append(row.location);
     minutes.append(row.critical_minutes);
-    median.append(row.median);
+    median.append(row.figure);
     storm.append(row.representative_storm);
     peak.append(row.representative_peak);
     count.append(row.storms);
@@ -346,7 +346,23 @@ py::dict critical_columns(const std::vector<flowpack::CriticalRow>& rows) {
   return columns;
 }
 
-py::dict critical(const std::vector<py::tuple>& storms, bool minutes_by_default) {
+flowpack::Statistic statistic_of(const std::string& name) {
+  if (name == "median") {
+    return flowpack::Statistic::median;
+  }
+  if (name == "upper_median") {
+    return flowpack::Statistic::upper_median;
+  }
+  if (name == "mean") {
+    return flowpack::Statistic::mean;
+  }
+  throw py::value_error("statistic must be \"median\", \"upper_median\" or \"mean\", not \"" +
+                        name + "\"");
+}
+
+py::dict critical(const std::vector<py::tuple>& storms, bool minutes_by_default,
+                  const std::string& statistic_name) {
+  const flowpack::Statistic statistic = statistic_of(statistic_name);
   std::vector<flowpack::StormPeaks> input;
   input.reserve(storms.size());
   for (const py::tuple& storm : storms) {
@@ -360,8 +376,8 @@ py::dict critical(const std::vector<py::tuple>& storms, bool minutes_by_default)
     }
     input.push_back(std::move(peaks));
   }
-  const flowpack::CriticalResults result =
-      without_lock([&] { return flowpack::critical_durations(input, minutes_by_default); });
+  const flowpack::CriticalResults result = without_lock(
+      [&] { return flowpack::critical_durations(input, minutes_by_default, statistic); });
 
   py::dict out;
   out["peaks"] = peak_columns(result.peaks);
@@ -420,9 +436,9 @@ PYBIND11_MODULE(_flowpack, m) {
         py::arg("rorb_step_minutes"), py::arg("urbs_dates"), py::arg("objects"),
         py::arg("variable"), py::arg("all_storms"), py::arg("event_names_file"));
   m.def("critical_durations", &critical,
-        "critical_durations(storms, minutes_by_default): storms are (name, file, "
+        "critical_durations(storms, minutes_by_default, statistic): storms are (name, file, "
         "[(location, peak)], origin) tuples; see flowpack.critical",
-        py::arg("storms"), py::arg("minutes_by_default"));
+        py::arg("storms"), py::arg("minutes_by_default"), py::arg("statistic"));
   m.def("detect_kind", &detect,
         "The input kind a file's own markers or header say (\"wbnm\", \"xp\", \"swmm\"), or "
         "\"\" when they say none.",

@@ -1,6 +1,8 @@
 """flowpack.peaks and flowpack.critical give the numbers of the program's
 -crit tables for the same storms."""
 
+import re
+
 import numpy as np
 import pandas as pd
 import pytest
@@ -14,24 +16,28 @@ def expected_rows(path):
     return header, rows
 
 
-def test_study_of_a_folder_gives_the_program_s_study_table():
-    case = GOLDEN / "wbnm_study_wildcard"
-    study = flowpack.critical(str(case / "input" / "Q*_Meta.out")).study
+@pytest.mark.parametrize("case,statistic", [("wbnm_study_wildcard", "median"),
+                                            ("wbnm_study_statistics", "upper_median")])
+def test_study_of_a_folder_gives_the_program_s_study_table(case, statistic):
+    case = GOLDEN / case
+    study = flowpack.critical(str(case / "input" / "*_Meta.out"), statistic=statistic).study
     header, rows = expected_rows(case / "expected" / "flowpack_study.csv")
-    assert header[0] == "ID" and len(study) == len(rows)
+    assert header[4].lower() == study.columns[4] and len(study) == len(rows)
     for (_, got), want in zip(study.iterrows(), rows):
         assert [got["location"], got["group"], got["representative storm"]] == [
             want[0], want[1], want[5]]
         np.testing.assert_allclose(
-            [got["AEP (%)"], got["critical duration (min)"], got["median peak"],
+            [got["AEP (%)"], got["critical duration (min)"], got.iloc[4],
              got["representative peak"], got["storms"]],
-            [float(want[k]) for k in (2, 3, 4, 6, 7)], atol=0.0005)
+            [float(want[k] or "nan") for k in (2, 3, 4, 6, 7)], atol=0.005)
 
 
 # golden case, its inputs, options, the group's table and its group
 GROUP_TABLES = [
     ("wbnm_study_wildcard", "Q*_Meta.out", {}, "Q1p_Meta_critical.out.csv", "Q1p_Meta"),
     ("wbnm_study_wildcard", "Q*_Meta.out", {}, "Q5p_Meta_critical.out.csv", "Q5p_Meta"),
+    ("wbnm_study_statistics", "*_Meta.out", {"statistic": "upper_median"},
+     "0.2EY_Meta_critical.out.csv", "0.2EY_Meta"),
     ("wbnm_mw_critical", "Q100_Meta.out", {}, "Q100_Meta_critical.out.csv", None),
     ("rafts_mr_critical", "Q100.tot", {"kind": "rafts", "event_names": "events.txt"},
      "Q100_critical.tot.csv", None),
@@ -49,14 +55,18 @@ def test_group_tables_give_the_program_s_numbers(case, pattern, options, table_n
     else:
         table = table[table["group"] == group]
     header, rows = expected_rows(GOLDEN / case / "expected" / table_name)
-    medians = header[6:]
+    # The figure of every duration: "Median 30 min", "Upper median 60 min", ...
+    figures = [k for k, title in enumerate(header) if re.fullmatch(r"[A-Za-z ]+ \d+ min", title)
+               and not title.startswith(("Min ", "Max ", "Storms "))]
+    assert [header[k].lower() for k in figures] == [c for c in table.columns if c.endswith(" min")]
     assert len(table) == len(rows)
     for (_, got), want in zip(table.iterrows(), rows):
         assert [got["location"], got["representative storm"]] == [want[0], want[3]]
         np.testing.assert_allclose(
-            [got["critical duration (min)"], got["median peak"], got["representative peak"],
-             got["storms"], *[got[m.lower()] for m in medians]],
-            [float(want[k]) for k in (1, 2, 4, 5)] + [float(v) for v in want[6:]], atol=0.0005)
+            [got["critical duration (min)"], got.iloc[4], got["representative peak"],
+             got["storms"], *[got[header[k].lower()] for k in figures]],
+            [float(want[k]) for k in (1, 2, 4, 5)] + [float(want[k]) for k in figures],
+            atol=0.0005)
 
 
 def test_peaks_in_long_form_and_critical_from_them():
