@@ -5,6 +5,8 @@
 #   bench/run.sh            every input kind the benchmark knows
 #   bench/run.sh wbnm       one of them
 #   bench/run.sh many       a folder of many files, with -j1 and on every core
+#   bench/run.sh python     the Python module's flowpack.read on the WBNM, RORB
+#                           and SWMM 5 files against plain pandas (python_bench.py)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v /usr/bin/time >/dev/null || { apt-get update && apt-get install -y time; }
@@ -82,6 +84,15 @@ fi
 if [[ $what == all || $what == rows ]]; then
   [[ -f $data/big_rows.txt ]] || "$bin/flowpack_bench_gen_rows" "$data/big_rows.txt" 1000 10000
   measure rows big_rows.txt -rows
+fi
+# The Python module against the plain-pandas way of reading the same files,
+# with Debian's interpreter (the one with numpy and pandas).
+if [[ $what == python ]]; then
+  [[ -f $bin/python/flowpack/__init__.py ]] || { echo "The Python module was not built" >&2; exit 1; }
+  [[ -f $data/big_Meta.out ]] || "$bin/flowpack_bench_gen" "$data/big_Meta.out" 500 5000
+  [[ -f $data/big_rorb.out ]] || "$bin/flowpack_bench_gen_rorb" "$data/big_rorb.out"
+  [[ -f $data/big_swmm.out ]] || "$bin/flowpack_bench_gen_swmm" "$data/big_swmm.out" 1000 10000
+  PYTHONPATH=$bin/python /usr/bin/python3 bench/python_bench.py "$data"
 fi
 # A study: 400 WBNM files of about 1.5 MB and four large XP files in one
 # folder, converted with -j1 and with the default number of workers (one per
