@@ -235,6 +235,27 @@ std::string flow_unit_words(std::string_view units) {
   return units.empty() ? std::string("in the flow units of the input") : "in " + std::string(units);
 }
 
+std::vector<TableColumn> critical_result_columns(EnsembleStatistic statistic,
+                                                std::string_view units) {
+  const std::string name(statistic_name(statistic));
+  const std::string figure = lowercase(name);
+  const std::string flow = flow_unit_words(units);
+  return {
+      {"Critical duration (min)", CellKind::number,
+       "the duration whose ensemble has the largest " + figure + " peak, in minutes"},
+      {name + " peak", CellKind::number, "the critical duration's " + figure + " peak, " + flow},
+      {"Representative storm", CellKind::text,
+       "the storm of the critical duration whose peak is the smallest at or above its " + figure},
+      {"Representative peak", CellKind::number, "that storm's peak, " + flow},
+  };
+}
+
+TableColumn edge_column() {
+  return {"Critical at edge", CellKind::text,
+          "shortest, longest or only where the critical duration is at the edge of the "
+          "durations run (a shorter or longer one may be critical)"};
+}
+
 namespace {
 
 // The table's columns, each with what it holds for the workbook's About
@@ -244,23 +265,18 @@ std::vector<TableColumn> critical_columns(const CriticalTable& table, std::strin
   const std::string figure = lowercase(name);
   const std::string flow = flow_unit_words(units);
   std::vector<TableColumn> columns = {
-      {"ID", CellKind::text, "the location: a hydrograph, node or link of the model"},
-      {"Critical duration (min)", CellKind::number,
-       "the duration whose ensemble has the largest " + figure + " peak, in minutes"},
-      {name + " peak", CellKind::number, "the critical duration's " + figure + " peak, " + flow},
-      {"Representative storm", CellKind::text,
-       "the storm of the critical duration whose peak is the smallest at or above its " + figure},
-      {"Representative peak", CellKind::number, "that storm's peak, " + flow},
-      {"Storms", CellKind::number, "the storms with a peak at the location, a count"},
-  };
+      {"ID", CellKind::text, "the location: a hydrograph, node or link of the model"}};
+  for (TableColumn& column : critical_result_columns(table.statistic, units)) {
+    columns.push_back(std::move(column));
+  }
+  columns.push_back(
+      {"Storms", CellKind::number, "the storms with a peak at the location, a count"});
   for (double minutes : table.durations) {
     const std::string d = minutes_text(minutes) + " min";
     columns.push_back({name + " " + d, CellKind::number,
                        "the " + figure + " peak of the " + d + " storms, " + flow});
   }
-  columns.push_back({"Critical at edge", CellKind::text,
-                     "shortest, longest or only where the critical duration is at the edge of "
-                     "the durations run (a shorter or longer one may be critical)"});
+  columns.push_back(edge_column());
   for (double minutes : table.durations) {
     const std::string d = minutes_text(minutes) + " min";
     columns.push_back({"Min " + d, CellKind::number, "the smallest " + d + " peak, " + flow});

@@ -141,6 +141,13 @@ ResultTable critical_sheet(const CriticalTable& table, std::string_view units);
 // The peaks' units in a column's meaning: "in m3/s", or the input's words.
 std::string flow_unit_words(std::string_view units);
 
+// The columns of a location's result that the group and study tables share:
+// critical duration, figure, representative storm and peak, each with what
+// it holds; and the column that marks a critical duration at an edge.
+std::vector<TableColumn> critical_result_columns(EnsembleStatistic statistic,
+                                                std::string_view units);
+TableColumn edge_column();
+
 // The table as .csv text.
 std::string critical_table(const CriticalTable& table);
 

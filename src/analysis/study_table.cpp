@@ -86,27 +86,21 @@ ResultTable study_rows(const std::vector<std::string>& ids, const std::vector<St
   for (const StudyGroup& group : groups) {
     durations.push_back(group_durations(group.storms));
   }
-  const std::string flow = flow_unit_words(units);
-  const std::string name(statistic_name(statistic));
-  const std::string figure = lowercase(name);
   ResultTable table;
   table.columns = {
       {"ID", CellKind::text, k_id_meaning},
       {"Group", CellKind::text, k_group_meaning},
       {"AEP (%)", CellKind::number, k_aep_meaning},
-      {"Critical duration (min)", CellKind::number,
-       "the duration whose ensemble has the largest " + figure + " peak, in minutes"},
-      {name + " peak", CellKind::number, "the critical duration's " + figure + " peak, " + flow},
-      {"Representative storm", CellKind::text,
-       "the storm of the critical duration whose peak is the smallest at or above its " + figure},
-      {"Representative peak", CellKind::number, "that storm's peak, " + flow},
-      {"Storms", CellKind::number, "the group's storms with a peak at the location, a count"},
-      {"Critical at edge", CellKind::text,
-       "shortest, longest or only where the critical duration is at the edge of the durations "
-       "run (a shorter or longer one may be critical)"},
-      {"Note", CellKind::text,
-       "where the critical figure falls below that of a more frequent AEP of the same event"},
   };
+  for (TableColumn& column : critical_result_columns(statistic, units)) {
+    table.columns.push_back(std::move(column));
+  }
+  table.columns.push_back(
+      {"Storms", CellKind::number, "the group's storms with a peak at the location, a count"});
+  table.columns.push_back(edge_column());
+  table.columns.push_back(
+      {"Note", CellKind::text,
+       "where the critical figure falls below that of a more frequent AEP of the same event"});
   for (std::size_t k = 0; k < ids.size(); ++k) {
     for (std::size_t g : order) {
       const StudyGroup& group = groups[g];

@@ -467,6 +467,20 @@ bool groups_add_up(const std::vector<StudyGroup>& written,
   return all_well;
 }
 
+// Writes the table of `own` over the locations `ids` and its page, the
+// study page of that one group; returns the rows the table was written from.
+CriticalTable write_table_and_page(const HydrographStore& store, const StudyGroup& own,
+                                   const std::vector<std::string>& ids,
+                                   const std::string& table_name, const std::string& title,
+                                   EnsembleStatistic statistic) {
+  CriticalTable table = critical_rows(ids, own.storms, own.results, statistic);
+  write_text_output(table_name, critical_table(table), "\nCritical duration table written: ");
+  StudyFiles files{title, {table_name}, store.flow_units, statistic, {}};
+  write_text_output(critical_page_name(table_name), study_page(ids, {own}, files),
+                    "\nCritical duration page written: ");
+  return table;
+}
+
 // The group's table and page when the group is exactly one origin's storms:
 // named as the origin always named them, over every location the run had
 // met by its end.
@@ -479,16 +493,9 @@ CriticalTable write_origin_outputs(const HydrographStore& store, const StormOrig
   const std::vector<std::string> ids(
       store.peak_locations.begin(),
       store.peak_locations.begin() + static_cast<std::ptrdiff_t>(rows));
-  CriticalTable table = critical_rows(ids, own.storms, own.results, statistic);
-  write_text_output(table_name, critical_table(table), "\nCritical duration table written: ");
-  StudyFiles files{"Critical storm duration: " + origin.title + " (" + folder + ")",
-                   {table_name},
-                   store.flow_units,
-                   statistic,
-                   {}};
-  write_text_output(critical_page_name(table_name), study_page(ids, {own}, files),
-                    "\nCritical duration page written: ");
-  return table;
+  return write_table_and_page(store, own, ids, table_name,
+                              "Critical storm duration: " + origin.title + " (" + folder + ")",
+                              statistic);
 }
 
 // A group gathered from several origins, or a part of one: its table and
@@ -505,16 +512,9 @@ CriticalTable write_group_outputs(const HydrographStore& store, const StudyGroup
       own.results.push_back(study.results[k]);
     }
   }
-  CriticalTable table = critical_rows(ids, own.storms, own.results, statistic);
-  write_text_output(table_name, critical_table(table), "\nCritical duration table written: ");
-  StudyFiles files{"Critical storm duration: " + study.name + " (" + folder + ")",
-                   {table_name},
-                   store.flow_units,
-                   statistic,
-                   {}};
-  write_text_output(critical_page_name(table_name), study_page(ids, {own}, files),
-                    "\nCritical duration page written: ");
-  return table;
+  return write_table_and_page(store, own, ids, table_name,
+                              "Critical storm duration: " + study.name + " (" + folder + ")",
+                              statistic);
 }
 
 // The origin each group's storms all came from, where there is one; the
