@@ -8,11 +8,14 @@
 // kind) or a LimitError (more than a table of the kind holds), each carrying
 // the message the program prints for it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "flowpack/errors.h"
+#include "flowpack/statistic.h"
+#include "flowpack/study_check.h"
 
 namespace flowpack {
 
@@ -133,36 +136,72 @@ struct PeakRow {
   std::string file;
 };
 
-// The figure of each duration's ensemble the critical duration is chosen
-// by: the median (of an even count, the mean of the two middle peaks), the
-// upper median (of an even count, the upper of the two), or the mean.
-enum class Statistic { median, upper_median, mean };
+// One duration's ensemble at a location, as the group's table shows it.
+struct DurationFigures {
+  double minutes = 0.0;
+  bool present = false;  // false: no storm of the duration has a peak here
+  double figure = 0.0;   // by the statistic chosen
+  double least = 0.0;
+  double most = 0.0;
+  std::int32_t storms = 0;
+};
 
-// One row of a group's critical table.
+// One row of a group's critical table, or of the study table. Figures and
+// peaks are as the program's tables print them (three decimals).
 struct CriticalRow {
   std::string group;
   double aep_percent = 0.0;  // NaN when the group's names give none
   std::string location;
+  bool found = false;        // false: no storm of the group has a peak here
   double critical_minutes = 0.0;
   double figure = 0.0;  // the critical duration's figure by the statistic chosen
   std::string representative_storm;
   double representative_peak = 0.0;
   std::int32_t storms = 0;  // storms of the group with a peak there
+  // "shortest", "longest" or "only" where the critical duration is at the
+  // edge of the durations run, "" inside.
+  std::string edge;
+  // Where the figure falls below that of the next more frequent AEP of the
+  // same series: "below 5% AEP (Q5p_Meta)"; "" otherwise.
+  std::string note;
+  std::vector<DurationFigures> durations;  // every duration of the group, ascending
+};
+
+struct CriticalGroup {
+  std::string name;
+  double aep_percent = 0.0;        // NaN when its names give none
+  std::vector<double> durations;   // ascending
+  std::vector<CriticalRow> table;  // the rows of the group's own table
 };
 
 struct CriticalResults {
-  std::vector<PeakRow> peaks;          // long form, group, duration, pattern, location order
-  std::vector<CriticalRow> critical;   // by group, then location
-  // Storms whose names give no duration (or two): left out of every group.
+  std::vector<PeakRow> peaks;  // long form, groups in study order, then duration, pattern, location
+  std::vector<CriticalGroup> groups;   // in order of their first storm
+  std::vector<std::size_t> study_order;  // the groups from frequent AEP to rare
+  // The study table: by location, within one the groups in study order;
+  // only where a group has a peak.
+  std::vector<CriticalRow> study;
+  std::vector<StudyCheck> checks;  // in the order the program warns them
+  // Storms whose names give no duration (or two): left out of every group,
+  // with the other storms of their source.
   std::vector<std::string> unreadable_storms;
 };
 
 // Groups the storms by the key their names leave once duration and pattern
 // are taken out, and gives every group's critical duration per location by
-// the program's -crit rule. `minutes_by_default`: a bare number in a name is
-// minutes (WBNM storm names), not hours.
+// the program's -crit rule, with its checks, as the program's -crit run of
+// the same files as one argument. `minutes_by_default`: a bare number in a
+// name is minutes (WBNM storm names), not hours.
 CriticalResults critical_durations(const std::vector<StormPeaks>& storms,
                                    bool minutes_by_default = false,
                                    Statistic statistic = Statistic::median);
+
+// The names the program and the library give the options: a statistic as
+// the Python module names it ("median", "upper_median", "mean"), a SWMM 5
+// object kind ("nodes", "links", "subcatchments", "system"), and the
+// program's version ("1.0.0").
+std::string statistic_option_name(Statistic statistic);
+std::string swmm_objects_name(SwmmObjectKind objects);
+std::string version();
 
 }  // namespace flowpack

@@ -43,16 +43,16 @@ double quantile(std::span<const double> ascending, double p) {
   return ascending[below] + fraction * (ascending[below + 1] - ascending[below]);
 }
 
-double ensemble_figure(std::span<const double> ascending, EnsembleStatistic statistic) {
+double ensemble_figure(std::span<const double> ascending, Statistic statistic) {
   if (ascending.empty()) {
     return 0.0;
   }
   switch (statistic) {
-    case EnsembleStatistic::median:
+    case Statistic::median:
       break;
-    case EnsembleStatistic::upper_median:
+    case Statistic::upper_median:
       return ascending[ascending.size() / 2];
-    case EnsembleStatistic::mean: {
+    case Statistic::mean: {
       double sum = 0.0;
       for (double peak : ascending) {
         sum += peak;
@@ -66,26 +66,26 @@ double ensemble_figure(std::span<const double> ascending, EnsembleStatistic stat
   return quantile(ascending, 0.5);
 }
 
-std::string_view statistic_name(EnsembleStatistic statistic) {
+std::string_view statistic_name(Statistic statistic) {
   switch (statistic) {
-    case EnsembleStatistic::median:
+    case Statistic::median:
       break;
-    case EnsembleStatistic::upper_median:
+    case Statistic::upper_median:
       return "Upper median";
-    case EnsembleStatistic::mean:
+    case Statistic::mean:
       return "Mean";
   }
   return "Median";
 }
 
-std::string_view statistic_words(EnsembleStatistic statistic) {
+std::string_view statistic_words(Statistic statistic) {
   switch (statistic) {
-    case EnsembleStatistic::median:
+    case Statistic::median:
       break;
-    case EnsembleStatistic::upper_median:
+    case Statistic::upper_median:
       return "upper median peak (of an even count the upper of the two middle peaks, a storm "
              "that ran)";
-    case EnsembleStatistic::mean:
+    case Statistic::mean:
       return "mean peak";
   }
   return "median peak (of an even count the mean of the two middle peaks)";
@@ -101,7 +101,7 @@ double as_printed(double value) {
   return back;
 }
 
-LocationCritical critical_at(std::vector<Member> members, EnsembleStatistic statistic) {
+LocationCritical critical_at(std::vector<Member> members, Statistic statistic) {
   LocationCritical result;
   result.members = std::move(members);
   for (const Member& member : result.members) {
@@ -142,7 +142,7 @@ LocationCritical critical_at(std::vector<Member> members, EnsembleStatistic stat
 
 std::vector<LocationCritical> critical_of_group(const std::vector<Storm>& storms,
                                                 std::int32_t location_count,
-                                                EnsembleStatistic statistic) {
+                                                Statistic statistic) {
   std::vector<LocationCritical> results;
   results.reserve(static_cast<std::size_t>(location_count));
   std::vector<Member> members;
@@ -200,7 +200,7 @@ std::string_view edge_text(DurationEdge edge) {
 
 CriticalTable critical_rows(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
                             const std::vector<LocationCritical>& results,
-                            EnsembleStatistic statistic) {
+                            Statistic statistic) {
   CriticalTable table;
   table.statistic = statistic;
   table.durations = group_durations(storms);
@@ -235,7 +235,7 @@ std::string flow_unit_words(std::string_view units) {
   return units.empty() ? std::string("in the flow units of the input") : "in " + std::string(units);
 }
 
-std::vector<TableColumn> critical_result_columns(EnsembleStatistic statistic,
+std::vector<TableColumn> critical_result_columns(Statistic statistic,
                                                 std::string_view units) {
   const std::string name(statistic_name(statistic));
   const std::string figure = lowercase(name);

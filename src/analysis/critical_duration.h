@@ -59,15 +59,15 @@ struct LocationCritical {
 double quantile(std::span<const double> ascending, double p);
 
 // The figure `statistic` gives for an ensemble's ascending peaks.
-double ensemble_figure(std::span<const double> ascending, EnsembleStatistic statistic);
+double ensemble_figure(std::span<const double> ascending, Statistic statistic);
 
 // How a column heading names the statistic: "Median", "Upper median",
 // "Mean".
-std::string_view statistic_name(EnsembleStatistic statistic);
+std::string_view statistic_name(Statistic statistic);
 
 // The statistic in a sentence of a page, lower case: "median peak (the
 // mean of the two middle peaks of an even count)".
-std::string_view statistic_words(EnsembleStatistic statistic);
+std::string_view statistic_words(Statistic statistic);
 
 // A peak or figure as the tables show it, three decimals, read back: two
 // figures the user sees alike compare alike.
@@ -75,12 +75,12 @@ double as_printed(double value);
 
 // The rule for one location, over its members in run order.
 LocationCritical critical_at(std::vector<Member> members,
-                             EnsembleStatistic statistic = EnsembleStatistic::median);
+                             Statistic statistic = Statistic::median);
 
 // Every location's result (location_count of them, in the store's order).
 std::vector<LocationCritical> critical_of_group(
     const std::vector<Storm>& storms, std::int32_t location_count,
-    EnsembleStatistic statistic = EnsembleStatistic::median);
+    Statistic statistic = Statistic::median);
 
 // Where a location's critical duration lies among the durations its group
 // ran: inside, at the shortest or the longest, or the only one. At an edge
@@ -118,14 +118,14 @@ struct CriticalTableRow {
 // A group's critical table: the rule, the group's durations and a row per
 // location.
 struct CriticalTable {
-  EnsembleStatistic statistic = EnsembleStatistic::median;
+  Statistic statistic = Statistic::median;
   std::vector<double> durations;
   std::vector<CriticalTableRow> rows;
 };
 
 CriticalTable critical_rows(const std::vector<std::string>& ids, const std::vector<Storm>& storms,
                             const std::vector<LocationCritical>& results,
-                            EnsembleStatistic statistic);
+                            Statistic statistic);
 
 // The durations of the group, ascending, each once.
 std::vector<double> group_durations(const std::vector<Storm>& storms);
@@ -144,7 +144,7 @@ std::string flow_unit_words(std::string_view units);
 // The columns of a location's result that the group and study tables share:
 // critical duration, figure, representative storm and peak, each with what
 // it holds; and the column that marks a critical duration at an edge.
-std::vector<TableColumn> critical_result_columns(EnsembleStatistic statistic,
+std::vector<TableColumn> critical_result_columns(Statistic statistic,
                                                 std::string_view units);
 TableColumn edge_column();
 

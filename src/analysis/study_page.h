@@ -19,7 +19,7 @@ struct StudyFiles {
   std::string title;                     // "Flood study: " and the storms' folder
   std::vector<std::string> table_names;  // each group's table, in group order
   std::string units;                     // of the peaks, where the inputs state them
-  EnsembleStatistic statistic = EnsembleStatistic::median;
+  Statistic statistic = Statistic::median;
   // The study's other files beside the page, linked from it (the study
   // table, the peaks, the workbook); none on a group's own page.
   std::vector<std::string> beside;

@@ -79,7 +79,7 @@ std::string falling_note(const StudyGroup& frequent) {
 }
 
 ResultTable study_rows(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
-                       std::string_view units, EnsembleStatistic statistic) {
+                       std::string_view units, Statistic statistic) {
   const std::vector<std::size_t> order = study_order(groups);
   const std::vector<FallingFigure> falling = falling_figures(groups);
   std::vector<std::vector<double>> durations;
@@ -127,8 +127,27 @@ ResultTable study_rows(const std::vector<std::string>& ids, const std::vector<St
 }
 
 std::string study_table(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
-                        EnsembleStatistic statistic) {
+                        Statistic statistic) {
   return table_csv(study_rows(ids, groups, "", statistic));
+}
+
+std::vector<std::size_t> storms_in_peak_order(const StudyGroup& group) {
+  std::vector<std::size_t> storms(group.storms.size());
+  for (std::size_t s = 0; s < storms.size(); ++s) {
+    storms[s] = s;
+  }
+  auto pattern_of = [&group](std::size_t s) {
+    return s < group.patterns.size() ? group.patterns[s] : std::nullopt;
+  };
+  // Storms without a pattern number after those with one; run order last.
+  std::stable_sort(storms.begin(), storms.end(), [&](std::size_t a, std::size_t b) {
+    if (group.storms[a].minutes != group.storms[b].minutes) {
+      return group.storms[a].minutes < group.storms[b].minutes;
+    }
+    return pattern_of(a).value_or(std::numeric_limits<long>::max()) <
+           pattern_of(b).value_or(std::numeric_limits<long>::max());
+  });
+  return storms;
 }
 
 ResultTable peak_rows(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
@@ -157,22 +176,10 @@ ResultTable peak_rows(const std::vector<std::string>& ids, const std::vector<Stu
   for (std::size_t g : study_order(groups)) {
     const StudyGroup& group = groups[g];
     const std::string aep = group.aep_percent ? aep_text(*group.aep_percent) : std::string();
-    std::vector<std::size_t> storms(group.storms.size());
-    for (std::size_t s = 0; s < storms.size(); ++s) {
-      storms[s] = s;
-    }
     auto pattern_of = [&group](std::size_t s) {
       return s < group.patterns.size() ? group.patterns[s] : std::nullopt;
     };
-    // Storms without a pattern number after those with one; run order last.
-    std::stable_sort(storms.begin(), storms.end(), [&](std::size_t a, std::size_t b) {
-      if (group.storms[a].minutes != group.storms[b].minutes) {
-        return group.storms[a].minutes < group.storms[b].minutes;
-      }
-      return pattern_of(a).value_or(std::numeric_limits<long>::max()) <
-             pattern_of(b).value_or(std::numeric_limits<long>::max());
-    });
-    for (std::size_t s : storms) {
+    for (std::size_t s : storms_in_peak_order(group)) {
       const Storm& storm = group.storms[s];
       const std::string minutes = minutes_text(storm.minutes);
       const std::string pattern = pattern_of(s) ? std::to_string(*pattern_of(s)) : std::string();

@@ -56,13 +56,17 @@ std::vector<std::size_t> study_order(const std::vector<StudyGroup>& groups);
 // peak", "Storms", "Critical at edge", "Note"; rows by location, within one
 // in study order; a group without a peak at a location has no row there.
 std::string study_table(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
-                        EnsembleStatistic statistic = EnsembleStatistic::median);
+                        Statistic statistic = Statistic::median);
 
 // The same table's cells; `units` are the peaks' flow units where the
 // input states them.
 ResultTable study_rows(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
                        std::string_view units,
-                       EnsembleStatistic statistic = EnsembleStatistic::median);
+                       Statistic statistic = Statistic::median);
+
+// The group's storms in the long form's order: by duration, then pattern
+// (storms without one last), then run order.
+std::vector<std::size_t> storms_in_peak_order(const StudyGroup& group);
 
 // Every storm's peak at every location where it has one, in long form:
 // "Storm", "Group", "AEP (%)", "Duration (min)", "Pattern", "ID", "Peak",

@@ -195,11 +195,11 @@ constexpr auto k_other_switches = std::to_array<SwitchRow>({
      "groups flowpack_study.csv and .html.  Storm names must give\n"
      "their duration, eg. 60min."},
     {"upper",
-     [](Parse& p, std::string_view) { p.options().statistic = EnsembleStatistic::upper_median; },
+     [](Parse& p, std::string_view) { p.options().statistic = Statistic::upper_median; },
      SwitchGroup::other, "-upper",
      "With -crit, the median of an even ensemble is the upper of its\n"
      "two middle peaks (a storm that ran), not their mean."},
-    {"mean", [](Parse& p, std::string_view) { p.options().statistic = EnsembleStatistic::mean; },
+    {"mean", [](Parse& p, std::string_view) { p.options().statistic = Statistic::mean; },
      SwitchGroup::other, "-mean",
      "With -crit, each duration's figure is its ensemble's mean peak."},
     {"xlsx", [](Parse& p, std::string_view) { p.options().xlsx = true; }, SwitchGroup::other,
@@ -297,7 +297,7 @@ constexpr auto k_usage_checks = std::to_array<CombinationCheck>({
      "ERROR - -crit switch needs results with locations; -rows input has none. Check input "
      "switches\n \n"},
     {[](const Parse& p) {
-       return p.cl.options.statistic != EnsembleStatistic::median && !p.cl.options.crit;
+       return p.cl.options.statistic != Statistic::median && !p.cl.options.crit;
      },
      "ERROR - -upper and -mean choose the figure of -crit; give -crit with them. Check input "
      "switches\n \n"},

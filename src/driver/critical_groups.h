@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/study.h"
 #include "driver/output_names.h"
 #include "store/hydrograph_store.h"
 #include "store/run_options.h"
@@ -52,7 +53,7 @@ struct GatheredStorm {
 
 struct CriticalRun {
   bool plain_number_is_minutes = false;  // WBNM storm lines count in minutes
-  EnsembleStatistic statistic = EnsembleStatistic::median;
+  Statistic statistic = Statistic::median;
   bool workbook = false;               // -xlsx: the study's workbook too
   std::vector<std::string> arguments;  // the run's inputs, for the workbook
   std::vector<StormOrigin> origins;
@@ -64,21 +65,19 @@ struct CriticalRun {
 void gather_storms(CriticalRun& run, StormOrigin origin, std::vector<StormColumn> storms,
                    const std::vector<std::string>& names_read);
 
-// After the last argument: every group's table and page, with two or more
-// groups the study table and page, every peak in long form
-// (flowpack_peaks.csv) and, if asked for, the workbook. A storm whose name
-// gives no duration, or two different ones, is named in a WARNING and its
-// group's table is not written; an ensemble that does not add up is warned.
-// The long form and the workbook are claimed in `written` like every
-// output. Returns false when any of those was warned. What a reviewer checks
-// first is warned too, without changing the status: a critical duration at
-// the edge of the durations run, a critical figure that falls as the AEP
-// gets rarer, and, in a study, a group without an AEP.
-bool write_run_critical(const HydrographStore& store, CriticalRun& run, WrittenOutputs& written);
+// The hand-over from the storms the run gathered, with their peaks, to the
+// study's analysis: their columns are moved out of `run`.
+StudyInput study_input(const HydrographStore& store, CriticalRun& run);
 
-// The file name a group's table gets when it is not one origin's storms:
-// the key (or "storms" when empty) with every character a file name cannot
-// hold made "_", then "_critical", the extension and ".csv".
-std::string group_table_name(std::string_view key, std::string_view extension);
+// After the last argument: the storms' names checked, every group's table
+// and page, with two or more groups the study table and page, every peak in
+// long form (flowpack_peaks.csv) and, if asked for, the workbook; the
+// study's checks warned, the names' before the tables, the rest after. A
+// group of storms whose duration cannot be told is not written. The long
+// form and the workbook are claimed in `written` like every output. Returns
+// false when a check that fails the study was warned, or an output could
+// not be written; an edge, a falling figure or a group without an AEP is
+// warned without changing the status.
+bool write_run_critical(const HydrographStore& store, CriticalRun& run, WrittenOutputs& written);
 
 }  // namespace flowpack

@@ -24,7 +24,7 @@ struct StudyWorkbookParts {
   std::string peaks_file;  // the .csv that holds every peak
   std::string units;
   std::vector<std::string> arguments;  // the run's inputs
-  EnsembleStatistic statistic = EnsembleStatistic::median;
+  Statistic statistic = Statistic::median;
 };
 
 // Writes the workbook `name`, replacing an earlier one only when it is

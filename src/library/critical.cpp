@@ -1,7 +1,7 @@
-// critical_durations: the storms put into groups by the keys their names
-// leave once duration and pattern are taken out, and each group's critical
-// duration per location by the rule of analysis/critical_duration, the one
-// the program's -crit tables use.
+// critical_durations: the storms handed to the study's analysis
+// (analysis/study), the one the program's -crit run makes, as the program
+// would take the same files given as one argument; and its result laid out
+// as the interface's plain rows.
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,8 @@
 
 #include "analysis/critical_duration.h"
 #include "analysis/storm_name.h"
+#include "analysis/study.h"
+#include "analysis/study_table.h"
 #include "flowpack/flowpack.h"
 #include "support/file_names.h"
 #include "support/text.h"
@@ -39,19 +41,6 @@ struct Locations {
   }
 };
 
-struct StormGroup {
-  std::string key;
-  std::vector<std::size_t> members;  // indexes into the storms, in their order
-  std::vector<StormName> parts;
-};
-
-std::string group_key(const StormPeaks& storm, const StormName& parts) {
-  if (storm.origin.empty()) {
-    return parts.key;
-  }
-  return parts.key.empty() ? storm.origin : storm.origin + "_" + parts.key;
-}
-
 // A storm's column of peaks, cell k for location k.
 std::vector<PeakCell> peak_column(const StormPeaks& storm, Locations& locations) {
   std::vector<PeakCell> cells;
@@ -65,52 +54,127 @@ std::vector<PeakCell> peak_column(const StormPeaks& storm, Locations& locations)
   return cells;
 }
 
-void add_peak_rows(const StormGroup& group, double aep, const std::vector<StormPeaks>& storms,
-                   CriticalResults& results) {
-  std::vector<std::size_t> order(group.members.size());
-  for (std::size_t m = 0; m < order.size(); ++m) {
-    order[m] = m;
-  }
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const StormName& x = group.parts[a];
-    const StormName& y = group.parts[b];
-    if (x.duration.minutes != y.duration.minutes) {
-      return x.duration.minutes < y.duration.minutes;
+// The storms as one argument's files, each multi-storm file a source of its
+// own (its storms grouped within it), as the program's run takes them.
+StudyInput study_input(const std::vector<StormPeaks>& storms, bool minutes_by_default,
+                       Statistic statistic) {
+  StudyInput input;
+  input.plain_number_is_minutes = minutes_by_default;
+  input.statistic = statistic;
+  Locations locations;
+  std::map<std::pair<std::string, std::string>, std::size_t> sources;
+  for (const StormPeaks& storm : storms) {
+    const auto key = storm.origin.empty() ? std::pair<std::string, std::string>{}
+                                          : std::pair{storm.file, storm.origin};
+    auto [at, added] = sources.try_emplace(key, input.sources.size());
+    if (added) {
+      const std::string& file = storm.file;
+      input.sources.push_back(StudySource{
+          storm.origin,
+          storm.origin.empty() ? std::string()
+                               : file_stem(file) + "_critical" + file_extension(file) + ".csv",
+          file_extension(file), 0});
     }
-    return x.pattern.value_or(0) < y.pattern.value_or(0);
-  });
-  for (std::size_t m : order) {
-    const StormPeaks& storm = storms[group.members[m]];
-    const StormName& parts = group.parts[m];
-    for (const LocationPeak& peak : storm.peaks) {
-      results.peaks.push_back(PeakRow{storm.name, group.key, aep, parts.duration.minutes,
-                                      parts.pattern ? std::to_string(*parts.pattern) : "",
-                                      peak.location, peak.peak, storm.file});
+    input.storms.push_back(StudyStorm{storm.name, storm.name, peak_column(storm, locations), {},
+                                      storm.file, at->second});
+    input.sources[at->second].location_count = locations.names.size();
+  }
+  input.locations = std::move(locations.names);
+  return input;
+}
+
+double aep_or_nan(const StudyGroup& group) {
+  return group.aep_percent.value_or(k_not_read);
+}
+
+// The peaks in long form, in the order of the program's flowpack_peaks.csv.
+void add_peak_rows(const StudyAnalysis& analysis, const std::vector<std::string>& ids,
+                   std::vector<PeakRow>& rows) {
+  for (std::size_t g : analysis.order) {
+    const StudyGroup& group = analysis.groups[g];
+    for (std::size_t s : storms_in_peak_order(group)) {
+      const Storm& storm = group.storms[s];
+      const std::string pattern =
+          group.patterns[s] ? std::to_string(*group.patterns[s]) : std::string();
+      for (std::size_t k = 0; k < storm.peaks.size() && k < ids.size(); ++k) {
+        const PeakCell& peak = storm.peaks[k];
+        if (peak.file == 0 || std::isnan(peak.peak)) {
+          continue;
+        }
+        rows.push_back(PeakRow{storm.name, group.name, aep_or_nan(group), storm.minutes, pattern,
+                               ids[k], peak.peak, group.files[s]});
+      }
     }
   }
 }
 
-void add_critical_rows(const StormGroup& group, double aep, const std::vector<StormPeaks>& storms,
-                       EnsembleStatistic statistic, Locations& locations,
-                       CriticalResults& results) {
-  std::vector<Storm> members;
-  for (std::size_t m = 0; m < group.members.size(); ++m) {
-    const StormPeaks& storm = storms[group.members[m]];
-    members.push_back(
-        Storm{storm.name, group.parts[m].duration.minutes, peak_column(storm, locations)});
+// A location's row, as the group's table and the study table show it.
+CriticalRow critical_row(const StudyGroup& group, const CriticalTableRow& cells,
+                         const std::vector<double>& durations, std::string note) {
+  CriticalRow row;
+  row.group = group.name;
+  row.aep_percent = aep_or_nan(group);
+  row.location = cells.id;
+  row.found = cells.found;
+  row.storms = static_cast<std::int32_t>(cells.storms);
+  if (cells.found) {
+    row.critical_minutes = cells.critical_minutes;
+    row.figure = as_printed(cells.figure);
+    row.representative_storm = cells.representative_storm;
+    row.representative_peak = as_printed(cells.representative_peak);
+    row.edge = std::string(edge_text(cells.edge));
   }
-  const std::vector<LocationCritical> found =
-      critical_of_group(members, static_cast<std::int32_t>(locations.names.size()), statistic);
-  for (std::size_t k = 0; k < found.size(); ++k) {
-    const LocationCritical& at = found[k];
-    if (!at.found) {
-      continue;
+  row.note = std::move(note);
+  for (std::size_t d = 0; d < cells.durations.size() && d < durations.size(); ++d) {
+    const DurationCells& c = cells.durations[d];
+    row.durations.push_back(DurationFigures{durations[d], c.present, as_printed(c.figure),
+                                            as_printed(c.least), as_printed(c.most),
+                                            static_cast<std::int32_t>(c.storms)});
+  }
+  return row;
+}
+
+// Each group's note at each location where its figure falls.
+std::map<std::pair<std::size_t, std::size_t>, std::string> notes_of(
+    const std::vector<StudyGroup>& groups) {
+  std::map<std::pair<std::size_t, std::size_t>, std::string> notes;
+  for (const FallingFigure& f : falling_figures(groups)) {
+    notes[{f.rarer, f.location}] = falling_note(groups[f.frequent]);
+  }
+  return notes;
+}
+
+std::string note_at(const std::map<std::pair<std::size_t, std::size_t>, std::string>& notes,
+                    std::size_t group, std::size_t location) {
+  auto at = notes.find({group, location});
+  return at == notes.end() ? std::string() : at->second;
+}
+
+void add_groups(const StudyAnalysis& analysis, const std::vector<std::string>& ids,
+                CriticalResults& results) {
+  const auto notes = notes_of(analysis.groups);
+  std::vector<std::vector<std::size_t>> row_of(analysis.groups.size(),
+                                               std::vector<std::size_t>(ids.size(), SIZE_MAX));
+  for (std::size_t g = 0; g < analysis.groups.size(); ++g) {
+    const StudyGroup& group = analysis.groups[g];
+    const GroupTable& table = analysis.tables[g];
+    CriticalGroup out{group.name, aep_or_nan(group), table.table.durations, {}};
+    for (std::size_t r = 0; r < table.table.rows.size(); ++r) {
+      const std::size_t k = table.table_locations[r];
+      out.table.push_back(critical_row(group, table.table.rows[r], table.table.durations,
+                                       note_at(notes, g, k)));
+      row_of[g][k] = r;
     }
-    const Member& representative = at.members[at.representative];
-    results.critical.push_back(CriticalRow{
-        group.key, aep, locations.names[k], at.critical_minutes, at.figure,
-        members[representative.storm].name, representative.peak,
-        static_cast<std::int32_t>(at.members.size())});
+    results.groups.push_back(std::move(out));
+  }
+  // The study table: every group's found rows by location, then study order.
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    for (std::size_t g : analysis.order) {
+      const std::size_t r = row_of[g][k];
+      if (r != SIZE_MAX && results.groups[g].table[r].found) {
+        results.study.push_back(results.groups[g].table[r]);
+      }
+    }
   }
 }
 
@@ -128,38 +192,46 @@ std::vector<StormPeaks> storm_peaks(const Results& results) {
 
 CriticalResults critical_durations(const std::vector<StormPeaks>& storms, bool minutes_by_default,
                                    Statistic statistic) {
-  const EnsembleStatistic rule = statistic == Statistic::upper_median ? EnsembleStatistic::upper_median
-                                 : statistic == Statistic::mean       ? EnsembleStatistic::mean
-                                                                      : EnsembleStatistic::median;
+  StudyInput input = study_input(storms, minutes_by_default, statistic);
+  const std::vector<std::string> ids = input.locations;
+  const StudyAnalysis analysis = analyse_study(std::move(input));
   CriticalResults results;
-  Locations locations;
-  for (const StormPeaks& storm : storms) {
-    for (const LocationPeak& peak : storm.peaks) {
-      locations.of(peak.location);
-    }
-  }
-  std::vector<StormGroup> groups;
-  std::map<std::string, std::size_t> group_index;
-  for (std::size_t s = 0; s < storms.size(); ++s) {
-    StormName parts = storm_name_parts(storms[s].name, minutes_by_default);
-    if (parts.duration.found != StormDuration::Found::one) {
-      results.unreadable_storms.push_back(storms[s].name);
-      continue;
-    }
-    const std::string key = group_key(storms[s], parts);
-    auto [at, added] = group_index.try_emplace(key, groups.size());
-    if (added) {
-      groups.push_back(StormGroup{key, {}, {}});
-    }
-    groups[at->second].members.push_back(s);
-    groups[at->second].parts.push_back(std::move(parts));
-  }
-  for (const StormGroup& group : groups) {
-    const std::optional<double> aep = aep_percent_in(group.key);
-    add_peak_rows(group, aep.value_or(k_not_read), storms, results);
-    add_critical_rows(group, aep.value_or(k_not_read), storms, rule, locations, results);
-  }
+  add_peak_rows(analysis, ids, results.peaks);
+  add_groups(analysis, ids, results);
+  results.study_order = analysis.order;
+  results.checks = analysis.checks;
+  results.unreadable_storms = analysis.unreadable_storms;
   return results;
+}
+
+std::string statistic_option_name(Statistic statistic) {
+  switch (statistic) {
+    case Statistic::median:
+      break;
+    case Statistic::upper_median:
+      return "upper_median";
+    case Statistic::mean:
+      return "mean";
+  }
+  return "median";
+}
+
+std::string swmm_objects_name(SwmmObjectKind objects) {
+  switch (objects) {
+    case SwmmObjectKind::nodes:
+      break;
+    case SwmmObjectKind::links:
+      return "links";
+    case SwmmObjectKind::subcatchments:
+      return "subcatchments";
+    case SwmmObjectKind::system:
+      return "system";
+  }
+  return "nodes";
+}
+
+std::string version() {
+  return FLOWPACK_VERSION;
 }
 
 }  // namespace flowpack

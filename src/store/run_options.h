@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "flowpack/statistic.h"
+
 namespace flowpack {
 
 enum class InputFormat { kolva, rafts, rorb, rows, urbs, wbnm, xp, swmm };
@@ -12,11 +14,6 @@ enum class InputFormat { kolva, rafts, rorb, rows, urbs, wbnm, xp, swmm };
 // links (-links), subcatchments (-runoff) or the system (-system).
 enum class SwmmObjects { nodes, links, subcatchments, system };
 enum class OutputFormat { csv, ts1, ts2 };
-
-// The figure a duration's ensemble of peaks gives at a location: the median
-// (an even count: the mean of the two middle peaks), the upper median (an
-// even count: the upper of the two, a storm that really ran) or the mean.
-enum class EnsembleStatistic { median, upper_median, mean };
 
 // Names the program in the banner, in --version and in every .ts1 file, so
 // that a file tells which release wrote it.
@@ -41,7 +38,7 @@ struct RunOptions {
   // and a page beside its peak summary.
   bool crit = false;
   // -upper, -mean: the figure each duration's ensemble gives with -crit.
-  EnsembleStatistic statistic = EnsembleStatistic::median;
+  Statistic statistic = Statistic::median;
   // -xlsx, beside -crit: the study in one workbook too.
   bool xlsx = false;
   SwmmObjects swmm_objects = SwmmObjects::nodes;

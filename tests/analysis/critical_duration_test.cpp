@@ -8,7 +8,7 @@ namespace {
 // Storms in run order, written per duration as (minutes, {peaks}); the
 // storm index is the position in the whole list.
 LocationCritical rule(std::initializer_list<std::pair<double, std::vector<double>>> runs,
-                      EnsembleStatistic statistic = EnsembleStatistic::median) {
+                      Statistic statistic = Statistic::median) {
   std::vector<Member> members;
   for (const auto& [minutes, peaks] : runs) {
     for (double peak : peaks) {
@@ -64,13 +64,13 @@ TEST(CriticalDuration, EvenMedianIsTheMeanInEightBytes) {
 }
 
 TEST(CriticalDuration, StatisticRules) {
-  constexpr auto median = EnsembleStatistic::median;
-  constexpr auto upper = EnsembleStatistic::upper_median;
-  constexpr auto mean = EnsembleStatistic::mean;
+  constexpr auto median = Statistic::median;
+  constexpr auto upper = Statistic::upper_median;
+  constexpr auto mean = Statistic::mean;
   const float tenth = 0.1f;
   struct Case {
     std::vector<double> ascending;
-    EnsembleStatistic statistic;
+    Statistic statistic;
     double figure;
   };
   const Case cases[] = {
@@ -95,7 +95,7 @@ TEST(CriticalDuration, StatisticRules) {
   const auto runs = {std::pair<double, std::vector<double>>{30, {1, 2, 8, 9}},
                      std::pair<double, std::vector<double>>{60, {7, 6, 7, 6}}};
   struct Pick {
-    EnsembleStatistic statistic;
+    Statistic statistic;
     double critical;
     std::size_t representative;
   };
@@ -129,7 +129,7 @@ TEST(CriticalDuration, TableOfAGroup) {
   };
   const std::vector<std::string> ids = {"Outlet", "Say \"hi\"", "Creek", "Lost"};
   const std::string table = critical_table(
-      critical_rows(ids, storms, critical_of_group(storms, 4), EnsembleStatistic::median));
+      critical_rows(ids, storms, critical_of_group(storms, 4), Statistic::median));
   EXPECT_EQ(
       table,
       "\"ID\",\"Critical duration (min)\",\"Median peak\",\"Representative storm\","

@@ -128,7 +128,7 @@ TEST(CriticalPage, WellFormedSelfContainedPage) {
   const std::string page = study_page(
       ids, {group},
       StudyFiles{
-          "Critical storm duration: Q100*.out (runs)", {}, "m3/s", EnsembleStatistic::median, {}});
+          "Critical storm duration: Q100*.out (runs)", {}, "m3/s", Statistic::median, {}});
   EXPECT_EQ(xml_fault(page), "");
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("src="), std::string::npos);
@@ -174,7 +174,7 @@ TEST(CriticalPage, AepChartAxes) {
                                           group("1pc", 1, 13.2f)};
   const std::string page =
       study_page({"Outlet"}, groups,
-                 StudyFiles{"Flood study: runs", {}, "m3/s", EnsembleStatistic::median, {}});
+                 StudyFiles{"Flood study: runs", {}, "m3/s", Statistic::median, {}});
   EXPECT_EQ(xml_fault(page), "");
   const std::size_t chart = page.find("<div class=\"chart\">");
   ASSERT_NE(chart, std::string::npos);

@@ -136,7 +136,8 @@ TEST(ReadResults, EveryStormOfAMultiStormFileWithItsPeaks) {
   const CriticalResults critical = critical_durations(storm_peaks(results), true);
   EXPECT_TRUE(critical.unreadable_storms.empty());
   EXPECT_EQ(critical.peaks.size(), 3 * results.storms[0].peaks.size());
-  EXPECT_FALSE(critical.critical.empty());
+  ASSERT_EQ(critical.groups.size(), 1u);
+  EXPECT_EQ(critical.groups[0].table.size(), results.storms[0].peaks.size());
 }
 
 TEST(ReadResults, FaultsComeBackAsValuesNamingFileAndLine) {
