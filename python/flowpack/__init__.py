@@ -14,19 +14,29 @@ Python's :mod:`warnings` module as :class:`FlowpackWarning`.
 
 from __future__ import annotations
 
-import glob
-import os
-import warnings
-from concurrent.futures import ThreadPoolExecutor
+import glob as _glob
+import os as _os
+import warnings as _warnings
+from concurrent.futures import ThreadPoolExecutor as _ThreadPoolExecutor
 from typing import Iterable, NamedTuple, Optional, Union
 
-import numpy as np
-import pandas as pd
+import numpy as _np
+import pandas as _pd
 
 from . import _flowpack
 
+#: The program's version.
+__version__: str = _flowpack.__version__
+
+
+def __dir__() -> list[str]:
+    """The interface alone, as :data:`__all__` names it."""
+    return sorted([*__all__, "__version__"])
+
 __all__ = [
     "KINDS",
+    "STATISTICS",
+    "SWMM_OBJECTS",
     "Critical",
     "Error",
     "FileError",
@@ -45,12 +55,15 @@ __all__ = [
 ]
 
 #: The input kinds, as flowpack's switches name them.
-KINDS = ("wbnm", "rafts", "rorb", "urbs", "kolva", "rows", "xp", "swmm")
+KINDS = tuple(name for name in _flowpack.FileKind.__members__ if name != "detect")
 
 #: What ``objects=`` takes for SWMM 5 results.
-SWMM_OBJECTS = ("nodes", "links", "subcatchments", "system")
+SWMM_OBJECTS = tuple(_flowpack.SwmmObjectKind.__members__)
 
-PathLike = Union[str, "os.PathLike[str]"]
+#: The figures a duration's ensemble may be taken by (``statistic=``).
+STATISTICS = tuple(_flowpack.Statistic.__members__)
+
+PathLike = Union[str, "_os.PathLike[str]"]
 
 
 # ---- Faults and warnings ----------------------------------------------------
@@ -153,7 +166,7 @@ def _warn(raw_warnings: Iterable[tuple], stacklevel: int) -> list[ReadWarning]:
     for w in kept:
         # stacklevel counts from here: 1 is this function, 2 the flowpack
         # function that called it, 3 the caller's own line.
-        warnings.warn(FlowpackWarning(w.message, w.file, w.line), stacklevel=stacklevel)
+        _warnings.warn(FlowpackWarning(w.message, w.file, w.line), stacklevel=stacklevel)
     return kept
 
 
@@ -179,8 +192,9 @@ def _read_arguments(kind: Optional[str], dt: Optional[float], rorb_step_minutes:
         raise ValueError("event_names is for XP-RAFTS files (kind=\"rafts\")")
     if variable is not None and kind not in (None, "swmm"):
         raise ValueError("variable is for SWMM 5 results (kind=\"swmm\")")
-    return (kind or "", float(step or 0.0), bool(dates), objects, variable or "",
-            bool(all_storms), os.fspath(event_names) if event_names is not None else "")
+    return (_flowpack.FileKind.__members__[kind or "detect"], float(step or 0.0), bool(dates),
+            _flowpack.SwmmObjectKind.__members__[objects], variable or "", bool(all_storms),
+            _os.fspath(event_names) if event_names is not None else "")
 
 
 # ---- Reading one file -------------------------------------------------------
@@ -190,7 +204,7 @@ def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
          dt: Optional[float] = None, rorb_step_minutes: Optional[float] = None,
          dates: bool = False, objects: str = "nodes", variable: Optional[str] = None,
          all_storms: bool = True, event_names: Optional[PathLike] = None,
-         storm_level: Optional[bool] = None) -> pd.DataFrame:
+         storm_level: Optional[bool] = None) -> _pd.DataFrame:
     """Reads a model result file into a DataFrame.
 
     Rows are the time steps, indexed by time in minutes (``"Time (min)"``,
@@ -246,26 +260,26 @@ def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
     """
     arguments = _read_arguments(kind, dt, rorb_step_minutes, dates, objects, variable,
                                 all_storms, event_names)
-    raw = _flowpack.read_frame(os.fspath(path), *arguments, local)
+    raw = _flowpack.read_frame(_os.fspath(path), *arguments, local)
     kept = _warn(raw["warnings"], stacklevel=3)
     if not raw["local_found"]:
-        raise ValueError(f"{os.fspath(path)} gives no local flows")
+        raise ValueError(f"{_os.fspath(path)} gives no local flows")
     names = raw["storms"]
     if storm_level is None:
         storm_level = len(names) > 1 or event_names is not None
     if not storm_level and len(names) > 1:
-        raise ValueError(f"{os.fspath(path)} holds {len(names)} storms: storm_level=False "
+        raise ValueError(f"{_os.fspath(path)} holds {len(names)} storms: storm_level=False "
                          "needs a single storm (all_storms=False)")
     times = raw["times"]
     if storm_level:
-        storms = np.repeat(np.array(names, dtype=object), raw["storm_steps"])
-        index = pd.MultiIndex.from_arrays([storms, times], names=["Storm", "Time (min)"])
+        storms = _np.repeat(_np.array(names, dtype=object), raw["storm_steps"])
+        index = _pd.MultiIndex.from_arrays([storms, times], names=["Storm", "Time (min)"])
     else:
-        index = pd.Index(times, name="Time (min)")
+        index = _pd.Index(times, name="Time (min)")
     # The values arrive as one block, a row per location: its transpose is
     # the frame's own block, taken without a copy.
-    frame = pd.DataFrame(raw["values"].T, index=index,
-                         columns=pd.Index(raw["columns"], name="Location"), copy=False)
+    frame = _pd.DataFrame(raw["values"].T, index=index,
+                         columns=_pd.Index(raw["columns"], name="Location"), copy=False)
     frame.attrs.update({
         "file": raw["file"],
         "kind": raw["kind"],
@@ -283,8 +297,8 @@ class Series(NamedTuple):
     local values on the same steps, or None where the model gives none."""
 
     location: str
-    values: np.ndarray
-    local_values: Optional[np.ndarray]
+    values: _np.ndarray
+    local_values: Optional[_np.ndarray]
 
 
 class Storm(NamedTuple):
@@ -294,7 +308,7 @@ class Storm(NamedTuple):
     one, otherwise each series' largest value."""
 
     name: str
-    times: np.ndarray
+    times: _np.ndarray
     series: list[Series]
     peaks: list[tuple[str, float]]
 
@@ -322,7 +336,7 @@ def read_results(path: PathLike, kind: Optional[str] = None, *, dt: Optional[flo
     """
     arguments = _read_arguments(kind, dt, rorb_step_minutes, dates, objects, variable,
                                 all_storms, event_names)
-    raw = _flowpack.read_series(os.fspath(path), *arguments)
+    raw = _flowpack.read_series(_os.fspath(path), *arguments)
     kept = _warn(raw["warnings"], stacklevel=3)
     storms = [Storm(name, times, [Series(*s) for s in series], list(storm_peaks))
               for name, times, series, storm_peaks in raw["storms"]]
@@ -332,7 +346,7 @@ def read_results(path: PathLike, kind: Optional[str] = None, *, dt: Optional[flo
 def detect_kind(path: PathLike) -> Optional[str]:
     """The kind the file's own markers or header say (``"wbnm"``,
     ``"xp"``, ``"swmm"``), or None when they say none."""
-    return _flowpack.detect_kind(os.fspath(path)) or None
+    return _flowpack.detect_kind(_os.fspath(path)) or None
 
 
 # ---- Studies: peaks and critical durations ----------------------------------
@@ -341,13 +355,13 @@ def detect_kind(path: PathLike) -> Optional[str]:
 def _expand(paths: Union[PathLike, Iterable[PathLike]]) -> list[str]:
     """The files of a path, pattern or list of them; a pattern matching
     nothing is a FileError."""
-    if isinstance(paths, (str, os.PathLike)):
+    if isinstance(paths, (str, _os.PathLike)):
         paths = [paths]
     files: list[str] = []
     for item in paths:
-        name = os.fspath(item)
-        if glob.has_magic(name):
-            matched = sorted(glob.glob(name))
+        name = _os.fspath(item)
+        if _glob.has_magic(name):
+            matched = sorted(_glob.glob(name))
             if not matched:
                 raise FileError(f"No file matches {name}", name)
             files.extend(matched)
@@ -362,8 +376,8 @@ def _study_storms(paths, kind, options) -> tuple[list[tuple], bool]:
     minutes."""
     files = _expand(paths)
     arguments = _read_arguments(kind, *options)
-    workers = max(1, min(len(files), os.cpu_count() or 1))
-    with ThreadPoolExecutor(max_workers=workers) as pool:
+    workers = max(1, min(len(files), _os.cpu_count() or 1))
+    with _ThreadPoolExecutor(max_workers=workers) as pool:
         read_files = list(pool.map(lambda f: _flowpack.read_peaks(f, *arguments), files))
     storms = []
     kinds = set()
@@ -387,19 +401,28 @@ _PEAK_COLUMNS = {
 }
 
 
-def _peaks_frame(columns: dict) -> pd.DataFrame:
+def _peaks_frame(columns: dict) -> _pd.DataFrame:
     """The long form of peaks from the analysis' columns."""
-    frame = pd.DataFrame({title: columns[key] for key, title in _PEAK_COLUMNS.items()})
-    frame["peak"] = frame["peak"].astype(np.float32)
+    frame = _pd.DataFrame({title: columns[key] for key, title in _PEAK_COLUMNS.items()})
+    frame["peak"] = frame["peak"].astype(_np.float32)
     return frame
 
 
-def _analyse(storms: list[tuple], minutes_by_default: bool, statistic: str = "median") -> dict:
-    """The critical-duration analysis of the storms, warning of those left out."""
-    result = _flowpack.critical_durations(storms, minutes_by_default, statistic)
+# Checks of the storms' names: peaks() gives these, critical() every check.
+_NAME_CHECKS = ("no_duration", "two_durations", "source_left_out")
+
+
+def _analyse(storms: list[tuple], minutes_by_default: bool, statistic: str = "median", *,
+             checks: Iterable[str] = _NAME_CHECKS) -> dict:
+    """The critical-duration analysis of the storms, its checks of the kinds
+    `checks` names given as FlowpackWarnings with the program's words."""
+    if statistic not in STATISTICS:
+        raise ValueError(f"statistic must be one of {', '.join(STATISTICS)}, not {statistic!r}")
+    result = _flowpack.critical_durations(storms, minutes_by_default,
+                                          _flowpack.Statistic.__members__[statistic])
+    wanted = set(checks)
     # Called by peaks() or critical(): the caller's line is three up.
-    _warn([(f"No single storm duration (such as 60m, 2h or 4p5h) in the name of storm: {name}; "
-            "it is left out of every group", "", 0) for name in result["unreadable_storms"]],
+    _warn([(message, "", 0) for kind, message, _ in result["checks"] if kind.name in wanted],
           stacklevel=4)
     return result
 
@@ -407,7 +430,7 @@ def _analyse(storms: list[tuple], minutes_by_default: bool, statistic: str = "me
 def peaks(paths: Union[PathLike, Iterable[PathLike]], kind: Optional[str] = None, *,
           dt: Optional[float] = None, rorb_step_minutes: Optional[float] = None,
           dates: bool = False, objects: str = "nodes", variable: Optional[str] = None,
-          all_storms: bool = True, event_names: Optional[PathLike] = None) -> pd.DataFrame:
+          all_storms: bool = True, event_names: Optional[PathLike] = None) -> _pd.DataFrame:
     """The peaks of a set of storms in long form, a row per storm and
     location.
 
@@ -419,7 +442,9 @@ def peaks(paths: Union[PathLike, Iterable[PathLike]], kind: Optional[str] = None
     duration and pattern), ``AEP (%)`` (NaN where the name gives none),
     ``duration (min)``, ``pattern``, ``location``, ``peak`` (the model's
     peak table where it has one, otherwise the series' largest value) and
-    ``file``; rows by group, duration, pattern and location.
+    ``file``; rows as the program's ``flowpack_peaks.csv``: groups in the
+    study's order (by AEP from frequent to rare), then duration, pattern
+    and location.
 
     Options, faults and warnings as for :func:`read`; files are read on as
     many threads as the machine has. A storm whose name gives no duration
@@ -440,36 +465,11 @@ class Critical(NamedTuple):
     """What :func:`critical` gives: ``table``, a row per group and
     location, and ``study``, the same answers in the study's order."""
 
-    table: pd.DataFrame
-    study: pd.DataFrame
+    table: _pd.DataFrame
+    study: _pd.DataFrame
 
 
-# The statistics a duration's ensemble may be taken by, with the name of
-# its columns.
-STATISTICS = {"median": "median", "upper_median": "upper median", "mean": "mean"}
-
-
-def _upper_median(peaks: pd.Series) -> float:
-    """The middle peak, or of an even count the upper of the two middle ones."""
-    ordered = np.sort(peaks.to_numpy())
-    return float(ordered[len(ordered) // 2])
-
-
-def _critical_columns(statistic: str) -> dict:
-    """The table's titles of the analysis' columns."""
-    return {
-        "group": "group",
-        "aep": "AEP (%)",
-        "location": "location",
-        "critical": "critical duration (min)",
-        "median": f"{STATISTICS[statistic]} peak",
-        "storm": "representative storm",
-        "peak": "representative peak",
-        "storms": "storms",
-    }
-
-
-def _storms_of_peaks(frame: pd.DataFrame) -> tuple[list[tuple], bool]:
+def _storms_of_peaks(frame: _pd.DataFrame) -> tuple[list[tuple], bool]:
     """The storms of a peaks frame, in its row order, as the analysis takes them."""
     needed = {"storm", "location", "peak", "file"}
     if not needed <= set(frame.columns):
@@ -485,38 +485,7 @@ def _storms_of_peaks(frame: pd.DataFrame) -> tuple[list[tuple], bool]:
             for (file, storm), pairs in storms.items()], minutes
 
 
-def _critical_tables(result: dict, statistic: str) -> Critical:
-    """The table and the study table from the analysis' columns."""
-    columns = result["critical"]
-    titles = _critical_columns(statistic)
-    table = pd.DataFrame({title: columns[key] for key, title in titles.items()})
-    table["storms"] = table["storms"].astype(np.int64)
-    # Every duration's figure beside each row, as the program's group tables
-    # have it ("median 30 min", ...).
-    long = _peaks_frame(result["peaks"])
-    by_duration = (long.dropna(subset=["duration (min)"])
-                   .groupby(["group", "location", "duration (min)"], sort=False)["peak"])
-    figure = {"median": "median", "mean": "mean", "upper_median": _upper_median}[statistic]
-    figures = by_duration.agg(figure).unstack("duration (min)")
-    figures = figures[sorted(figures.columns)]
-    figures.columns = [f"{STATISTICS[statistic]} {d:g} min" for d in figures.columns]
-    table = table.join(figures, on=["group", "location"])
-    # The study's order: locations as first met, then the groups from
-    # frequent to rare (AEP descending), those without an AEP last by name.
-    order = pd.DataFrame({
-        "location": pd.Categorical(table["location"], categories=pd.unique(table["location"]),
-                                   ordered=True),
-        "no_aep": table["AEP (%)"].isna(),
-        "aep": -table["AEP (%)"].fillna(0.0),
-        "group": table["group"],
-    })
-    study_rows = order.sort_values(["location", "no_aep", "aep", "group"], kind="stable").index
-    study = table.loc[study_rows, list(titles.values())].reset_index(drop=True)
-    study = study[["location"] + [c for c in study.columns if c != "location"]]
-    return Critical(table, study)
-
-
-def critical(paths_or_peaks: Union[PathLike, Iterable[PathLike], pd.DataFrame],
+def critical(paths_or_peaks: Union[PathLike, Iterable[PathLike], _pd.DataFrame],
              kind: Optional[str] = None, *, dt: Optional[float] = None,
              rorb_step_minutes: Optional[float] = None, dates: bool = False,
              objects: str = "nodes", variable: Optional[str] = None,
@@ -537,29 +506,52 @@ def critical(paths_or_peaks: Union[PathLike, Iterable[PathLike], pd.DataFrame],
     default), ``"upper_median"`` (the upper of the two: a storm that really
     ran; the program's ``-upper``) or ``"mean"`` (``-mean``).
 
-    - ``table``: a row per group and location: ``group``, ``AEP (%)``,
-      ``location``, ``critical duration (min)``, ``median peak`` (the
-      critical duration's figure; ``upper median peak`` or ``mean peak`` by
-      the statistic), ``representative storm`` and ``representative peak``
-      (the member whose peak is the smallest at or above the figure),
-      ``storms`` (the group's storms with a peak there), then
-      ``median <d> min`` (or ``upper median``/``mean``) for every duration
-      of the study.
-    - ``study``: the study table, as ``flowpack_study.csv``: a row per
-      location and group, locations in the order met, within each the groups
-      by AEP from frequent to rare.
+    - ``table``: every group's own table (the program's
+      ``<group>_critical....csv``), one after another in the order of the
+      groups' first storms: ``group``, ``AEP (%)``, ``location``,
+      ``critical duration (min)``, ``median peak`` (the critical duration's
+      figure; ``upper median peak`` or ``mean peak`` by the statistic),
+      ``representative storm`` and ``representative peak`` (the member whose
+      peak is the smallest at or above the figure), ``storms`` (the group's
+      storms with a peak there), ``median <d> min`` for every duration of
+      the study, ``critical at edge`` (``"shortest"``, ``"longest"`` or
+      ``"only"`` where the critical duration is at the edge of the durations
+      run), ``min <d> min``, ``max <d> min`` and ``storms <d> min`` for every
+      duration, and ``note`` (where the figure falls below that of the next
+      more frequent AEP of the same series). A location of the group's table
+      without a peak, or a duration the group did not run, is NaN (or
+      ``""``, or ``<NA>``) where the program's cell is blank.
+    - ``study``: the study table, as ``flowpack_study.csv``: ``location``,
+      ``group``, ``AEP (%)``, the result as above, ``critical at edge`` and
+      ``note``; a row per location and group with a peak there, locations in
+      the order met, within each the groups by AEP from frequent to rare.
 
-    A storm whose name gives no duration (or two) is left out with a
-    :class:`FlowpackWarning`. Unlike the program, ensembles that do not add
-    up (uneven counts, missing peaks) are not warned of: compare the
-    ``storms`` column with the group's storm count.
+    Figures and peaks are the numbers the program's tables print (three
+    decimals). Nothing is worked out here: both frames are the analysis the
+    program's ``-crit`` makes, which takes the files as one argument (a
+    multi-storm file's storms are grouped within the file).
+
+    Every check the program warns of is given as a :class:`FlowpackWarning`
+    in the program's words: a storm whose name gives no duration (or two;
+    the storms read with it are left out, as the program leaves out the
+    table), an uneven ensemble, a duration and pattern run twice, missing
+    peaks, one storm per duration among ensembles, a critical duration at
+    the edge of those run, a figure that falls as the AEP gets rarer and a
+    group without an AEP.
     """
-    if isinstance(paths_or_peaks, pd.DataFrame):
+    if isinstance(paths_or_peaks, _pd.DataFrame):
         storms, minutes = _storms_of_peaks(paths_or_peaks)
     else:
         storms, minutes = _study_storms(paths_or_peaks, kind, (
             dt, rorb_step_minutes, dates, objects, variable, all_storms, event_names))
-    if statistic not in STATISTICS:
-        raise ValueError(f"statistic must be one of {', '.join(STATISTICS)}, not {statistic!r}")
-    result = _analyse(storms, minutes, statistic)
-    return _critical_tables(result, statistic)
+    result = _analyse(storms, minutes, statistic,
+                      checks=_flowpack.StudyCheckKind.__members__)
+    table = _pd.DataFrame(result["table"])
+    study = _pd.DataFrame(result["study"])
+    # Counts as integers; a duration the group did not run has none.
+    for frame in (table, study):
+        frame["storms"] = frame["storms"].astype(_np.int64)
+    for column in table.columns:
+        if column.startswith("storms "):
+            table[column] = table[column].astype("Int64")
+    return Critical(table, study)

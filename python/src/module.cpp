@@ -78,30 +78,15 @@ std::vector<double> decimal_times(const std::vector<float>& times) {
   return out;
 }
 
-flowpack::ReadOptions read_options(const std::string& kind, double rorb_step_minutes,
-                                   bool urbs_dates, const std::string& objects,
+flowpack::ReadOptions read_options(flowpack::FileKind kind, double rorb_step_minutes,
+                                   bool urbs_dates, flowpack::SwmmObjectKind objects,
                                    const std::string& variable, bool all_storms,
                                    const std::string& event_names_file) {
   flowpack::ReadOptions options;
-  options.kind = kind.empty() ? flowpack::FileKind::detect : flowpack::kind_from_name(kind);
-  if (!kind.empty() && options.kind == flowpack::FileKind::detect) {
-    throw py::value_error("unknown input kind: " + kind);
-  }
+  options.kind = kind;
   options.rorb_step_minutes = rorb_step_minutes;
   options.urbs_dates = urbs_dates;
-  if (objects == "nodes") {
-    options.swmm_objects = flowpack::SwmmObjectKind::nodes;
-  } else if (objects == "links") {
-    options.swmm_objects = flowpack::SwmmObjectKind::links;
-  } else if (objects == "subcatchments") {
-    options.swmm_objects = flowpack::SwmmObjectKind::subcatchments;
-  } else if (objects == "system") {
-    options.swmm_objects = flowpack::SwmmObjectKind::system;
-  } else {
-    throw py::value_error(
-        "objects must be \"nodes\", \"links\", \"subcatchments\" or \"system\", not \"" + objects +
-        "\"");
-  }
+  options.swmm_objects = objects;
   options.swmm_variable = variable;
   options.all_storms = all_storms;
   options.event_names_file = event_names_file;
@@ -223,8 +208,8 @@ py::dict results_head(const flowpack::Results& results) {
   return out;
 }
 
-py::dict read_frame(const std::string& path, const std::string& kind, double rorb_step_minutes,
-                    bool urbs_dates, const std::string& objects, const std::string& variable,
+py::dict read_frame(const std::string& path, flowpack::FileKind kind, double rorb_step_minutes,
+                    bool urbs_dates, flowpack::SwmmObjectKind objects, const std::string& variable,
                     bool all_storms, const std::string& event_names_file, bool local) {
   const flowpack::ReadOptions options = read_options(kind, rorb_step_minutes, urbs_dates, objects,
                                                      variable, all_storms, event_names_file);
@@ -245,8 +230,8 @@ py::dict read_frame(const std::string& path, const std::string& kind, double ror
 }
 
 // Every storm with its series as arrays of their own (the readers' buffers).
-py::dict read_series(const std::string& path, const std::string& kind, double rorb_step_minutes,
-                     bool urbs_dates, const std::string& objects, const std::string& variable,
+py::dict read_series(const std::string& path, flowpack::FileKind kind, double rorb_step_minutes,
+                     bool urbs_dates, flowpack::SwmmObjectKind objects, const std::string& variable,
                      bool all_storms, const std::string& event_names_file) {
   const flowpack::ReadOptions options = read_options(kind, rorb_step_minutes, urbs_dates, objects,
                                                      variable, all_storms, event_names_file);
@@ -272,8 +257,8 @@ py::dict read_series(const std::string& path, const std::string& kind, double ro
 // The storms' names and peaks alone, as the program's -crit run takes them
 // (the storms of a multi-storm file grouped within the file), for a study of
 // many files: nothing of the series is kept.
-py::dict read_peaks(const std::string& path, const std::string& kind, double rorb_step_minutes,
-                    bool urbs_dates, const std::string& objects, const std::string& variable,
+py::dict read_peaks(const std::string& path, flowpack::FileKind kind, double rorb_step_minutes,
+                    bool urbs_dates, flowpack::SwmmObjectKind objects, const std::string& variable,
                     bool all_storms, const std::string& event_names_file) {
   const flowpack::ReadOptions options = read_options(kind, rorb_step_minutes, urbs_dates, objects,
                                                      variable, all_storms, event_names_file);
@@ -321,48 +306,115 @@ py::dict peak_columns(const std::vector<flowpack::PeakRow>& rows) {
   return columns;
 }
 
-// The critical table as columns (lists) for pandas.
-py::dict critical_columns(const std::vector<flowpack::CriticalRow>& rows) {
-  py::list group, aep, location, minutes, median, storm, peak, count;
-  for (const flowpack::CriticalRow& row : rows) {
-    group.append(row.group);
-    aep.append(row.aep_percent);
-    location.append(row.location);
-    minutes.append(row.critical_minutes);
-    median.append(row.figure);
-    storm.append(row.representative_storm);
-    peak.append(row.representative_peak);
-    count.append(row.storms);
+// A duration as the tables' headings write it: "30", "4.5".
+std::string minutes_heading(double minutes) {
+  char text[32];
+  const char* end = std::to_chars(text, text + sizeof text, minutes).ptr;
+  return std::string(text, end);
+}
+
+// Rows of the critical tables as columns (lists) for pandas, with the
+// program's headings in small letters: the group, its AEP, the location,
+// the result, its edge, then per duration of `durations` the figure, and
+// per duration the least and most peak and the storms, and the note.
+// Nothing is computed here: a row without a duration's ensemble, or without
+// any peak, has NaN (or "") where the program's cell is blank.
+py::dict critical_columns(const std::vector<const flowpack::CriticalRow*>& rows,
+                          const std::vector<double>& durations, const std::string& figure_name) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  py::list group, aep, location, minutes, figure, storm, peak, count, edge, note;
+  std::vector<py::list> figures(durations.size()), least(durations.size()),
+      most(durations.size()), storms(durations.size());
+  for (const flowpack::CriticalRow* row : rows) {
+    group.append(row->group);
+    aep.append(row->aep_percent);
+    location.append(row->location);
+    minutes.append(row->found ? row->critical_minutes : nan);
+    figure.append(row->found ? row->figure : nan);
+    storm.append(row->representative_storm);
+    peak.append(row->found ? row->representative_peak : nan);
+    count.append(row->storms);
+    edge.append(row->edge);
+    note.append(row->note);
+    for (std::size_t d = 0; d < durations.size(); ++d) {
+      auto at = std::find_if(row->durations.begin(), row->durations.end(),
+                             [&](const flowpack::DurationFigures& f) {
+                               return f.minutes == durations[d] && f.present;
+                             });
+      const bool present = at != row->durations.end();
+      figures[d].append(present ? at->figure : nan);
+      least[d].append(present ? at->least : nan);
+      most[d].append(present ? at->most : nan);
+      storms[d].append(present ? py::object(py::int_(at->storms)) : py::object(py::none()));
+    }
   }
   py::dict columns;
   columns["group"] = group;
-  columns["aep"] = aep;
+  columns["AEP (%)"] = aep;
   columns["location"] = location;
-  columns["critical"] = minutes;
-  columns["median"] = median;
-  columns["storm"] = storm;
-  columns["peak"] = peak;
+  columns["critical duration (min)"] = minutes;
+  columns[py::str(figure_name + " peak")] = figure;
+  columns["representative storm"] = storm;
+  columns["representative peak"] = peak;
   columns["storms"] = count;
+  for (std::size_t d = 0; d < durations.size(); ++d) {
+    columns[py::str(figure_name + " " + minutes_heading(durations[d]) + " min")] = figures[d];
+  }
+  columns["critical at edge"] = edge;
+  for (std::size_t d = 0; d < durations.size(); ++d) {
+    const std::string heading = minutes_heading(durations[d]) + " min";
+    columns[py::str("min " + heading)] = least[d];
+    columns[py::str("max " + heading)] = most[d];
+    columns[py::str("storms " + heading)] = storms[d];
+  }
+  columns["note"] = note;
   return columns;
 }
 
-flowpack::Statistic statistic_of(const std::string& name) {
-  if (name == "median") {
-    return flowpack::Statistic::median;
+// The statistic as the tables' headings name it, in small letters.
+std::string figure_name(flowpack::Statistic statistic) {
+  std::string name = flowpack::statistic_option_name(statistic);
+  std::replace(name.begin(), name.end(), '_', ' ');
+  return name;
+}
+
+// Every group's table one after another, over the durations of the whole
+// study, ascending.
+py::dict group_tables(const flowpack::CriticalResults& result, const std::string& figure) {
+  std::vector<double> durations;
+  std::vector<const flowpack::CriticalRow*> rows;
+  for (const flowpack::CriticalGroup& group : result.groups) {
+    durations.insert(durations.end(), group.durations.begin(), group.durations.end());
+    for (const flowpack::CriticalRow& row : group.table) {
+      rows.push_back(&row);
+    }
   }
-  if (name == "upper_median") {
-    return flowpack::Statistic::upper_median;
+  std::sort(durations.begin(), durations.end());
+  durations.erase(std::unique(durations.begin(), durations.end()), durations.end());
+  return critical_columns(rows, durations, figure);
+}
+
+py::dict study_table(const flowpack::CriticalResults& result, const std::string& figure) {
+  std::vector<const flowpack::CriticalRow*> rows;
+  for (const flowpack::CriticalRow& row : result.study) {
+    rows.push_back(&row);
   }
-  if (name == "mean") {
-    return flowpack::Statistic::mean;
+  py::dict columns = critical_columns(rows, {}, figure);
+  // The study table's columns, as flowpack_study.csv has them.
+  py::dict study;
+  for (const char* name : {"location", "group", "AEP (%)", "critical duration (min)"}) {
+    study[name] = columns[name];
   }
-  throw py::value_error("statistic must be \"median\", \"upper_median\" or \"mean\", not \"" +
-                        name + "\"");
+  study[py::str(figure + " peak")] = columns[py::str(figure + " peak")];
+  for (const char* name :
+       {"representative storm", "representative peak", "storms", "critical at edge", "note"}) {
+    study[name] = columns[name];
+  }
+  return study;
 }
 
 py::dict critical(const std::vector<py::tuple>& storms, bool minutes_by_default,
-                  const std::string& statistic_name) {
-  const flowpack::Statistic statistic = statistic_of(statistic_name);
+                  flowpack::Statistic statistic) {
   std::vector<flowpack::StormPeaks> input;
   input.reserve(storms.size());
   for (const py::tuple& storm : storms) {
@@ -378,10 +430,16 @@ py::dict critical(const std::vector<py::tuple>& storms, bool minutes_by_default,
   }
   const flowpack::CriticalResults result = without_lock(
       [&] { return flowpack::critical_durations(input, minutes_by_default, statistic); });
-
+  const std::string figure = figure_name(statistic);
   py::dict out;
   out["peaks"] = peak_columns(result.peaks);
-  out["critical"] = critical_columns(result.critical);
+  out["table"] = group_tables(result, figure);
+  out["study"] = study_table(result, figure);
+  py::list checks;
+  for (const flowpack::StudyCheck& check : result.checks) {
+    checks.append(py::make_tuple(check.kind, check.message, check.group));
+  }
+  out["checks"] = checks;
   out["unreadable_storms"] = result.unreadable_storms;
   return out;
 }
@@ -423,6 +481,36 @@ PYBIND11_MODULE(_flowpack, m) {
   m.doc() = "flowpack's readers and critical-duration analysis (compiled part of flowpack)";
   py::register_exception_translator(translate);
   m.def("_set_error_classes", &set_error_classes);
+  m.attr("__version__") = flowpack::version();
+  // The options' enums, their values named as the program's switches and
+  // the library name them, so that Python's lists of names are these.
+  py::enum_<flowpack::FileKind> kinds(m, "FileKind");
+  for (int k = 0; k <= static_cast<int>(flowpack::FileKind::swmm); ++k) {
+    const auto kind = static_cast<flowpack::FileKind>(k);
+    kinds.value(kind == flowpack::FileKind::detect ? "detect" : flowpack::kind_name(kind).c_str(),
+                kind);
+  }
+  py::enum_<flowpack::SwmmObjectKind> objects(m, "SwmmObjectKind");
+  for (int k = 0; k <= static_cast<int>(flowpack::SwmmObjectKind::system); ++k) {
+    const auto kind = static_cast<flowpack::SwmmObjectKind>(k);
+    objects.value(flowpack::swmm_objects_name(kind).c_str(), kind);
+  }
+  py::enum_<flowpack::Statistic> statistics(m, "Statistic");
+  for (int k = 0; k <= static_cast<int>(flowpack::Statistic::mean); ++k) {
+    const auto statistic = static_cast<flowpack::Statistic>(k);
+    statistics.value(flowpack::statistic_option_name(statistic).c_str(), statistic);
+  }
+  py::enum_<flowpack::StudyCheckKind>(m, "StudyCheckKind")
+      .value("no_duration", flowpack::StudyCheckKind::no_duration)
+      .value("two_durations", flowpack::StudyCheckKind::two_durations)
+      .value("source_left_out", flowpack::StudyCheckKind::source_left_out)
+      .value("uneven_ensemble", flowpack::StudyCheckKind::uneven_ensemble)
+      .value("pattern_twice", flowpack::StudyCheckKind::pattern_twice)
+      .value("missing_peaks", flowpack::StudyCheckKind::missing_peaks)
+      .value("single_storms", flowpack::StudyCheckKind::single_storms)
+      .value("duration_edge", flowpack::StudyCheckKind::duration_edge)
+      .value("falling_figure", flowpack::StudyCheckKind::falling_figure)
+      .value("no_aep", flowpack::StudyCheckKind::no_aep);
   const char* read_doc =
       "read_*(path, kind, rorb_step_minutes, urbs_dates, objects, variable, all_storms, "
       "event_names_file): see flowpack.read";
@@ -437,7 +525,8 @@ PYBIND11_MODULE(_flowpack, m) {
         py::arg("variable"), py::arg("all_storms"), py::arg("event_names_file"));
   m.def("critical_durations", &critical,
         "critical_durations(storms, minutes_by_default, statistic): storms are (name, file, "
-        "[(location, peak)], origin) tuples; see flowpack.critical",
+        "[(location, peak)], origin) tuples; the peaks in long form, the groups' tables, the "
+        "study table and the checks; see flowpack.critical",
         py::arg("storms"), py::arg("minutes_by_default"), py::arg("statistic"));
   m.def("detect_kind", &detect,
         "The input kind a file's own markers or header say (\"wbnm\", \"xp\", \"swmm\"), or "

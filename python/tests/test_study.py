@@ -1,9 +1,9 @@
-"""flowpack.peaks and flowpack.critical give the numbers of the program's
--crit tables for the same storms."""
+"""flowpack.peaks and flowpack.critical are views of the analysis the
+program's -crit run makes: the same tables cell for cell, and its warnings."""
 
-import re
+import math
+import warnings
 
-import numpy as np
 import pandas as pd
 import pytest
 
@@ -16,57 +16,98 @@ def expected_rows(path):
     return header, rows
 
 
-@pytest.mark.parametrize("case,statistic", [("wbnm_study_wildcard", "median"),
-                                            ("wbnm_study_statistics", "upper_median")])
-def test_study_of_a_folder_gives_the_program_s_study_table(case, statistic):
-    case = GOLDEN / case
-    study = flowpack.critical(str(case / "input" / "*_Meta.out"), statistic=statistic).study
-    header, rows = expected_rows(case / "expected" / "flowpack_study.csv")
-    assert header[4].lower() == study.columns[4] and len(study) == len(rows)
-    for (_, got), want in zip(study.iterrows(), rows):
-        assert [got["location"], got["group"], got["representative storm"]] == [
-            want[0], want[1], want[5]]
-        np.testing.assert_allclose(
-            [got["AEP (%)"], got["critical duration (min)"], got.iloc[4],
-             got["representative peak"], got["storms"]],
-            [float(want[k] or "nan") for k in (2, 3, 4, 6, 7)], atol=0.005)
+def same_cell(text, value, column):
+    """A cell of the program's table and the frame's value are the same."""
+    if value is None or value is pd.NA or (isinstance(value, float) and math.isnan(value)):
+        return text == ""
+    if isinstance(value, str):
+        return text == value
+    if column == "AEP (%)":
+        # The AEP a name states is kept whole; the tables print four
+        # significant figures.
+        return float(text) == float(f"{value:.4g}")
+    return float(text) == value
 
 
-# golden case, its inputs, options, the group's table and its group
-GROUP_TABLES = [
-    ("wbnm_study_wildcard", "Q*_Meta.out", {}, "Q1p_Meta_critical.out.csv", "Q1p_Meta"),
-    ("wbnm_study_wildcard", "Q*_Meta.out", {}, "Q5p_Meta_critical.out.csv", "Q5p_Meta"),
-    ("wbnm_study_statistics", "*_Meta.out", {"statistic": "upper_median"},
-     "0.2EY_Meta_critical.out.csv", "0.2EY_Meta"),
-    ("wbnm_mw_critical", "Q100_Meta.out", {}, "Q100_Meta_critical.out.csv", None),
-    ("rafts_mr_critical", "Q100.tot", {"kind": "rafts", "event_names": "events.txt"},
-     "Q100_critical.tot.csv", None),
+def frame_column(heading):
+    return "location" if heading == "ID" else (
+        heading if heading == "AEP (%)" else heading.lower())
+
+
+def assert_same_table(frame, path):
+    header, rows = expected_rows(path)
+    columns = [frame_column(h) for h in header]
+    assert len(frame) == len(rows)
+    for r, ((_, got), want) in enumerate(zip(frame.iterrows(), rows)):
+        for column, text in zip(columns, want):
+            assert same_cell(text, got[column], column), (
+                f"{path.name} row {r + 1}, {column}: {text!r} against {got[column]!r}")
+
+
+def program_warnings(case):
+    """The WARNINGs the program printed as it ran, in order."""
+    text = (GOLDEN / case / "console.txt").read_text(encoding="utf-8")
+    return [line[len("WARNING - "):] for line in text.splitlines()
+            if line.startswith("WARNING - ")]
+
+
+# golden case, its inputs, options
+STUDIES = [
+    ("wbnm_study_workbook", "*_Meta.out", {}),
+    ("wbnm_study_wildcard", "Q*_Meta.out", {}),
+    ("wbnm_study_uneven", "Q*_Meta.out", {}),
+    ("wbnm_study_statistics", "*_Meta.out", {"statistic": "upper_median"}),
+    ("wbnm_critical_group", "Q1p_*_Meta.out", {}),
+    ("wbnm_mw_critical", "Q100_Meta.out", {}),
+    ("wbnm2017_mw_critical", "DES16_2dur_Meta.out", {}),
+    ("rafts_mr_critical", "Q100.tot", {"kind": "rafts", "event_names": "events.txt"}),
+    ("swmm_group_crit", "q100_*.out", {"kind": "swmm"}),
 ]
 
 
-@pytest.mark.parametrize("case,pattern,options,table_name,group", GROUP_TABLES,
-                         ids=[f"{t[0]}-{t[3]}" for t in GROUP_TABLES])
-def test_group_tables_give_the_program_s_numbers(case, pattern, options, table_name, group):
+@pytest.mark.parametrize("case,pattern,options", STUDIES, ids=[s[0] for s in STUDIES])
+def test_critical_gives_the_program_s_tables_and_warnings(case, pattern, options):
     folder = GOLDEN / case / "input"
     options = {k: (str(folder / v) if k == "event_names" else v) for k, v in options.items()}
-    table = flowpack.critical(str(folder / pattern), **options).table
-    if group is None:
-        assert table["group"].nunique() == 1
-    else:
-        table = table[table["group"] == group]
-    header, rows = expected_rows(GOLDEN / case / "expected" / table_name)
-    # The figure of every duration: "Median 30 min", "Upper median 60 min", ...
-    figures = [k for k, title in enumerate(header) if re.fullmatch(r"[A-Za-z ]+ \d+ min", title)
-               and not title.startswith(("Min ", "Max ", "Storms "))]
-    assert [header[k].lower() for k in figures] == [c for c in table.columns if c.endswith(" min")]
-    assert len(table) == len(rows)
-    for (_, got), want in zip(table.iterrows(), rows):
-        assert [got["location"], got["representative storm"]] == [want[0], want[3]]
-        np.testing.assert_allclose(
-            [got["critical duration (min)"], got.iloc[4], got["representative peak"],
-             got["storms"], *[got[header[k].lower()] for k in figures]],
-            [float(want[k]) for k in (1, 2, 4, 5)] + [float(want[k]) for k in figures],
-            atol=0.0005)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        result = flowpack.critical(str(folder / pattern), **options)
+    given = [w.message.message for w in caught if issubclass(w.category, flowpack.FlowpackWarning)]
+    assert given == program_warnings(case)
+    expected = GOLDEN / case / "expected"
+    groups = list(dict.fromkeys(result.table["group"]))
+    tables = sorted(p for p in expected.glob("*critical*.csv"))
+    assert len(tables) == len(groups)
+    for group in groups:
+        path = tables[0] if len(groups) == 1 else expected / f"{group}_critical.out.csv"
+        assert_same_table(result.table[result.table["group"] == group], path)
+    if (expected / "flowpack_study.csv").exists():
+        assert_same_table(result.study, expected / "flowpack_study.csv")
+
+
+def test_checks_of_storm_names_are_the_program_s_warnings():
+    folder = GOLDEN / "wbnm_critical_names_refused" / "input"
+    with pytest.warns(flowpack.FlowpackWarning) as caught:
+        long = flowpack.peaks(str(folder / "Q100_*_Meta.out"))
+    assert [w.message.message for w in caught] == [
+        "No storm duration (such as 60m, 2h or 4p5h) in the name of storm: Q100_100mm_Meta",
+        "Two different storm durations (60 and 120 min) in the name of storm: Q100_60m_2h_Meta",
+        "Critical duration table not written: storms_critical.out.csv",
+    ]
+    assert long.empty
+
+
+def test_the_interface_alone_and_the_program_s_version(flowpack_binary):
+    assert set(dir(flowpack)) == set(flowpack.__all__) | {"__version__"}
+    for name in ("np", "pd", "glob", "os"):
+        assert name not in dir(flowpack)
+    import subprocess
+    banner = subprocess.run([flowpack_binary, "--version"], capture_output=True, text=True,
+                            stdin=subprocess.DEVNULL).stdout
+    assert f"flowpack {flowpack.__version__}" in banner
+    assert flowpack.KINDS == ("wbnm", "rafts", "rorb", "urbs", "kolva", "rows", "xp", "swmm")
+    assert flowpack.STATISTICS == ("median", "upper_median", "mean")
+    assert flowpack.SWMM_OBJECTS == ("nodes", "links", "subcatchments", "system")
 
 
 def test_peaks_in_long_form_and_critical_from_them():
@@ -74,10 +115,14 @@ def test_peaks_in_long_form_and_critical_from_them():
     long = flowpack.peaks(str(case / "input" / "Q*_Meta.out"))
     assert list(long.columns) == ["storm", "group", "AEP (%)", "duration (min)", "pattern",
                                   "location", "peak", "file"]
+    assert long["peak"].dtype == "float32"
     # 15 storms, each with a peak at both locations.
     assert len(long) == 30 and set(long["group"]) == {"Q1p_Meta", "Q1p_CC_Meta", "Q5p_Meta"}
     first = long.iloc[0]
     assert first["file"].endswith(first["storm"] + ".out")
+    # The program's long form, row for row.
+    _, rows = expected_rows(case / "expected" / "flowpack_peaks.csv")
+    assert [[r[0], r[1], r[5]] for r in rows] == long[["storm", "group", "location"]].values.tolist()
     # The program's peak summary: each location's largest peak and the file it came from.
     _, rows = expected_rows(case / "expected" / "Q_peak_Q__Meta.out.csv")
     largest = long.loc[long.groupby("location", sort=False)["peak"].idxmax()]
@@ -86,14 +131,9 @@ def test_peaks_in_long_form_and_critical_from_them():
         assert got["peak"] == pytest.approx(float(want[1]), abs=0.0005)
     # The same answers from the frame as from the files, and a filtered frame
     # is a study of what is left.
-    pd.testing.assert_frame_equal(flowpack.critical(long).study,
-                                  flowpack.critical(str(case / "input" / "Q*_Meta.out")).study)
-    only_1p = flowpack.critical(long[long["group"] == "Q1p_Meta"])
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", flowpack.FlowpackWarning)
+        pd.testing.assert_frame_equal(flowpack.critical(long).study,
+                                      flowpack.critical(str(case / "input" / "Q*_Meta.out")).study)
+        only_1p = flowpack.critical(long[long["group"] == "Q1p_Meta"])
     assert set(only_1p.table["group"]) == {"Q1p_Meta"}
-
-
-def test_storm_names_without_a_duration_are_warned_and_left_out():
-    folder = GOLDEN / "wbnm_critical_names_refused" / "input"
-    with pytest.warns(flowpack.FlowpackWarning, match="No single storm duration"):
-        long = flowpack.peaks(str(folder / "Q100_*_Meta.out"))
-    assert "Q100_100mm_Meta" not in set(long["storm"])

@@ -68,10 +68,12 @@ StudyInput study_input(const std::vector<StormPeaks>& storms, bool minutes_by_de
                                           : std::pair{storm.file, storm.origin};
     auto [at, added] = sources.try_emplace(key, input.sources.size());
     if (added) {
+      // The table names the program gives a multi-storm file's table, and
+      // a group's table named after no argument.
       const std::string& file = storm.file;
       input.sources.push_back(StudySource{
           storm.origin,
-          storm.origin.empty() ? std::string()
+          storm.origin.empty() ? group_table_name("", file_extension(file))
                                : file_stem(file) + "_critical" + file_extension(file) + ".csv",
           file_extension(file), 0});
     }
