@@ -310,7 +310,7 @@ py::dict peak_columns(const std::vector<flowpack::PeakRow>& rows) {
 std::string minutes_heading(double minutes) {
   char text[32];
   const char* end = std::to_chars(text, text + sizeof text, minutes).ptr;
-  return std::string(text, end);
+  return std::string(static_cast<const char*>(text), end);
 }
 
 // Rows of the critical tables as columns (lists) for pandas, with the

@@ -123,12 +123,14 @@ def test_peaks_in_long_form_and_critical_from_them():
     # The program's long form, row for row.
     _, rows = expected_rows(case / "expected" / "flowpack_peaks.csv")
     assert [[r[0], r[1], r[5]] for r in rows] == long[["storm", "group", "location"]].values.tolist()
-    # The program's peak summary: each location's largest peak and the file it came from.
+    # The program's peak summary: each location's largest peak, which the
+    # storm it names has there.
     _, rows = expected_rows(case / "expected" / "Q_peak_Q__Meta.out.csv")
-    largest = long.loc[long.groupby("location", sort=False)["peak"].idxmax()]
-    for (_, got), want in zip(largest.iterrows(), rows):
-        assert [got["location"], got["storm"]] == [want[0], want[2]]
-        assert got["peak"] == pytest.approx(float(want[1]), abs=0.0005)
+    largest = long.groupby("location", sort=False)["peak"].max()
+    for location, storm, peak in [(r[0], r[2], float(r[1])) for r in rows]:
+        assert largest[location] == pytest.approx(peak, abs=0.0005)
+        own = long[(long["location"] == location) & (long["storm"] == storm)]["peak"]
+        assert own.iloc[0] == largest[location]
     # The same answers from the frame as from the files, and a filtered frame
     # is a study of what is left.
     with warnings.catch_warnings():
