@@ -189,9 +189,14 @@ void fill_table(const StudyInput& input, const StudyGroup& study, GroupTable& ta
       }
     }
   }
-  const StudyGroup own = table_group(study, table);
-  table.table = critical_rows(table_ids(table, input.locations), own.storms, own.results,
-                              input.statistic);
+  // Only the results are picked out: the storms' peaks are not copied.
+  std::vector<LocationCritical> results;
+  results.reserve(table.table_locations.size());
+  for (std::size_t k : table.table_locations) {
+    results.push_back(study.results[k]);
+  }
+  table.table =
+      critical_rows(table_ids(table, input.locations), study.storms, results, input.statistic);
 }
 
 }  // namespace
