@@ -14,7 +14,7 @@ include(ExternalProject)
 # variable named by `variable` if set, else the package fetched by apt-get
 # source into the build folder on the first configure.
 function(flowpack_debian_source package variable)
-  if(${variable})
+  if(${variable} AND EXISTS ${${variable}}/CMakeLists.txt)
     return()
   endif()
   set(fetch_dir ${CMAKE_BINARY_DIR}/${package}-source)
@@ -26,6 +26,23 @@ function(flowpack_debian_source package variable)
                     WORKING_DIRECTORY ${fetch_dir}
                     RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
     file(GLOB unpacked LIST_DIRECTORIES true ${fetch_dir}/${package}-*/CMakeLists.txt)
+    if(failed OR NOT unpacked)
+      # The newest version may be listed by an archive (a security one) that
+      # does not serve it: each version the lists name is tried in turn.
+      execute_process(COMMAND apt-cache showsrc ${package} OUTPUT_VARIABLE listing ERROR_QUIET)
+      string(REGEX MATCHALL "\nVersion: [^\n]+" versions "\n${listing}")
+      list(REMOVE_DUPLICATES versions)
+      foreach(version ${versions})
+        string(REPLACE "\nVersion: " "" version "${version}")
+        execute_process(COMMAND apt-get source ${package}=${version}
+                        WORKING_DIRECTORY ${fetch_dir}
+                        RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
+        file(GLOB unpacked LIST_DIRECTORIES true ${fetch_dir}/${package}-*/CMakeLists.txt)
+        if(NOT failed AND unpacked)
+          break()
+        endif()
+      endforeach()
+    endif()
     if(failed OR NOT unpacked)
       message(FATAL_ERROR
         "apt-get source ${package} failed:\n${said}\n"
@@ -87,8 +104,8 @@ ExternalProject_Add(xlsxwriter_static
     -DZLIB_LIBRARY=${FLOWPACK_ZLIB}
     -DZLIB_INCLUDE_DIR=${FLOWPACK_ZLIB_INCLUDE}
   BUILD_BYPRODUCTS ${xlsxwriter_library})
-if(TARGET zlib_static)
-  ExternalProject_Add_StepDependencies(xlsxwriter_static configure zlib_static)
+if(TARGET flowpack_zlib)
+  ExternalProject_Add_StepDependencies(xlsxwriter_static configure flowpack_zlib)
 endif()
 
 # The headers are installed only when the library is built: the folder is

@@ -174,26 +174,31 @@ inline std::string scientific_text(const ShortestDigits& shortest) {
   return text + exponent;
 }
 
-// The shortest text that reads back as the value, in fixed or scientific
-// notation, whichever is shorter (fixed where they tie).
+// The shortest text that reads back as the value: in fixed or scientific
+// notation as asked, or without a format whichever is shorter (fixed where
+// they tie).
 template <typename Real>
-std::to_chars_result to_chars_shortest(char* first, char* last, Real value) {
+std::to_chars_result to_chars_shortest(char* first, char* last, Real value,
+                                       std::chars_format format = std::chars_format{}) {
   if (!std::isfinite(value) || value == 0) {
-    return print_into(first, last, "%g", static_cast<double>(value));
+    const bool fixed = format != std::chars_format::scientific;
+    return print_into(first, last, fixed ? "%g" : "%.0e", static_cast<double>(value));
   }
   const ShortestDigits shortest = shortest_digits(std::fabs(value));
   // A whole number in fixed notation is written with its exact digits, as
   // printf's "%.0f" writes it, rather than the shortest digits padded with
   // zeros (the two have the same length).
   std::string fixed = fixed_text(shortest);
-  if (shortest.exponent >= shortest.count - 1) {
+  if (shortest.exponent >= shortest.count - 1 && format != std::chars_format::scientific) {
     std::array<char, 400> exact{};
     const int length = std::snprintf(exact.data(), exact.size(), "%.0f",
                                      static_cast<double>(std::fabs(value)));
     fixed.assign(exact.data(), static_cast<std::size_t>(length));
   }
   std::string scientific = scientific_text(shortest);
-  std::string& text = fixed.size() <= scientific.size() ? fixed : scientific;
+  const bool use_fixed = format == std::chars_format::fixed ||
+                         (format != std::chars_format::scientific && fixed.size() <= scientific.size());
+  std::string& text = use_fixed ? fixed : scientific;
   if (std::signbit(value)) {
     text.insert(text.begin(), '-');
   }
@@ -323,6 +328,12 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
 }
 inline to_chars_result to_chars(char* first, char* last, double value) {
   return flowpack::fill_in::to_chars_shortest(first, last, value);
+}
+inline to_chars_result to_chars(char* first, char* last, float value, chars_format format) {
+  return flowpack::fill_in::to_chars_shortest(first, last, value, format);
+}
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format format) {
+  return flowpack::fill_in::to_chars_shortest(first, last, value, format);
 }
 inline to_chars_result to_chars(char* first, char* last, float value, chars_format format,
                                 int precision) {

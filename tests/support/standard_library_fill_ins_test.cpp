@@ -16,17 +16,22 @@
 namespace flowpack {
 namespace {
 
+// Without a format (chars_format{}), or in the one given.
 template <typename Real>
-std::string native_shortest(Real value) {
-  std::array<char, 64> text{};
-  auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+std::string native_shortest(Real value, std::chars_format format = std::chars_format{}) {
+  std::array<char, 400> text{};
+  auto [end, error] =
+      format == std::chars_format{}
+          ? std::to_chars(text.data(), text.data() + text.size(), value)
+          : std::to_chars(text.data(), text.data() + text.size(), value, format);
   return error == std::errc{} ? std::string(text.data(), end) : "error";
 }
 
 template <typename Real>
-std::string fill_in_shortest(Real value) {
-  std::array<char, 64> text{};
-  auto [end, error] = fill_in::to_chars_shortest(text.data(), text.data() + text.size(), value);
+std::string fill_in_shortest(Real value, std::chars_format format = std::chars_format{}) {
+  std::array<char, 400> text{};
+  auto [end, error] =
+      fill_in::to_chars_shortest(text.data(), text.data() + text.size(), value, format);
   return error == std::errc{} ? std::string(text.data(), end) : "error";
 }
 
@@ -72,11 +77,13 @@ std::vector<Real> sample_values(int count) {
 }
 
 TEST(StandardLibraryFillIns, ShortestTextAsTheNativeOne) {
-  for (double value : sample_values<double, std::uint64_t>(40000)) {
-    ASSERT_EQ(fill_in_shortest(value), native_shortest(value)) << value;
-  }
-  for (float value : sample_values<float, std::uint32_t>(40000)) {
-    ASSERT_EQ(fill_in_shortest(value), native_shortest(value)) << value;
+  for (auto format : {std::chars_format{}, std::chars_format::fixed, std::chars_format::scientific}) {
+    for (double value : sample_values<double, std::uint64_t>(20000)) {
+      ASSERT_EQ(fill_in_shortest(value, format), native_shortest(value, format)) << value;
+    }
+    for (float value : sample_values<float, std::uint32_t>(20000)) {
+      ASSERT_EQ(fill_in_shortest(value, format), native_shortest(value, format)) << value;
+    }
   }
 }
 
