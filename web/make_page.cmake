@@ -1,6 +1,7 @@
 # Makes flowpack.html: the page with its style, its scripts and the program
 # (with its WebAssembly) put in, so that it stands alone.
 # cmake -DWEB_DIR=web -DPROGRAM=flowpack_page.js -DVERSION=1.0.0 -DOUTPUT=flowpack.html -P make_page.cmake
+cmake_minimum_required(VERSION 3.20)
 file(READ ${WEB_DIR}/page.html page)
 foreach(part PAGE_CSS:page.css ZIP:zip.js PAGE:page.js WORKER:worker.js PROGRAM:${PROGRAM})
   string(REPLACE ":" ";" part ${part})

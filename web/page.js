@@ -45,7 +45,7 @@ function switchesOfUsage(text) {
   const groups = [];
   let last = null;
   for (const line of lines.slice(start + 1)) {
-    const found = /^(or  |    )(--?[a-z?]+)(<\w+>)?( <\w+>)?\s+(.*)$/i.exec(line);
+    const found = /^(or  |    )(--?[a-z0-9?]+)(<\w+>)?( <\w+>)?\s+(.*)$/i.exec(line);
     if (found) {
       last = {
         name: found[2].toLowerCase(),
@@ -94,8 +94,9 @@ function showSwitches(groups) {
     // Alternatives: one of them, the program's default ticked.
     const set = document.createElement('fieldset');
     const legend = document.createElement('legend');
-    legend.textContent = group.some((row) => /input/i.test(row.said) && /files/i.test(row.said)) &&
-        !group.some((row) => /output/i.test(row.said)) ? 'Input kind' : 'Output format';
+    const said = group.map((row) => row.said).join(' ');
+    legend.textContent = /DEFAULT INPUT/.test(said) ? 'Input kind'
+                       : /DEFAULT OUTPUT/.test(said) ? 'Output format' : 'One of';
     set.append(legend);
     for (const row of group) {
       const input = document.createElement('input');
@@ -147,7 +148,7 @@ function chosenSwitches() {
     if (value) {
       args.push(name + value.value);
     } else if (file) {
-      args.push(name, file.value);
+      args.push(name, inFolder(file.value));
     } else {
       args.push(name);
     }
@@ -156,6 +157,22 @@ function chosenSwitches() {
 }
 
 // ---- Files given --------------------------------------------------------------
+
+// The folder all the files given lie in, when a folder was given: the run's
+// working folder, named as it is on disk (the pages name it). Files picked
+// one by one are put in a folder named "study".
+function givenFolder() {
+  const paths = [...given.keys()];
+  const top = paths.length ? paths[0].split('/')[0] : '';
+  return paths.length && paths.every((path) => path.includes('/') && path.split('/')[0] === top)
+      ? top : '';
+}
+
+// A path given, below the working folder.
+function inFolder(path) {
+  const folder = givenFolder();
+  return folder ? path.slice(folder.length + 1) : path;
+}
 
 function filesChosenAsArguments() {
   return new Set([...element('switches').querySelectorAll('select[data-file-of]')]
@@ -167,7 +184,7 @@ function filesChosenAsArguments() {
 function inputArguments() {
   const pattern = element('pattern').value.trim();
   const asArguments = filesChosenAsArguments();
-  const paths = [...given.keys()].filter((path) => !asArguments.has(path)).sort();
+  const paths = [...given.keys()].filter((path) => !asArguments.has(path)).map(inFolder).sort();
   if (pattern === '') return paths;
   const folders = new Set(paths.map((path) => path.slice(0, path.lastIndexOf('/') + 1)));
   return [...folders].sort().map((folder) => folder + pattern);
@@ -298,8 +315,8 @@ element('convert').addEventListener('click', async () => {
   filesToConvert = Math.max(1, countOfInputs());
   showProgress();
   const files = [];
-  for (const [path, file] of given) files.push({path, data: await file.arrayBuffer()});
-  worker.postMessage({type: 'convert', files, args: commandLine()},
+  for (const [path, file] of given) files.push({path: inFolder(path), data: await file.arrayBuffer()});
+  worker.postMessage({type: 'convert', folder: givenFolder() || 'study', files, args: commandLine()},
                      files.map((file) => file.data));
 });
 

@@ -1,7 +1,8 @@
 // The page's worker: the program (createFlowpack, above this in the worker's
 // source) run as `flowpack -b ...` is, on the files the page sends, held in
-// the worker's memory under /run, which is the working folder too, where the
-// outputs are written, as a user runs the program in the results folder.
+// the worker's memory in a folder under /run, which is the working folder
+// too, where the outputs are written, as a user runs the program in the
+// results folder.
 // Messages to the page:
 //   {type: 'line', text}          a line of the console, as printed
 //   {type: 'usage', text}         the program's usage text (--help)
@@ -17,6 +18,20 @@ function hear(text) {
     postMessage({type: 'line', text});
   }
 }
+
+// The program's WebAssembly is inside it as a data: URL, which it asks
+// fetch() for first; the page's security policy refuses every fetch, so the
+// worker answers that one itself, from the text, and hands any other on to
+// be refused.
+const fetchRefused = self.fetch;
+self.fetch = (url, options) => {
+  const base64 = /^data:[^,]*;base64,/.exec(url);
+  if (!base64) return fetchRefused(url, options);
+  const text = atob(url.slice(base64[0].length));
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+  return Promise.resolve(new Response(bytes, {headers: {'Content-Type': 'application/wasm'}}));
+};
 
 const starting = createFlowpack({print: hear, printErr: hear}).then((started) => {
   program = started;
@@ -67,24 +82,26 @@ function usage() {
   postMessage({type: 'usage', text});
 }
 
-// files: [{path, data: ArrayBuffer}], paths below /run; args: the command
-// line after the program's name. The outputs are the files that were not
-// given.
-function convert(files, args) {
+// folder: the name of the working folder (pages name their folder);
+// files: [{path, data: ArrayBuffer}], paths below it; args: the command line
+// after the program's name. The outputs are the files that were not given.
+function convert(folder, files, args) {
   const FS = program.FS;
   FS.chdir('/');
   removeTree(FS, '/run');
+  const root = '/run/' + folder;
   FS.mkdir('/run');
+  FS.mkdir(root);
   for (const file of files) {
-    const path = '/run/' + file.path;
+    const path = root + '/' + file.path;
     makeFolders(FS, path);
     FS.writeFile(path, new Uint8Array(file.data));
   }
   const givenPaths = new Set(files.map((file) => file.path));
-  FS.chdir('/run');
+  FS.chdir(root);
   const status = program.callMain(args);
-  const outputs = filesUnder(FS, '/run').filter((name) => !givenPaths.has(name)).sort()
-      .map((name) => ({name, data: FS.readFile('/run/' + name)}));
+  const outputs = filesUnder(FS, root).filter((name) => !givenPaths.has(name)).sort()
+      .map((name) => ({name, data: FS.readFile(root + '/' + name)}));
   FS.chdir('/');
   removeTree(FS, '/run');
   postMessage({type: 'done', status, outputs}, outputs.map((output) => output.data.buffer));
@@ -96,7 +113,7 @@ onmessage = async (event) => {
     if (event.data.type === 'usage') {
       usage();
     } else if (event.data.type === 'convert') {
-      convert(event.data.files, event.data.args);
+      convert(event.data.folder, event.data.files, event.data.args);
     }
   } catch (failure) {
     heard = null;

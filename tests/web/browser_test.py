@@ -66,8 +66,10 @@ def convert_in_page(page, download_folder, profile_folder, screenshot):
     try:
         driver.get(page.as_uri())
         wait_for(lambda: driver.find_element(By.ID, "convert").is_enabled(), 60)
-        files = sorted(str(path) for path in STUDY.iterdir())
-        driver.find_element(By.ID, "pick-files").send_keys("\n".join(files))
+        # The study's folder, named as the case's, which its pages name.
+        folder = profile_folder.parent / CASE.name
+        shutil.copytree(STUDY, folder)
+        driver.find_element(By.ID, "pick-folder").send_keys(str(folder))
         driver.find_element(By.ID, "pattern").send_keys("*_Meta.out")
         for switch in SWITCHES:
             driver.find_element(By.CSS_SELECTOR, f'input[data-switch="{switch}"]').click()
@@ -75,9 +77,14 @@ def convert_in_page(page, download_folder, profile_folder, screenshot):
         link = wait_for(lambda: [element for element in
                                  [driver.find_element(By.ID, "download-all")]
                                  if element.is_displayed()], 120)[0]
+        # The group pages shown, and the study page chosen to be seen last.
+        wait_for(lambda: driver.find_element(By.ID, "page-view").is_displayed(), 10)
         console = driver.execute_script("return document.getElementById('console').textContent")
         if screenshot:
-            driver.find_element(By.ID, "page-choice")
+            # The whole page, from the files given to the study page shown.
+            height = driver.execute_script("return document.documentElement.scrollHeight")
+            driver.set_window_size(1400, height + 20)
+            time.sleep(0.5)
             driver.save_screenshot(str(screenshot))
         link.click()
         archive = download_folder / "flowpack-outputs.zip"
