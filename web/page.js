@@ -286,14 +286,22 @@ element('pattern').addEventListener('input', showCommandLine);
 let filesConverted = 0;
 let filesToConvert = 1;
 
+// Lines arrive one at a time, thousands in a study: they are shown a frame
+// at a time, as one piece, so the page lays itself out once a frame.
+let linesWaiting = [];
+
 function showLine(text) {
+  if (!linesWaiting.length) requestAnimationFrame(showLinesWaiting);
+  linesWaiting.push(text + '\n');
+  if (text.startsWith('Converting to ')) filesConverted += 1;
+}
+
+function showLinesWaiting() {
   const console = element('console');
-  console.append(text + '\n');
+  console.append(linesWaiting.join(''));
+  linesWaiting = [];
   console.scrollTop = console.scrollHeight;
-  if (text.startsWith('Converting to ')) {
-    filesConverted += 1;
-    showProgress();
-  }
+  showProgress();
 }
 
 function showProgress() {
@@ -344,6 +352,7 @@ function download(name, blob) {
 }
 
 function finishRun(status, outputs) {
+  showLinesWaiting();
   element('convert').disabled = false;
   if (status === 0) {
     filesConverted = filesToConvert;
