@@ -338,7 +338,7 @@ function clearOutputs() {
   element('download-all').hidden = true;
   element('pages').hidden = true;
   element('page-choice').textContent = '';
-  element('page-view').srcdoc = '';
+  element('page-view').removeAttribute('src');
 }
 
 function download(name, blob) {
@@ -379,14 +379,15 @@ function finishRun(status, outputs) {
   // The study page first, then the groups' pages.
   pages.sort((a, b) => (b.name === 'flowpack_study.html') - (a.name === 'flowpack_study.html'));
   if (pages.length) {
-    const decoder = new TextDecoder();
+    // Shown from blob: URLs (a srcdoc page stays blank in a page opened from
+    // disk); the frame's sandbox lets no script run in them.
     const choice = element('page-choice');
     for (const page of pages) {
-      const option = new Option(page.name, page.name);
-      option.dataset.text = decoder.decode(page.data);
-      choice.append(option);
+      const url = URL.createObjectURL(new Blob([page.data], {type: 'text/html'}));
+      outputUrls.push(url);
+      choice.append(new Option(page.name, url));
     }
-    const show = () => { element('page-view').srcdoc = choice.selectedOptions[0].dataset.text; };
+    const show = () => { element('page-view').src = choice.value; };
     choice.onchange = show;
     show();
     element('pages').hidden = false;
