@@ -110,6 +110,7 @@ function showSwitches(groups) {
     box.append(set);
   });
   box.append(others);
+  fillFileChoices();
   box.addEventListener('change', showCommandLine);
   element('convert').disabled = false;
   showCommandLine();
@@ -221,6 +222,12 @@ function addFiles(files) {
     item.textContent = path;
     list.append(item);
   }
+  fillFileChoices();
+  showCommandLine();
+}
+
+// The lists of a switch that names a file (-mr <file>): the files given.
+function fillFileChoices() {
   for (const choice of element('switches').querySelectorAll('select[data-file-of]')) {
     const kept = choice.value;
     choice.textContent = '';
@@ -228,7 +235,6 @@ function addFiles(files) {
     for (const path of [...given.keys()].sort()) choice.append(new Option(path, path));
     choice.value = kept;
   }
-  showCommandLine();
 }
 
 function pathOf(file) {
