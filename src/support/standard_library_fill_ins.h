@@ -144,7 +144,8 @@ ShortestDigits shortest_digits(Real magnitude) {
       break;
     }
   }
-  while (shortest.count > 1 && shortest.digits[static_cast<std::size_t>(shortest.count - 1)] == '0') {
+  while (shortest.count > 1 &&
+         shortest.digits[static_cast<std::size_t>(shortest.count - 1)] == '0') {
     --shortest.count;
   }
   return shortest;
@@ -191,13 +192,14 @@ std::to_chars_result to_chars_shortest(char* first, char* last, Real value,
   std::string fixed = fixed_text(shortest);
   if (shortest.exponent >= shortest.count - 1 && format != std::chars_format::scientific) {
     std::array<char, 400> exact{};
-    const int length = std::snprintf(exact.data(), exact.size(), "%.0f",
-                                     static_cast<double>(std::fabs(value)));
+    const int length =
+        std::snprintf(exact.data(), exact.size(), "%.0f", static_cast<double>(std::fabs(value)));
     fixed.assign(exact.data(), static_cast<std::size_t>(length));
   }
   std::string scientific = scientific_text(shortest);
-  const bool use_fixed = format == std::chars_format::fixed ||
-                         (format != std::chars_format::scientific && fixed.size() <= scientific.size());
+  const bool use_fixed =
+      format == std::chars_format::fixed ||
+      (format != std::chars_format::scientific && fixed.size() <= scientific.size());
   std::string& text = use_fixed ? fixed : scientific;
   if (std::signbit(value)) {
     text.insert(text.begin(), '-');
@@ -246,7 +248,9 @@ inline const char* special_end(const char* first, const char* last) {
   return end;
 }
 
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The end of the number at first in the form from_chars takes (no leading
 // blank or '+', no hexadecimal), and whether a mantissa digit is not zero;

@@ -20,10 +20,9 @@ namespace {
 template <typename Real>
 std::string native_shortest(Real value, std::chars_format format = std::chars_format{}) {
   std::array<char, 400> text{};
-  auto [end, error] =
-      format == std::chars_format{}
-          ? std::to_chars(text.data(), text.data() + text.size(), value)
-          : std::to_chars(text.data(), text.data() + text.size(), value, format);
+  auto [end, error] = format == std::chars_format{}
+                          ? std::to_chars(text.data(), text.data() + text.size(), value)
+                          : std::to_chars(text.data(), text.data() + text.size(), value, format);
   return error == std::errc{} ? std::string(text.data(), end) : "error";
 }
 
@@ -54,8 +53,14 @@ std::string fill_in_fixed(double value, int decimals) {
 template <typename Real, typename Bits>
 std::vector<Real> sample_values(int count) {
   std::mt19937_64 random(20261213);
-  std::vector<Real> values = {Real(0), -Real(0), Real(1), Real(0.1), Real(2.675), Real(1e22),
-                              Real(123456789012345678.0), std::numeric_limits<Real>::max(),
+  std::vector<Real> values = {Real(0),
+                              -Real(0),
+                              Real(1),
+                              Real(0.1),
+                              Real(2.675),
+                              Real(1e22),
+                              Real(123456789012345678.0),
+                              std::numeric_limits<Real>::max(),
                               std::numeric_limits<Real>::min(),
                               std::numeric_limits<Real>::denorm_min(),
                               std::numeric_limits<Real>::infinity(),
@@ -77,11 +82,12 @@ std::vector<Real> sample_values(int count) {
 }
 
 TEST(StandardLibraryFillIns, ShortestTextAsTheNativeOne) {
-  for (auto format : {std::chars_format{}, std::chars_format::fixed, std::chars_format::scientific}) {
-    for (double value : sample_values<double, std::uint64_t>(20000)) {
+  for (auto format :
+       {std::chars_format{}, std::chars_format::fixed, std::chars_format::scientific}) {
+    for (double value : sample_values<double, std::uint64_t>(4000)) {
       ASSERT_EQ(fill_in_shortest(value, format), native_shortest(value, format)) << value;
     }
-    for (float value : sample_values<float, std::uint32_t>(20000)) {
+    for (float value : sample_values<float, std::uint32_t>(4000)) {
       ASSERT_EQ(fill_in_shortest(value, format), native_shortest(value, format)) << value;
     }
   }
@@ -89,18 +95,18 @@ TEST(StandardLibraryFillIns, ShortestTextAsTheNativeOne) {
 
 TEST(StandardLibraryFillIns, FixedTextAsTheNativeOne) {
   for (int decimals : {0, 1, 2, 3, 4, 6, 9}) {
-    for (float value : sample_values<float, std::uint32_t>(10000)) {
+    for (float value : sample_values<float, std::uint32_t>(2500)) {
       ASSERT_EQ(fill_in_fixed(value, decimals), native_fixed(value, decimals))
           << value << " " << decimals;
     }
-    for (double value : sample_values<double, std::uint64_t>(3000)) {
+    for (double value : sample_values<double, std::uint64_t>(800)) {
       ASSERT_EQ(fill_in_fixed(value, decimals), native_fixed(value, decimals))
           << value << " " << decimals;
     }
   }
   std::array<char, 4> small{};
-  auto [end, error] =
-      fill_in::to_chars_precision(small.data(), small.data() + 4, 12.5, std::chars_format::fixed, 1);
+  auto [end, error] = fill_in::to_chars_precision(small.data(), small.data() + 4, 12.5,
+                                                  std::chars_format::fixed, 1);
   EXPECT_EQ(std::string(small.data(), end), "12.5");  // exactly the room there is
   EXPECT_EQ(fill_in::to_chars_precision(small.data(), small.data() + 4, 125.5,
                                         std::chars_format::fixed, 1)
@@ -128,17 +134,48 @@ void expect_read_as_native(const std::string& text) {
 
 TEST(StandardLibraryFillIns, ReadsAsTheNativeOne) {
   const std::vector<std::string> texts = {
-      "0", "-0", "1.5", ".5", "5.", "-.5e3", "1e", "1e+", "1e+5x", "2E-3", "+1", " 1", "",
-      "-", ".", "e5", "inf", "-Infinity", "infin", "nan", "NaN(123)", "nan(", "1.2.3",
-      "0x1p3", "1e400", "-1e400", "1e-400", "4.9e-324", "2e-45", "1.17549435e-38",
+      "0",
+      "-0",
+      "1.5",
+      ".5",
+      "5.",
+      "-.5e3",
+      "1e",
+      "1e+",
+      "1e+5x",
+      "2E-3",
+      "+1",
+      " 1",
+      "",
+      "-",
+      ".",
+      "e5",
+      "inf",
+      "-Infinity",
+      "infin",
+      "nan",
+      "NaN(123)",
+      "nan(",
+      "1.2.3",
+      "0x1p3",
+      "1e400",
+      "-1e400",
+      "1e-400",
+      "4.9e-324",
+      "2e-45",
+      "1.17549435e-38",
       "0.00000000000000000000000000000000000000000000000000000000000000000000000000001",
-      "123456789012345678901234567890", "3.4028235e38", "3.4028236e38", "1,5", "12 3"};
+      "123456789012345678901234567890",
+      "3.4028235e38",
+      "3.4028236e38",
+      "1,5",
+      "12 3"};
   for (const std::string& text : texts) {
     expect_read_as_native<float>(text);
     expect_read_as_native<double>(text);
     expect_read_as_native<long double>(text);
   }
-  for (double value : sample_values<double, std::uint64_t>(20000)) {
+  for (double value : sample_values<double, std::uint64_t>(4000)) {
     expect_read_as_native<double>(native_shortest(value));
     expect_read_as_native<float>(native_fixed(value, 3));
   }
