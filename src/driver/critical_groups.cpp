@@ -127,8 +127,14 @@ std::vector<bool> origins_left_out(const CriticalRun& run, const std::vector<Sto
   std::vector<bool> left_out(run.origins.size(), false);
   for (std::size_t o = 0; o < run.origins.size(); ++o) {
     for (std::size_t s = 0; s < run.storms.size(); ++s) {
-      if (run.storms[s].origin == o &&
-          !duration_read(run.storms[s].column.name, parts[s].duration)) {
+      if (run.storms[s].origin != o) {
+        continue;
+      }
+      // The reader's warning about the file's simulations says what is
+      // wrong; its name giving no duration follows from that.
+      if (run.storms[s].column.simulations_left_out
+              ? parts[s].duration.found != StormDuration::Found::one
+              : !duration_read(run.storms[s].column.name, parts[s].duration)) {
         left_out[o] = true;
       }
     }
@@ -414,6 +420,12 @@ bool write_study_outputs(const HydrographStore& store, const CriticalRun& run,
 
 }  // namespace
 
+void note_lost_storms(CriticalRun& run, std::vector<LostStorm> lost) {
+  for (LostStorm& storm : lost) {
+    run.lost.push_back(std::move(storm));
+  }
+}
+
 void gather_storms(CriticalRun& run, StormOrigin origin, std::vector<StormColumn> storms,
                    const std::vector<std::string>& names_read) {
   const std::size_t o = run.origins.size();
@@ -440,6 +452,41 @@ std::string group_table_name(std::string_view key, std::string_view extension) {
 }
 
 namespace {
+
+// The files not converted whose storms belong to the group of `key`.
+std::vector<std::string> lost_from_group(const CriticalRun& run, const std::string& key) {
+  std::vector<std::string> files;
+  for (const LostStorm& storm : run.lost) {
+    if (storm_name_parts(storm.name_read, run.plain_number_is_minutes).key == key) {
+      files.push_back(storm.file);
+    }
+  }
+  return files;
+}
+
+// A group that lacks storms because their files could not be converted
+// says so: its critical durations are those of the storms that remain.
+// Lost storms of no group written are named too.
+void warn_lost_storms(const CriticalRun& run, const std::vector<StudyGroup>& written,
+                      const std::vector<std::string>& keys) {
+  std::set<std::string> placed;
+  for (std::size_t g = 0; g < written.size(); ++g) {
+    if (written[g].lost_files.empty()) {
+      continue;
+    }
+    placed.insert(keys[g]);
+    console_write("\nWARNING - Group " + written[g].name + " lacks " +
+                  storms_text(written[g].lost_files.size()) +
+                  " whose file was not converted: " + location_list(written[g].lost_files) +
+                  "\n");
+  }
+  for (const LostStorm& storm : run.lost) {
+    if (placed.count(storm_name_parts(storm.name_read, run.plain_number_is_minutes).key) == 0) {
+      console_write("\nWARNING - Storm of no group in the study, its file not converted: " +
+                    storm.file + "\n");
+    }
+  }
+}
 
 // The checks of every group written: ensembles that do not add up and a
 // group of single storms among ensembles (false when any is warned), and
@@ -568,6 +615,7 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run,
   std::vector<StudyGroup> written;
   std::vector<CriticalTable> group_tables;
   std::vector<std::vector<StormName>> written_parts;
+  std::vector<std::string> keys;  // of the groups written, as lost storms name them
   StudyFiles files;
   const std::string folder = storms_folder(run);
   files.title = "Flood study: " + folder;
@@ -580,6 +628,10 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run,
         sole[g] ? run.origins[*sole[g]].table_name
                 : unique_name(group_table_name(group.key, first_origin.extension), used);
     StudyGroup study = take_group(run, group, table_name, store.peak_count());
+    if (first_origin.file_key.empty()) {
+      study.lost_files = lost_from_group(run, group.key);
+    }
+    keys.push_back(first_origin.file_key.empty() ? group.key : std::string("\n"));
     // The rows the group's table was written from: any other writer of the
     // group's table reads these.
     group_tables.push_back(
@@ -593,6 +645,8 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run,
   if (!groups_add_up(written, written_parts, store.peak_locations)) {
     all_well = false;
   }
+  warn_lost_storms(run, written, keys);
+  all_well = all_well && run.lost.empty();
   if (written.size() >= 2) {
     warn_falling(written, store.peak_locations, run.statistic);
     warn_no_aep(written);
