@@ -381,7 +381,7 @@ struct ArgumentFiles {
   bool file_storms = false;
   std::vector<StormColumn> storms;
   std::vector<std::string> names_read;
-  // With -crit, the files that could not be converted: storms their groups lack.
+  // With -crit, the files that could not be converted: storms the study lacks.
   std::vector<LostStorm> lost;
   bool converted_any = false;
   int status = 0;
@@ -396,7 +396,7 @@ void file_done(ArgumentFiles& done, const FoundFile& found, const RunOptions& op
   if (result != FileResult::done) {
     done.status = 1;
   }
-  if (result == FileResult::failed && done.file_storms) {
+  if (result == FileResult::failed && options.crit) {
     done.lost.push_back(LostStorm{found.name, file_stem(found.name)});
   }
   if (result == FileResult::skipped || result == FileResult::failed) {

@@ -49,7 +49,7 @@ struct Writer {
   lxw_workbook* book = nullptr;
   lxw_format* heading = nullptr;
   lxw_format* number_heading = nullptr;  // right-aligned over its numbers
-  // Text is set in by one character, so that it never touches a number
+  // Text is set in by two characters, so that it never touches a number
   // right-aligned in the column before it.
   lxw_format* text_cell = nullptr;
   std::map<std::size_t, lxw_format*> decimals_formats;
@@ -103,7 +103,8 @@ std::vector<double> column_widths(const ResultTable& table, std::size_t rows) {
   }
   std::vector<double> widths;
   for (std::size_t w : widest) {
-    widths.push_back(static_cast<double>(std::min(std::max<std::size_t>(w, 6), k_widest) + 2));
+    // Room for the indent of text too.
+    widths.push_back(static_cast<double>(std::min(std::max<std::size_t>(w, 6), k_widest) + 4));
   }
   return widths;
 }
@@ -281,9 +282,9 @@ WorkbookResult write_workbook(const std::string& path, const Workbook& workbook,
   w.number_heading = workbook_add_format(w.book);
   format_set_bold(w.number_heading);
   format_set_align(w.number_heading, LXW_ALIGN_RIGHT);
-  format_set_indent(w.heading, 1);
+  format_set_indent(w.heading, 2);
   w.text_cell = workbook_add_format(w.book);
-  format_set_indent(w.text_cell, 1);
+  format_set_indent(w.text_cell, 2);
   lxw_doc_properties properties{};
   properties.created = std::time(nullptr);
   w.check(workbook_set_properties(w.book, &properties));
