@@ -482,8 +482,8 @@ void warn_lost_storms(const CriticalRun& run, const std::vector<StudyGroup>& wri
   }
   for (const LostStorm& storm : run.lost) {
     if (placed.count(storm_name_parts(storm.name_read, run.plain_number_is_minutes).key) == 0) {
-      console_write("\nWARNING - Storm of no group in the study, its file not converted: " +
-                    storm.file + "\n");
+      console_write("\nWARNING - " + storm.file +
+                    " was not converted: no group of the study holds its storms\n");
     }
   }
 }
