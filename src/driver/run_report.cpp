@@ -72,6 +72,7 @@ void start_run_report() {
 
 void stop_run_report() {
   console_watch(nullptr);
+  before_fatal_end(nullptr);
 }
 
 void report_file(std::string_view file) {
