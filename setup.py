@@ -6,6 +6,7 @@ CMake's own variables (CMAKE_CXX_COMPILER_LAUNCHER=ccache, say) are taken as
 CMake takes them.
 """
 
+import importlib.util
 import os
 import re
 import shlex
@@ -19,6 +20,32 @@ from setuptools import Extension, setup
 from setuptools.command.build_ext import build_ext
 
 ROOT = Path(__file__).resolve().parent
+
+
+def missing_packages():
+    """What the build (wheel, for setuptools before 70.1) and the module
+    (numpy, pandas) need and this Python lacks. pip builds with
+    --no-build-isolation in this very Python and has no network to fetch
+    them: its own messages ("invalid command 'bdist_wheel'", a failed
+    download of numpy) would not say what is missing."""
+    missing = []
+    if (importlib.util.find_spec("wheel") is None
+            and importlib.util.find_spec("setuptools.command.bdist_wheel") is None):
+        missing.append("wheel")
+    missing += [name for name in ("numpy", "pandas") if importlib.util.find_spec(name) is None]
+    return missing
+
+
+MISSING = missing_packages()
+if MISSING:
+    sys.exit(
+        "flowpack: the Python module needs " + ", ".join(MISSING) + " in " + sys.executable
+        + ", which lacks them.\n"
+        "  On Debian: apt-get install " + " ".join("python3-" + name for name in MISSING)
+        + ", and make the environment with\n"
+        "  /usr/bin/python3 -m venv --system-site-packages ENV so that it sees them;\n"
+        "  or install them into the environment first: ENV/bin/pip install "
+        + " ".join(MISSING) + "\n")
 
 
 class CMakeBuild(build_ext):

@@ -8,14 +8,17 @@ Every table sheet holds exactly the cells of one .csv table of FOLDER (numbers
 as numbers, blanks as empty cells): Study the study table (or the one group's
 table), each group's sheet its critical table, Peaks the long form; every
 group table has its sheet. Each table sheet has its heading row frozen and an
-autofilter over the whole table, and About explains every column of every
-sheet. With OTHER_FOLDER (the same run by another build, flowpack.exe say),
-its workbook must hold the same sheets and cells, but for the date of the run.
+autofilter over the whole table, prints landscape and one page wide with the
+heading row on every page, a group sheet with its per-duration columns folded
+into a closed outline; About explains every column of every sheet. With OTHER_FOLDER (the same run by another build, flowpack.exe say),
+its workbook must hold the same sheets and cells, but for the date of the run
+and its folder.
 Prints what differs and exits 1; exits 0 when all is well.
 """
 import csv
 import glob
 import os
+import re
 import sys
 
 import openpyxl
@@ -65,6 +68,26 @@ def check_form(name, sheet, rows):
             fault(f"{name}: column {letter} is {width} wide for {longest} characters")
 
 
+DETAIL = re.compile(r"^(Median|Upper median|Mean|Min|Max|Storms) [0-9.]+ min$")
+
+
+def check_print(name, sheet, headings):
+    """Printed for a report: landscape, one page wide, the heading row on
+    every page; a group's per-duration columns folded away, closed."""
+    setup = sheet.page_setup
+    if setup.orientation != "landscape":
+        fault(f"{name}: printed {setup.orientation}, not landscape")
+    if not sheet.sheet_properties.pageSetUpPr.fitToPage or setup.fitToWidth not in (1, None):
+        fault(f"{name}: not printed one page wide")
+    if sheet.print_title_rows not in ("1:1", "$1:$1"):
+        fault(f"{name}: heading row not repeated on every page ({sheet.print_title_rows})")
+    for column, heading in enumerate(headings, start=1):
+        dimension = sheet.column_dimensions[openpyxl.utils.get_column_letter(column)]
+        folded = dimension.hidden and dimension.outline_level == 1
+        if bool(DETAIL.match(str(heading))) != folded:
+            fault(f"{name}: column {heading} {'' if folded else 'not '}folded")
+
+
 def check_folder(folder):
     book = openpyxl.load_workbook(os.path.join(folder, "flowpack_study.xlsx"))
     tables = {os.path.basename(p): csv_rows(p) for p in glob.glob(os.path.join(folder, "*.csv"))
@@ -80,6 +103,7 @@ def check_folder(folder):
             fault(f"sheet {name} equals no .csv table")
         matched.update(same)
         check_form(name, book[name], rows)
+        check_print(name, book[name], rows[0])
     missing = set(tables) - matched
     if missing:
         fault(f"tables without a sheet: {sorted(missing)}")
@@ -99,8 +123,10 @@ def main():
         if other.sheetnames != book.sheetnames:
             fault(f"other workbook's sheets: {other.sheetnames}")
         for name in book.sheetnames:
-            mine = [r for r in sheet_rows(book[name]) if r[1:2] != ["Date of the run"]]
-            theirs = [r for r in sheet_rows(other[name]) if r[1:2] != ["Date of the run"]]
+            # The date and the folder are those of each run.
+            own = (["Date of the run"], ["Folder"])
+            mine = [r for r in sheet_rows(book[name]) if r[1:2] not in own]
+            theirs = [r for r in sheet_rows(other[name]) if r[1:2] not in own]
             if name in other.sheetnames and mine != theirs:
                 fault(f"other workbook's sheet {name} differs")
     for text in FAULTS:

@@ -197,8 +197,13 @@ void expect_cannot_open_output(const flowpack_test::RunResult& result, const cha
       std::string("...Can't Open\n\nERROR - Cannot open output file: ") + name + "\n        ";
   const std::size_t at = result.console.find(error);
   ASSERT_NE(at, std::string::npos) << result.console;
-  const std::string reason = result.console.substr(at + error.size());
-  EXPECT_TRUE(reason.size() > 1 && reason.find('\n') == reason.size() - 1) << reason;
+  // The reason on one line, then only the summary of the run it ended.
+  const std::string rest = result.console.substr(at + error.size());
+  const std::size_t end = rest.find('\n');
+  ASSERT_NE(end, std::string::npos) << rest;
+  EXPECT_GT(end, 0u) << rest;
+  EXPECT_TRUE(rest.substr(end + 1).starts_with("\nSummary: 0 files converted, 1 not converted"))
+      << rest;
 }
 
 // A spreadsheet that has the output open keeps others from writing it.

@@ -18,6 +18,7 @@ enum class StudyCheckKind {
   duration_edge,    // critical at the shortest, longest or only duration run
   falling_figure,   // a critical figure that falls as the AEP gets rarer
   no_aep,           // in a study, a group whose names give no AEP
+  lost_storms,      // a group lacks storms whose files could not be converted
 };
 
 // A check the study failed, in the words of the program's WARNING (without

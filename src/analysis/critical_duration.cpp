@@ -129,7 +129,11 @@ LocationCritical critical_at(std::vector<Member> members, Statistic statistic) {
   bool chosen = false;
   for (std::size_t i = 0; i < result.members.size(); ++i) {
     const Member& member = result.members[i];
-    if (member.minutes != result.critical_minutes || member.peak < result.figure) {
+    // The representative peaks at or above the figure as the tables print
+    // both: a mean that the sum's rounding puts a hair above a member's peak
+    // is still that peak.
+    if (member.minutes != result.critical_minutes ||
+        as_printed(member.peak) < as_printed(result.figure)) {
       continue;
     }
     if (!chosen || member.peak < result.members[result.representative].peak) {
@@ -274,15 +278,17 @@ std::vector<TableColumn> critical_columns(const CriticalTable& table, std::strin
   for (double minutes : table.durations) {
     const std::string d = minutes_text(minutes) + " min";
     columns.push_back({name + " " + d, CellKind::number,
-                       "the " + figure + " peak of the " + d + " storms, " + flow});
+                       "the " + figure + " peak of the " + d + " storms, " + flow, true});
   }
   columns.push_back(edge_column());
   for (double minutes : table.durations) {
     const std::string d = minutes_text(minutes) + " min";
-    columns.push_back({"Min " + d, CellKind::number, "the smallest " + d + " peak, " + flow});
-    columns.push_back({"Max " + d, CellKind::number, "the largest " + d + " peak, " + flow});
     columns.push_back(
-        {"Storms " + d, CellKind::number, "the " + d + " storms with a peak, a count"});
+        {"Min " + d, CellKind::number, "the smallest " + d + " peak, " + flow, true});
+    columns.push_back(
+        {"Max " + d, CellKind::number, "the largest " + d + " peak, " + flow, true});
+    columns.push_back(
+        {"Storms " + d, CellKind::number, "the " + d + " storms with a peak, a count", true});
   }
   return columns;
 }

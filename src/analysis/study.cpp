@@ -59,8 +59,13 @@ std::vector<bool> sources_left_out(const StudyInput& input, const std::vector<St
   std::vector<bool> left_out(input.sources.size(), false);
   for (std::size_t o = 0; o < input.sources.size(); ++o) {
     for (std::size_t s = 0; s < input.storms.size(); ++s) {
-      if (input.storms[s].source == o &&
-          !duration_read(input.storms[s].name, parts[s].duration, analysis)) {
+      if (input.storms[s].source != o) {
+        continue;
+      }
+      const bool unreadable = input.storms[s].simulations_left_out
+                                  ? parts[s].duration.found != StormDuration::Found::one
+                                  : !duration_read(input.storms[s].name, parts[s].duration, analysis);
+      if (unreadable) {
         left_out[o] = true;
         analysis.unreadable_storms.push_back(input.storms[s].name);
       }
@@ -158,6 +163,14 @@ std::vector<GroupTable> table_names(const StudyInput& input, const std::vector<G
 // durations at every location.
 StudyGroup take_group(StudyInput& input, Group& group, const std::string& table_name) {
   StudyGroup study;
+  // Lost storms are files of their own: they join groups of such files only.
+  if (input.sources[input.storms[group.members.front()].source].file_key.empty()) {
+    for (const LostStudyStorm& storm : input.lost) {
+      if (storm_name_parts(storm.name_read, input.plain_number_is_minutes).key == group.key) {
+        study.lost_files.push_back(storm.file);
+      }
+    }
+  }
   study.name = group.key.empty() ? table_name : group.key;
   study.aep_percent = aep_percent_in(group.key);
   for (std::size_t m = 0; m < group.members.size(); ++m) {
@@ -261,7 +274,13 @@ StudyAnalysis analyse_study(StudyInput input) {
     group_parts.push_back(std::move(groups[g].parts));
   }
   analysis.order = study_order(analysis.groups);
-  add_group_checks(analysis, input.locations, group_parts, input.statistic);
+  add_group_checks(analysis, input.locations, group_parts);
+  if (!input.lost.empty()) {
+    add_lost_storms(analysis, input);
+  }
+  if (analysis.groups.size() >= 2) {
+    add_study_checks(analysis, input.locations, input.statistic);
+  }
   return analysis;
 }
 

@@ -28,6 +28,17 @@ struct StudyStorm {
   std::vector<std::string> outputs;  // the files written for it, where any
   std::string file;                  // the input it was read from
   std::size_t source = 0;            // index in the study's sources
+  // Read from a file of several simulations as its first only, which the
+  // reader has warned of: its name giving no duration follows from that and
+  // is not warned again.
+  bool simulations_left_out = false;
+};
+
+// A storm whose file could not be converted (the run went on past it): its
+// group is told that it lacks it.
+struct LostStudyStorm {
+  std::string file;
+  std::string name_read;  // the name its duration, pattern and AEP are read from
 };
 
 // Where a set of storms came from: the files of one argument, or one
@@ -50,6 +61,7 @@ struct StudyInput {
   std::vector<std::string> locations;  // every location, cell k of the peaks
   std::vector<StudySource> sources;
   std::vector<StudyStorm> storms;
+  std::vector<LostStudyStorm> lost;  // in run order
   bool plain_number_is_minutes = false;  // WBNM storm lines count in minutes
   Statistic statistic = Statistic::median;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "analysis/aep_text.h"
@@ -207,7 +208,7 @@ void check_aeps(const std::vector<StudyGroup>& groups, Checks& checks) {
 }  // namespace
 
 void add_group_checks(StudyAnalysis& analysis, const std::vector<std::string>& ids,
-                      const std::vector<std::vector<StormName>>& parts, Statistic statistic) {
+                      const std::vector<std::vector<StormName>>& parts) {
   const std::vector<StudyGroup>& groups = analysis.groups;
   Checks& checks = analysis.checks;
   bool some_ensemble = false;
@@ -227,10 +228,36 @@ void add_group_checks(StudyAnalysis& analysis, const std::vector<std::string>& i
     }
     check_edges(group, ids, checks);
   }
-  if (groups.size() >= 2) {
-    check_falling(groups, ids, statistic, checks);
-    check_aeps(groups, checks);
+}
+
+void add_lost_storms(StudyAnalysis& analysis, const StudyInput& input) {
+  std::set<std::string> placed;
+  for (const StudyGroup& group : analysis.groups) {
+    if (group.lost_files.empty()) {
+      continue;
+    }
+    placed.insert(group.lost_files.begin(), group.lost_files.end());
+    analysis.checks.push_back({StudyCheckKind::lost_storms,
+                               "Group " + group.name + " lacks " +
+                                   storms_text(group.lost_files.size()) +
+                                   " whose file was not converted: " +
+                                   location_list(group.lost_files),
+                               group.name});
   }
+  for (const LostStudyStorm& storm : input.lost) {
+    if (placed.count(storm.file) == 0) {
+      analysis.checks.push_back({StudyCheckKind::lost_storms,
+                                 storm.file + " was not converted: no group of the study holds "
+                                              "its storms",
+                                 ""});
+    }
+  }
+}
+
+void add_study_checks(StudyAnalysis& analysis, const std::vector<std::string>& ids,
+                      Statistic statistic) {
+  check_falling(analysis.groups, ids, statistic, analysis.checks);
+  check_aeps(analysis.groups, analysis.checks);
 }
 
 }  // namespace flowpack

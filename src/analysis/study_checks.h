@@ -13,9 +13,17 @@
 
 namespace flowpack {
 
-// Every group's checks in turn (`parts`: each group's storms' name parts),
-// then those of the study as a whole.
+// Every group's checks in turn (`parts`: each group's storms' name parts).
 void add_group_checks(StudyAnalysis& analysis, const std::vector<std::string>& ids,
-                      const std::vector<std::vector<StormName>>& parts, Statistic statistic);
+                      const std::vector<std::vector<StormName>>& parts);
+
+// The groups that lack storms whose files could not be converted, and lost
+// storms that no group holds.
+void add_lost_storms(StudyAnalysis& analysis, const StudyInput& input);
+
+// The checks over two groups or more: a critical figure that falls as the
+// AEP gets rarer, and a group without an AEP.
+void add_study_checks(StudyAnalysis& analysis, const std::vector<std::string>& ids,
+                      Statistic statistic);
 
 }  // namespace flowpack

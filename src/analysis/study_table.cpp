@@ -78,6 +78,15 @@ std::string falling_note(const StudyGroup& frequent) {
   return "below " + aep_text(frequent.aep_percent.value_or(0.0)) + "% AEP (" + frequent.name + ")";
 }
 
+std::string lost_note(const StudyGroup& group) {
+  std::string note = "without " + std::to_string(group.lost_files.size()) +
+                     (group.lost_files.size() == 1 ? " storm" : " storms") + " not converted (";
+  for (std::size_t f = 0; f < group.lost_files.size(); ++f) {
+    note += (f == 0 ? "" : ", ") + group.lost_files[f];
+  }
+  return note + ")";
+}
+
 ResultTable study_rows(const std::vector<std::string>& ids, const std::vector<StudyGroup>& groups,
                        std::string_view units, Statistic statistic) {
   const std::vector<std::size_t> order = study_order(groups);
@@ -100,7 +109,8 @@ ResultTable study_rows(const std::vector<std::string>& ids, const std::vector<St
   table.columns.push_back(edge_column());
   table.columns.push_back(
       {"Note", CellKind::text,
-       "where the critical figure falls below that of a more frequent AEP of the same event"});
+       "where the critical figure falls below that of a more frequent AEP of the same event, "
+       "and where the group lacks storms whose files could not be converted"});
   for (std::size_t k = 0; k < ids.size(); ++k) {
     for (std::size_t g : order) {
       const StudyGroup& group = groups[g];
@@ -114,6 +124,9 @@ ResultTable study_rows(const std::vector<std::string>& ids, const std::vector<St
         if (f.location == k && f.rarer == g) {
           note = falling_note(groups[f.frequent]);
         }
+      }
+      if (!group.lost_files.empty()) {
+        note += (note.empty() ? "" : "; ") + lost_note(group);
       }
       table.add_row({std::string(rtrim(ids[k])), group.name,
                      group.aep_percent ? aep_text(*group.aep_percent) : std::string(),

@@ -28,6 +28,9 @@ struct StudyGroup {
   std::vector<std::string> files;
   std::vector<std::optional<long>> patterns;
   std::vector<LocationCritical> results;  // location k at k-1
+  // The inputs of storms the group lacks because they could not be
+  // converted: its figures are those of the storms that remain.
+  std::vector<std::string> lost_files;
 };
 
 // A location whose critical figure in group `rarer` is below that in group
@@ -46,6 +49,10 @@ std::vector<FallingFigure> falling_figures(const std::vector<StudyGroup>& groups
 // The note the study table and page give a falling figure: "below 5% AEP
 // (Q5p_Meta)".
 std::string falling_note(const StudyGroup& frequent);
+
+// The note of a group that lacks storms: "without 1 storm not converted
+// (Q1p_60m_TP03_Meta.out)".
+std::string lost_note(const StudyGroup& group);
 
 // The groups in the study's order: by AEP from frequent to rare, then those
 // without one by name.

@@ -151,6 +151,11 @@ constexpr auto k_other_switches = std::to_array<SwitchRow>({
      "or a pollutant, eg. -varTSS (implies -swmm)."},
     {"b", [](Parse& p, std::string_view) { p.options().batch = true; }, SwitchGroup::other, "-b",
      "Batch process, ie. no Press Enter required when finished."},
+    {"keep", [](Parse& p, std::string_view) { p.options().keep_going = true; },
+     SwitchGroup::other, "-keep",
+     "Keep going: a file that cannot be converted gets its ERROR and no\n"
+     "outputs, the other files are converted, and the run ends with\n"
+     "status 1.  Without it the first such ERROR ends the run."},
     {"j",
      [](Parse& p, std::string_view value) {
        read_value(p, value, int4_target(p.options().workers));
@@ -274,7 +279,13 @@ constexpr std::string_view k_help_usage = "Show this text (also -h, -help, -?, /
 struct CombinationCheck {
   bool (*applies)(const Parse& p);
   std::string_view message;
+  // The combinations of the long-standing switches show the usage text after
+  // their message, as they always have; for the newer switches one line
+  // pointing to --help keeps the reason on the screen.
+  bool shows_usage = true;
 };
+
+constexpr std::string_view k_help_pointer = "flowpack --help lists every switch.\n";
 
 // Tried in order after the last argument; every one that applies is reported.
 constexpr auto k_usage_checks = std::to_array<CombinationCheck>({
@@ -295,14 +306,17 @@ constexpr auto k_usage_checks = std::to_array<CombinationCheck>({
        return p.cl.options.crit && p.cl.options.input_format == InputFormat::rows;
      },
      "ERROR - -crit switch needs results with locations; -rows input has none. Check input "
-     "switches\n \n"},
+     "switches\n \n",
+     false},
     {[](const Parse& p) {
        return p.cl.options.statistic != Statistic::median && !p.cl.options.crit;
      },
      "ERROR - -upper and -mean choose the figure of -crit; give -crit with them. Check input "
-     "switches\n \n"},
+     "switches\n \n",
+     false},
     {[](const Parse& p) { return p.cl.options.xlsx && !p.cl.options.crit; },
-     "ERROR - -xlsx switch writes the study of -crit; add -crit. Check input switches\n \n"},
+     "ERROR - -xlsx switch writes the study of -crit; add -crit. Check input switches\n \n",
+     false},
     // Switches alone convert nothing; a batch script whose list of files came
     // out empty must see that as a failure, not as a finished run.
     {[](const Parse& p) { return !p.help && !p.usage && p.cl.inputs.empty(); },
@@ -314,7 +328,8 @@ constexpr auto k_run_checks = std::to_array<CombinationCheck>({
     {[](const Parse& p) {
        return !p.cl.options.swmm_variable.empty() && p.cl.options.input_format != InputFormat::swmm;
      },
-     "ERROR - -var switch names a variable of SWMM 5 results only. Check input switches\n"},
+     "ERROR - -var switch names a variable of SWMM 5 results only. Check input switches\n"
+     "flowpack --help lists every switch.\n"},
     // A critical duration is that of the largest median peak flow; a depth
     // or a concentration peaks for reasons a storm's duration does not rule.
     {[](const Parse& p) {
@@ -446,6 +461,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     return p.cl;
   }
   p.options().last_argument = args.back();
+  p.options().command_arguments = args;
   for (const std::string& full : args) {
     p.arg = std::string_view(full).substr(0, k_max_argument);
     if (p.event_file_next) {
@@ -456,14 +472,18 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       add_input(p);
     }
   }
+  bool refused = false;
   for (const CombinationCheck& check : k_usage_checks) {
     if (check.applies(p)) {
       console_write(check.message);
-      p.usage = true;
+      (check.shows_usage ? p.usage : refused) = true;
     }
   }
+  if (refused && !p.usage && !p.help) {
+    console_write(k_help_pointer);
+  }
   p.cl.show_usage = p.usage || p.help;
-  p.cl.usage_is_error = p.usage;
+  p.cl.usage_is_error = p.usage || refused;
   return p.cl;
 }
 

@@ -16,6 +16,11 @@ class ConsoleSink : public MessageSink {
   void pause() override;
 };
 
+// A fault of one file, its ERROR printed already: the file cannot be
+// converted. The file's conversion decides whether the run ends (it does
+// unless -keep was given).
+struct FileFault {};
+
 // Prints the fault's text and ends the run with status 1.
 [[noreturn]] void end_with_fault(const Error& fault);
 

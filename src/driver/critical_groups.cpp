@@ -100,6 +100,12 @@ bool write_study_outputs(const HydrographStore& store, const CriticalRun& run,
 
 }  // namespace
 
+void note_lost_storms(CriticalRun& run, std::vector<LostStorm> lost) {
+  for (LostStorm& storm : lost) {
+    run.lost.push_back(std::move(storm));
+  }
+}
+
 void gather_storms(CriticalRun& run, StormOrigin origin, std::vector<StormColumn> storms,
                    const std::vector<std::string>& names_read) {
   const std::size_t o = run.origins.size();
@@ -158,7 +164,10 @@ StudyInput study_input(const HydrographStore& store, CriticalRun& run) {
     input.storms.push_back(StudyStorm{storm.column.name, storm.name_read,
                                       std::move(storm.column.peaks),
                                       std::move(storm.column.outputs), storm.column.file,
-                                      storm.origin});
+                                      storm.origin, storm.column.simulations_left_out});
+  }
+  for (const LostStorm& storm : run.lost) {
+    input.lost.push_back(LostStudyStorm{storm.file, storm.name_read});
   }
   return input;
 }

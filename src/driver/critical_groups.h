@@ -26,6 +26,9 @@ struct StormColumn {
   std::vector<PeakCell> peaks;
   std::vector<std::string> outputs;  // the files the run wrote for it
   std::string file;                  // the input it was read from
+  // Read from a file of several simulations without -mw: its first only,
+  // under the file's name, which the reader has warned of.
+  bool simulations_left_out = false;
 };
 
 // Where a set of storms came from: one argument of files, or one
@@ -51,19 +54,30 @@ struct GatheredStorm {
   std::size_t origin = 0;
 };
 
+// A storm whose file could not be converted (-keep): its group is told
+// that it lacks it.
+struct LostStorm {
+  std::string file;
+  std::string name_read;  // the name its parts are read from
+};
+
 struct CriticalRun {
   bool plain_number_is_minutes = false;  // WBNM storm lines count in minutes
   Statistic statistic = Statistic::median;
   bool workbook = false;               // -xlsx: the study's workbook too
-  std::vector<std::string> arguments;  // the run's inputs, for the workbook
+  std::vector<std::string> arguments;  // the run's command line, for the workbook
   std::vector<StormOrigin> origins;
   std::vector<GatheredStorm> storms;
+  std::vector<LostStorm> lost;
 };
 
 // Notes an origin and its storms; `names_read` gives, storm by storm, the
 // name to read the parts from.
 void gather_storms(CriticalRun& run, StormOrigin origin, std::vector<StormColumn> storms,
                    const std::vector<std::string>& names_read);
+
+// Notes storms that could not be converted, in run order.
+void note_lost_storms(CriticalRun& run, std::vector<LostStorm> lost);
 
 // The hand-over from the storms the run gathered, with their peaks, to the
 // study's analysis: their columns are moved out of `run`.

@@ -30,8 +30,10 @@ int run(const std::vector<std::string>& args) {
   console_write("\n\n");
 
   CommandLine cl = parse_command_line(after_program);
-  if (cl.show_usage) {
-    console_write(usage_text());
+  if (cl.show_usage || cl.usage_is_error) {
+    if (cl.show_usage) {
+      console_write(usage_text());
+    }
     // Only a start without arguments (a double click) holds the window open:
     // whoever asked for help, or typed a wrong command line, is at a prompt
     // or in a script already.
@@ -41,6 +43,9 @@ int run(const std::vector<std::string>& args) {
     return cl.usage_is_error || cl.unknown_switch ? 1 : 0;
   }
   refuse_impossible_run(cl);
+  // Once files are converted, an ERROR that ends the run is followed by the
+  // summary too: the warnings before it are otherwise lost among the lines.
+  summarise_fatal_end();
   int status = convert_inputs(cl.inputs, cl.options, store);
   if (cl.unknown_switch) {
     status = 1;

@@ -164,6 +164,7 @@ void start_file(const FoundFile& found, const RunOptions& options, HydrographSto
   }
   ++store.file_count;
   store.input_warning = false;
+  store.simulations_left_out = false;
   store.file_parts.push_back(file_stem(found.name).substr(0, 40));
   clear_series_values(store);
   console_write("\nConverting to " + std::string(output_kind(options.output_format).extension) +
@@ -285,25 +286,42 @@ enum class FileResult {
   done,
   incomplete,  // converted only in part (a WARNING said which part)
   skipped,     // not converted: an output of it was written earlier in the run
+  failed,      // not converted: its ERROR said why (-keep goes on after it)
 };
 
 // A file in which the reader found nothing of the kind it was read as: a
 // file of another kind, or a mistyped switch that left the default kind.
 // Only here are all the kinds known, so the message offers their switches.
-[[noreturn]] void report_nothing_of_kind(const FoundFile& found, const InputKind& kind,
-                                         const NothingOfKind& nothing) {
+void report_nothing_of_kind(const FoundFile& found, const InputKind& kind,
+                            const NothingOfKind& nothing) {
   console_write("\nERROR - " + found.path + " holds no " + nothing.contents + " (" + nothing.missing +
                 "); choose its kind with " + other_kind_switches(kind) + "\n");
-  end_run(1);
+}
+
+// After a file's ERROR: the end of the run, or with -keep the end of the
+// file alone. Its outputs not yet complete are dropped (the units open are
+// this file's only) and the peaks it offered are taken back.
+FileResult file_not_converted(const FoundFile& found, const RunOptions& options,
+                              HydrographStore& store, const PeakMark& mark) {
+  if (!options.keep_going) {
+    end_run(1);
+  }
+  close_all_units();
+  if (!store.merged_later) {
+    return_to_mark(store, mark);
+  }
+  console_write("\nNot converted: " + found.path + "\n");
+  return FileResult::failed;
 }
 
 // Converts one file; with -crit the storms of a multi-storm file are
 // gathered into `critical`. A fault of the file's content, or a table of it
-// past its limit, ends the run here, with the outputs not yet complete
-// dropped.
+// past its limit, ends the run here (with -keep, the file), with the
+// outputs not yet complete dropped.
 FileResult convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store,
                         CriticalRun& critical, const OutputClaim& claim) {
   const InputKind& kind = input_kind(options.input_format);
+  const PeakMark mark = options.keep_going && !store.merged_later ? mark_peaks(store) : PeakMark{};
   try {
     start_file(found, options, store);
     const FileOutputs outputs = name_outputs(found, options, kind, store);
@@ -317,8 +335,12 @@ FileResult convert_file(const FoundFile& found, const RunOptions& options, Hydro
     }
   } catch (const NothingOfKind& nothing) {
     report_nothing_of_kind(found, kind, nothing);
+    return file_not_converted(found, options, store, mark);
   } catch (const Error& fault) {
-    end_with_fault(fault);
+    console_write(fault.console_text());
+    return file_not_converted(found, options, store, mark);
+  } catch (const FileFault&) {
+    return file_not_converted(found, options, store, mark);
   }
   return store.input_warning ? FileResult::incomplete : FileResult::done;
 }
@@ -359,18 +381,25 @@ struct ArgumentFiles {
   bool file_storms = false;
   std::vector<StormColumn> storms;
   std::vector<std::string> names_read;
+  // With -crit, the files that could not be converted: storms the study lacks.
+  std::vector<LostStorm> lost;
   bool converted_any = false;
   int status = 0;
 };
 
 void file_done(ArgumentFiles& done, const FoundFile& found, const RunOptions& options,
-               FileResult result, std::vector<PeakCell> file_peaks) {
-  report_file_result(result != FileResult::skipped);
+               FileResult result, std::vector<PeakCell> file_peaks, bool simulations_left_out) {
+  report_file_result(result == FileResult::skipped  ? FileOutcome::skipped
+                     : result == FileResult::failed ? FileOutcome::not_converted
+                                                    : FileOutcome::converted);
   report_file("");
   if (result != FileResult::done) {
     done.status = 1;
   }
-  if (result == FileResult::skipped) {
+  if (result == FileResult::failed && options.crit) {
+    done.lost.push_back(LostStorm{found.name, file_stem(found.name)});
+  }
+  if (result == FileResult::skipped || result == FileResult::failed) {
     return;
   }
   done.converted_any = true;
@@ -379,7 +408,7 @@ void file_done(ArgumentFiles& done, const FoundFile& found, const RunOptions& op
         path_without_extension(found.name), std::move(file_peaks),
         files_of_output(single_output_names(found.name, options, input_kind(options.input_format)),
                         0),
-        found.name});
+        found.name, simulations_left_out});
     done.names_read.push_back(file_stem(found.name));
   }
   if (done.peak_base_name.empty()) {
@@ -395,7 +424,8 @@ void convert_in_run(const FoundFile& found, const RunOptions& options, Hydrograp
   report_file(found.path);
   const FileResult result = convert_file(found, options, store, critical, claim);
   store.keep_file_peaks = false;
-  file_done(done, found, options, result, std::move(store.file_peaks));
+  file_done(done, found, options, result, std::move(store.file_peaks),
+            store.simulations_left_out);
   store.file_peaks.clear();
 }
 
@@ -455,7 +485,9 @@ void convert_on_worker(FileWork& work, const RunOptions& options, bool file_stor
 void finish_worker_file(FileWork& work, const RunOptions& options, HydrographStore& store,
                         CriticalRun& critical, ArgumentFiles& done) {
   std::vector<PeakCell> file_peaks;
-  if (!work.in_run && !merge_file_peaks(store, work.store, file_peaks)) {
+  // A file that could not be converted leaves no peaks.
+  if (!work.in_run && work.result != FileResult::failed &&
+      !merge_file_peaks(store, work.store, file_peaks)) {
     work.in_run = true;
   }
   if (work.in_run) {
@@ -465,6 +497,10 @@ void finish_worker_file(FileWork& work, const RunOptions& options, HydrographSto
     return;
   }
   report_file(work.found.path);
+  if (work.result == FileResult::failed) {
+    // Nothing of a file that could not be converted takes a name.
+    work.held.drop();
+  }
   std::size_t shown = 0;
   for (const HeldOutput& output : work.held.list()) {
     console_write(std::string_view(work.console).substr(shown, output.console_mark - shown));
@@ -474,14 +510,16 @@ void finish_worker_file(FileWork& work, const RunOptions& options, HydrographSto
   work.held.list().clear();
   console_write(std::string_view(work.console).substr(shown));
   if (work.ended) {
-    throw ProgramExit{*work.ended};
+    // The worker's ERROR ended the run: the end is the main thread's.
+    end_run(*work.ended);
   }
   if (work.failure) {
     std::rethrow_exception(work.failure);
   }
   store.file_count = work.number;
   store.file_parts.push_back(work.store.file_parts.back());
-  file_done(done, work.found, options, work.result, std::move(file_peaks));
+  file_done(done, work.found, options, work.result, std::move(file_peaks),
+            work.store.simulations_left_out);
 }
 
 // Converts the argument's files on `workers` threads, a few files ahead of
@@ -605,7 +643,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
   critical.plain_number_is_minutes = options.multi_wbnm;
   critical.statistic = options.statistic;
   critical.workbook = options.xlsx;
-  critical.arguments = inputs;
+  critical.arguments = options.command_arguments;
   WrittenOutputs written;
   for (std::size_t a = 0; a < inputs.size(); ++a) {
     store.current_arg = static_cast<std::int32_t>(a + 1);
@@ -624,6 +662,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
     if (done.status != 0) {
       status = 1;
     }
+    note_lost_storms(critical, std::move(done.lost));
     // Every file of the argument was already converted earlier in the run:
     // its summary would only repeat (and replace) that one's.
     if (done.converted_any &&

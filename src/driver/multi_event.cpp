@@ -49,7 +49,7 @@ void read_event_names(const FoundFile& found, const RunOptions& options, std::in
       console_write("\nERROR - The " + integer_text(nevent) + " events identified in " +
                     found.name + " is less than the number of events specified within " +
                     event_file + "\n");
-      end_run(1);
+      throw FileFault{};
     }
     name.clear();
     const ListTarget target = text_target(name);
@@ -65,7 +65,7 @@ void read_event_names(const FoundFile& found, const RunOptions& options, std::in
   if (count < nevent) {
     console_write("\nERROR - The " + integer_text(nevent) + " events identified in " + found.name +
                   " is greater than the number of events specified within " + event_file + "\n");
-    end_run(1);
+    throw FileFault{};
   }
   trim_names(events);
 }
@@ -86,12 +86,12 @@ void check_event_names(const std::vector<std::string>& events) {
     }
     if (!usable) {
       console_write("\nERROR - Event name not usable in a file name: " + event + "\n");
-      end_run(1);
+      throw FileFault{};
     }
     // Wildcard characters become '_' in file names, so "a*" and "a?" meet.
     if (!seen.insert(lowercase(without_wildcards(event))).second) {
       console_write("\nERROR - Event name used for more than one storm: " + event + "\n");
-      end_run(1);
+      throw FileFault{};
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "support/console.h"
 #include "support/file_search.h"
 #include "support/text.h"
+#include "support/units.h"
 
 namespace flowpack {
 
@@ -19,6 +20,8 @@ struct RunReport {
   std::int32_t errors = 0;
   std::int32_t converted = 0;
   std::int32_t not_converted = 0;
+  std::int32_t skipped = 0;
+  bool summarised = false;
 };
 
 // Only the main thread prints, so only it touches the record.
@@ -69,14 +72,25 @@ void start_run_report() {
 
 void stop_run_report() {
   console_watch(nullptr);
+  before_fatal_end(nullptr);
 }
 
 void report_file(std::string_view file) {
   g_report.file.assign(file);
 }
 
-void report_file_result(bool converted) {
-  ++(converted ? g_report.converted : g_report.not_converted);
+void report_file_result(FileOutcome outcome) {
+  switch (outcome) {
+    case FileOutcome::converted:
+      ++g_report.converted;
+      break;
+    case FileOutcome::not_converted:
+      ++g_report.not_converted;
+      break;
+    case FileOutcome::skipped:
+      ++g_report.skipped;
+      break;
+  }
 }
 
 std::string summary_line(std::string_view file, std::string_view message) {
@@ -97,11 +111,13 @@ std::string summary_line(std::string_view file, std::string_view message) {
 }
 
 std::string run_summary() {
-  if (g_report.messages.empty()) {
+  if (g_report.messages.empty() || g_report.summarised) {
     return {};
   }
+  g_report.summarised = true;
   std::string text = "\nSummary: " + counted(g_report.converted, "file", "files") + " converted, " +
-                     integer_text(g_report.not_converted) + " not converted; " +
+                     integer_text(g_report.not_converted) + " not converted, " +
+                     integer_text(g_report.skipped) + " skipped; " +
                      counted(g_report.warnings, "warning", "warnings") + ", " +
                      counted(g_report.errors, "error", "errors") + "\n";
   for (const std::string& message : g_report.messages) {
@@ -109,6 +125,23 @@ std::string run_summary() {
     text += '\n';
   }
   return text;
+}
+
+namespace {
+
+// Before the closing prompt of an ERROR that ends the run.
+std::string fatal_end_summary() {
+  if (!g_report.file.empty()) {
+    ++g_report.not_converted;
+    g_report.file.clear();
+  }
+  return run_summary();
+}
+
+}  // namespace
+
+void summarise_fatal_end() {
+  before_fatal_end(fatal_end_summary);
 }
 
 }  // namespace flowpack

@@ -22,15 +22,23 @@ void stop_run_report();
 // The file whose conversion the lines printed from now on belong to; ""
 // for none (the run's own messages, an argument's, a group's).
 void report_file(std::string_view file);
-// A file's turn ended: converted (in whole or in part), or not converted.
-void report_file_result(bool converted);
+// How a file's turn ended: converted (in whole or in part), not converted
+// (an ERROR said why), or skipped (its outputs were written earlier in the
+// run).
+enum class FileOutcome { converted, not_converted, skipped };
+void report_file_result(FileOutcome outcome);
 
 // A message line as the summary repeats it: "  WARNING - " and the text,
 // with the file in front of the text unless the text names it already.
 std::string summary_line(std::string_view file, std::string_view message);
 
-// "Summary: 118 files converted, 2 not converted; 3 warnings, 1 error" and
-// each message again, or "" when the run printed no WARNING and no ERROR.
+// "Summary: 118 files converted, 2 not converted, 0 skipped; 3 warnings,
+// 1 error" and each message again, or "" when the run printed no WARNING and
+// no ERROR. Given once: a later call gives "".
 std::string run_summary();
+
+// From now on an ERROR that ends the run is followed by the summary, before
+// the closing prompt: the file being converted then counts as not converted.
+void summarise_fatal_end();
 
 }  // namespace flowpack

@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <system_error>
 
 #include "analysis/critical_duration.h"
 #include "store/run_options.h"
 #include "support/console.h"
 #include "support/file_replace.h"
+#include "support/platform.h"
 #include "writers/xlsx_workbook.h"
 
 namespace flowpack {
@@ -24,12 +26,22 @@ std::string run_date() {
   return text;
 }
 
-std::string joined(const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& word : words) {
-    text += (text.empty() ? "" : " ") + word;
+// The command line as it could be typed again: an argument holding a blank
+// in double quotes.
+std::string command_text(const std::vector<std::string>& arguments) {
+  std::string text = "flowpack";
+  for (const std::string& argument : arguments) {
+    const bool quoted = argument.find_first_of(" \t") != std::string::npos;
+    text += quoted ? " \"" + argument + "\"" : " " + argument;
   }
   return text;
+}
+
+// The folder the run worked in, where its outputs are.
+std::string working_folder() {
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  return error ? std::string() : name_of(here);
 }
 
 Workbook study_book(StudyWorkbookParts& parts) {
@@ -54,7 +66,8 @@ Workbook study_book(StudyWorkbookParts& parts) {
   book.facts = {
       {"flowpack version", k_program_version},
       {"Date of the run", run_date()},
-      {"Inputs", joined(parts.arguments)},
+      {"Command line", command_text(parts.arguments)},
+      {"Folder", working_folder()},
       {"Flow units", parts.units.empty() ? "as the input states them (not stated)" : parts.units},
       {"Critical duration",
        "per location and group, the duration whose ensemble of storms has the largest " +

@@ -23,7 +23,7 @@ struct StudyWorkbookParts {
   ResultTable peaks;
   std::string peaks_file;  // the .csv that holds every peak
   std::string units;
-  std::vector<std::string> arguments;  // the run's inputs
+  std::vector<std::string> arguments;  // the run's command line after the program's name
   Statistic statistic = Statistic::median;
 };
 

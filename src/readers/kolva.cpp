@@ -94,12 +94,20 @@ void read_block(ReaderRun& run, std::string_view header) {
 
 void read_kolva(ReaderRun& run) {
   std::string_view line;
-  // A header on the last line is read like any other, so a file cut short
-  // after it is reported rather than converted without that block.
   while (run.lines->next(line)) {
-    if (is_header(line)) {
-      read_block(run, line);
+    if (!is_header(line)) {
+      continue;
     }
+    // A header on the file's last line starts no block: nothing follows
+    // that could be its times or values. (Reading on may move the line's
+    // text, so the header is kept.)
+    const std::string header(line);
+    std::string_view after;
+    if (!run.lines->next(after)) {
+      break;
+    }
+    run.lines->step_back();
+    read_block(run, header);
   }
   if (run.store.series_count == 0) {
     nothing_of_kind("KOLVA block", "no line starting with QT, HT, HQ, QH or RF");

@@ -67,11 +67,19 @@ bool next_header_line(LineReader& lines, std::string_view& line) {
   return true;
 }
 
+// A storm header is read in free format, where a tab separates like a
+// blank: its first number may follow tabs, and may carry a sign.
+bool starts_with_header_number(std::string_view line) {
+  const std::size_t at = line.find_first_not_of(" \t");
+  return at != std::string_view::npos &&
+         (is_digit(line[at]) || line[at] == '-' || line[at] == '+' || line[at] == '.');
+}
+
 // The file's first storm header: a file that has none, or whose first line
 // is not even a number, is no RAFTS file at all.
 std::string_view first_header_line(LineReader& lines) {
   std::string_view line;
-  if (!next_header_line(lines, line) || !starts_like_number(line)) {
+  if (!next_header_line(lines, line) || !starts_with_header_number(line)) {
     nothing_of_kind("RAFTS storm", "no storm header line of numbers at its start");
   }
   return line;

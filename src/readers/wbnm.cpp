@@ -220,11 +220,18 @@ void check_rest_of_file(ReaderRun& run, const RunState& state, bool meta_file) {
   end.last_tag = state.first_tag;
   scan_to_file_end(*run.lines, end);
   if (state.simulations > 0 && end.simulations > 1) {
-    run.warn("\nWARNING - " + std::string(run.input_name) + " holds " +
-             integer_text(end.simulations) + " simulations; only the first, ::" +
-             state.first_tag +
-             ", was converted. Use -mw to convert each to an output of its own.\n");
+    // With -crit the file would be one storm named after the file, which
+    // gives no duration: what is missing is -mw, and that is said first.
+    const std::string held = "\nWARNING - " + std::string(run.input_name) + " holds " +
+                             integer_text(end.simulations) + " simulations; ";
+    const std::string first = "::" + state.first_tag;
+    run.warn(run.options.crit ? held + "-crit needs each as a storm of its own: add -mw. Only the "
+                                       "first, " + first + ", was converted.\n"
+                              : held + "only the first, " + first +
+                                    ", was converted. Use -mw to convert each to an output of "
+                                    "its own.\n");
     run.store.input_warning = true;
+    run.store.simulations_left_out = true;
   }
   SilentSink silent;
   if (warn_if_cut_short(run.input_name, end, run.messages != nullptr ? *run.messages : silent)) {
@@ -382,6 +389,12 @@ std::vector<StormExtent> list_wbnm_storms(LineReader& lines, std::string_view in
   }
   if (!layout.simulations.empty()) {
     return list_simulations(layout, lines, input_name, store, messages);
+  }
+  // Storms without a single hydrograph: a file of another kind, or a run
+  // that stopped before its results, told as it is without -mw.
+  lines.rewind();
+  if (!find_marker(lines, k_hydrographs)) {
+    nothing_of_kind("WBNM hydrograph", "no #####START_HYDROGRAPHS_ line");
   }
   lines.rewind();
   std::vector<std::string> events;

@@ -1,6 +1,7 @@
 #include "store/hydrograph_store.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "support/errors.h"
 #include "support/needs_main_thread.h"
@@ -254,6 +255,45 @@ bool merge_file_peaks(HydrographStore& run, const HydrographStore& file,
     note_flow_units(run, units);
   }
   return true;
+}
+
+PeakMark mark_peaks(const HydrographStore& store) {
+  PeakMark mark;
+  mark.locations = store.peak_locations.size();
+  mark.flow_units = store.flow_units;
+  mark.flow_units_differ = store.flow_units_differ;
+  if (!store.multi_event && store.current_arg > 0) {
+    mark.column = store.current_arg;
+    const auto c = static_cast<std::size_t>(store.current_arg - 1);
+    if (c < store.argument_peaks.size()) {
+      mark.cells = store.argument_peaks[c];
+    }
+  }
+  return mark;
+}
+
+void return_to_mark(HydrographStore& store, const PeakMark& mark) {
+  if (store.peak_locations.size() > mark.locations) {
+    // Locations are numbered from 1 in order of first appearance.
+    for (auto at = store.peak_location_index.begin(); at != store.peak_location_index.end();) {
+      at = static_cast<std::size_t>(at->second) > mark.locations
+               ? store.peak_location_index.erase(at)
+               : std::next(at);
+    }
+  }
+  store.peak_locations.resize(mark.locations);
+  if (mark.column > 0 && static_cast<std::size_t>(mark.column) <= store.argument_peaks.size()) {
+    store.argument_peaks[static_cast<std::size_t>(mark.column - 1)] = mark.cells;
+  }
+  for (std::vector<PeakCell>& column : store.argument_peaks) {
+    if (column.size() > mark.locations) {
+      column.resize(mark.locations);
+    }
+  }
+  store.event_peaks.clear();
+  store.file_peaks.clear();
+  store.flow_units = mark.flow_units;
+  store.flow_units_differ = mark.flow_units_differ;
 }
 
 void note_flow_units(HydrographStore& store, std::string_view units) {

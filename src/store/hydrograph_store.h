@@ -178,6 +178,9 @@ struct HydrographStore {
   // Set where a file was converted only in part, or with a part missing, and
   // a WARNING said so: the run then ends with status 1.
   bool input_warning = false;
+  // Set where a file holds several simulations and only its first was
+  // converted (no -mw): the file's name is then no storm's name.
+  bool simulations_left_out = false;
 
   Series& at(std::int32_t i) { return series[static_cast<std::size_t>(i - 1)]; }
   const Series& at(std::int32_t i) const { return series[static_cast<std::size_t>(i - 1)]; }
@@ -243,6 +246,18 @@ void note_offer(PeakOffers& offers, float value);
 bool merge_file_peaks(HydrographStore& run, const HydrographStore& file,
                       std::vector<PeakCell>& file_peaks);
 
+// What the run's peak tables held before a file was started, so that a
+// file that could not be converted leaves nothing in them: no location it
+// added, no peak it offered.
+struct PeakMark {
+  std::size_t locations = 0;
+  std::int32_t column = 0;  // the argument column marked; 0 for none
+  std::vector<PeakCell> cells;
+  std::string flow_units;
+  bool flow_units_differ = false;
+};
+PeakMark mark_peaks(const HydrographStore& store);
+void return_to_mark(HydrographStore& store, const PeakMark& mark);
 // Notes the flow units an input states.
 void note_flow_units(HydrographStore& store, std::string_view units);
 

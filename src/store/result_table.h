@@ -18,6 +18,9 @@ struct TableColumn {
   CellKind kind = CellKind::number;
   // What the column holds, with its unit: the workbook's About sheet.
   std::string meaning;
+  // A column of detail (one of many per-duration columns): a workbook folds
+  // it into an outline, closed, so that the main columns print legibly.
+  bool detail = false;
 };
 
 struct ResultTable {

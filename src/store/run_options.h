@@ -48,9 +48,14 @@ struct RunOptions {
   std::string swmm_variable;
   // -jN: files converted at once; 0 for one per hardware thread.
   std::int32_t workers = 0;
+  // -keep: a file that cannot be converted gets its ERROR and no outputs,
+  // and the run goes on with the other files (ending with status 1).
+  bool keep_going = false;
   // The last command-line argument, which the message for an unreadable
   // event name quotes.
   std::string last_argument;
+  // Every argument after the program's name, for the record of a study.
+  std::vector<std::string> command_arguments;
 };
 
 }  // namespace flowpack

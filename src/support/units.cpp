@@ -56,6 +56,7 @@ void number_units(std::vector<FileUnit>& units) {
 
 // Set for a run started with -b: a batch script, which nobody watches.
 bool g_batch = false;
+std::string (*g_fatal_end_text)() = nullptr;
 
 FileUnit* find_unit(int unit) {
   for (auto& entry : units_here()) {
@@ -348,6 +349,7 @@ void note_write_error(std::FILE* stream, int error) {
 void close_all_units() {
   for (auto& entry : units_here()) {
     close_unfinished(entry);
+    entry.open = false;
   }
 }
 
@@ -385,8 +387,16 @@ void pause_to_continue() {
   pause_with("Press Enter to Continue");
 }
 
+void before_fatal_end(std::string (*text)()) {
+  g_fatal_end_text = text;
+}
+
 void end_run(int status) {
   close_all_units();
+  // A worker's fatal end is the main thread's to report, in its turn.
+  if (status != 0 && g_worker_units == nullptr && g_fatal_end_text != nullptr) {
+    console_write(g_fatal_end_text());
+  }
   if (!g_batch) {
     console_write("\n");
     pause_with("Press Enter to Close");

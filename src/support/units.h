@@ -101,6 +101,10 @@ std::FILE* unit_stream(int unit);
 // any fatal error).
 [[noreturn]] void end_run(int status);
 
+// Text the main thread writes when an ERROR ends the run, before the
+// closing prompt (the run's summary); nullptr for none.
+void before_fatal_end(std::string (*text)());
+
 // An empty line, "Press Enter to Continue" and a wait for Enter; nothing in
 // a batch run.
 void pause_to_continue();

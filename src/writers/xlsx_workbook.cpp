@@ -49,6 +49,9 @@ struct Writer {
   lxw_workbook* book = nullptr;
   lxw_format* heading = nullptr;
   lxw_format* number_heading = nullptr;  // right-aligned over its numbers
+  // Text is set in by two characters, so that it never touches a number
+  // right-aligned in the column before it.
+  lxw_format* text_cell = nullptr;
   std::map<std::size_t, lxw_format*> decimals_formats;
 
   // The format that shows a number with `decimals` decimals, as the .csv
@@ -100,7 +103,8 @@ std::vector<double> column_widths(const ResultTable& table, std::size_t rows) {
   }
   std::vector<double> widths;
   for (std::size_t w : widest) {
-    widths.push_back(static_cast<double>(std::min(std::max<std::size_t>(w, 6), k_widest) + 2));
+    // Room for the indent of text too.
+    widths.push_back(static_cast<double>(std::min(std::max<std::size_t>(w, 6), k_widest) + 4));
   }
   return widths;
 }
@@ -126,6 +130,30 @@ std::size_t column_decimals(const ResultTable& table, std::size_t column, std::s
   return decimals;
 }
 
+// Column widths, and the columns of detail folded into a closed outline: a
+// group's table of 21 durations has 91 columns, of which six are its
+// answer. Each run of detail columns is one fold; the column after it
+// carries the button that opens it.
+void set_columns(Writer& w, lxw_worksheet* ws, const ResultTable& table,
+                 const std::vector<double>& widths) {
+  bool folds = false;
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    const bool detail = table.columns[c].detail;
+    const bool after_fold = !detail && c > 0 && table.columns[c - 1].detail;
+    lxw_row_col_options options{};
+    options.hidden = detail ? LXW_TRUE : LXW_FALSE;
+    options.level = detail ? 1 : 0;
+    options.collapsed = after_fold ? LXW_TRUE : LXW_FALSE;
+    folds = folds || detail;
+    w.check(worksheet_set_column_opt(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                     widths[c], nullptr, &options));
+  }
+  if (folds) {
+    // The buttons to the left of the columns they open.
+    worksheet_outline_settings(ws, LXW_TRUE, LXW_TRUE, LXW_FALSE, LXW_FALSE);
+  }
+}
+
 void write_sheet(Writer& w, const std::string& name, const WorkbookSheet& sheet,
                  std::size_t row_limit, WorkbookResult& result) {
   const ResultTable& table = sheet.table;
@@ -139,11 +167,7 @@ void write_sheet(Writer& w, const std::string& name, const WorkbookSheet& sheet,
   // A cut table says so in its first row, above the headings.
   const std::size_t kept = cut ? row_limit - 2 : rows;
   const auto top = static_cast<lxw_row_t>(cut ? 1 : 0);
-  const std::vector<double> widths = column_widths(table, kept);
-  for (std::size_t c = 0; c < widths.size(); ++c) {
-    w.check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                 widths[c], nullptr));
-  }
+  set_columns(w, ws, table, column_widths(table, kept));
   if (table.columns.empty()) {
     return;
   }
@@ -181,7 +205,7 @@ void write_sheet(Writer& w, const std::string& name, const WorkbookSheet& sheet,
       if (table.columns[c].kind == CellKind::number) {
         w.number(ws, row, static_cast<lxw_col_t>(c), cell, formats[c]);
       } else {
-        w.text(ws, row, static_cast<lxw_col_t>(c), cell);
+        w.text(ws, row, static_cast<lxw_col_t>(c), cell, w.text_cell);
       }
     }
   }
@@ -258,6 +282,9 @@ WorkbookResult write_workbook(const std::string& path, const Workbook& workbook,
   w.number_heading = workbook_add_format(w.book);
   format_set_bold(w.number_heading);
   format_set_align(w.number_heading, LXW_ALIGN_RIGHT);
+  format_set_indent(w.heading, 2);
+  w.text_cell = workbook_add_format(w.book);
+  format_set_indent(w.text_cell, 2);
   lxw_doc_properties properties{};
   properties.created = std::time(nullptr);
   w.check(workbook_set_properties(w.book, &properties));

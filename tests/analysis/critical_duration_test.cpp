@@ -106,6 +106,9 @@ TEST(CriticalDuration, StatisticRules) {
   }
   // The mean's representative: the smallest peak at or above 4.25.
   EXPECT_EQ(rule({{60, {1, 2, 4, 10}}}, mean).representative, 3u);
+  // 4-byte peaks 0.708, 0.654 and 0.600 have a mean a hair above 0.654f; as
+  // printed it is 0.654, and the 0.654 storm represents it.
+  EXPECT_EQ(rule({{60, {0.708f, 0.654f, 0.600f}}}, mean).representative, 1u);
 }
 
 TEST(CriticalDuration, TiesAsTheTablesPrintThem) {

@@ -152,9 +152,14 @@ TEST_F(CommandLineTest, CriticalDurationSwitch) {
   EXPECT_TRUE(parse_command_line({"/critical", "a.out"}).options.crit);
   EXPECT_FALSE(parse_command_line({"-cri", "a.out"}).options.crit);
   // Row blocks have no locations to find a critical duration for.
+  // A refusal of a newer switch points to --help rather than scrolling its
+  // reason away under the whole usage text.
   CommandLine cl = parse_command_line({"-crit", "-rows", "a.txt"});
-  EXPECT_TRUE(cl.show_usage && cl.usage_is_error);
-  EXPECT_NE(console.find("ERROR - -crit switch needs results with locations"), std::string::npos);
+  EXPECT_TRUE(!cl.show_usage && cl.usage_is_error);
+  EXPECT_NE(console.find("ERROR - -crit switch needs results with locations; -rows input has "
+                         "none. Check input switches\n \nflowpack --help lists every switch.\n"),
+            std::string::npos)
+      << console;
 }
 
 // -swmm, -links and -runoff neither take an existing switch's place nor are

@@ -76,10 +76,13 @@ TEST(SafeOutput, FailedWriteKeepsEarlierOutputsAndLeavesNoTemporaryFile) {
                                   "\nConverting...\n"),
               std::string::npos)
         << result.console;
-    // The last words of a batch run, which waits for nobody.
-    EXPECT_TRUE(
-        result.console.ends_with("\nERROR - Could not write file: Q100_Meta_tot.ts1\n"
-                                 "        File too large\n"))
+    // The last words of a batch run, which waits for nobody: the ERROR and
+    // the summary of the run it ended.
+    EXPECT_TRUE(result.console.ends_with(
+        "\nERROR - Could not write file: Q100_Meta_tot.ts1\n"
+        "        File too large\n"
+        "\nSummary: 0 files converted, 1 not converted, 0 skipped; 0 warnings, 1 error\n"
+        "  ERROR - Q100_Meta.out: Could not write file: Q100_Meta_tot.ts1\n"))
         << result.console;
     EXPECT_EQ(folder_files(work.path()), before);
   }

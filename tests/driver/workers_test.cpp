@@ -71,6 +71,13 @@ const std::vector<Group> k_groups = {
     {"wbnm_read_error_without_batch",
      {"Q*_Meta.out"},
      with(k_wbnm_study, {{"Q2_Meta.out", "wbnm_read_error/Q100_Meta.out"}})},
+    // With -keep the files that cannot be converted are passed over in
+    // their turn, on whichever thread they were read, and the study is made
+    // from the rest.
+    {"wbnm_keep_going",
+     {"-b", "-keep", "-crit", "Q*_Meta.out"},
+     with(k_wbnm_study, {{"Q2_Meta.out", "wbnm_read_error/Q100_Meta.out"},
+                         {"Q1p_90m_TP01_Meta.out", "wbnm_study_keep_going/Q1p_60m_TP02_Meta.out"}})},
     {"rafts_group",
      {"-b", "-rafts", "-csv", "-crit", "Q100_*.tot", "Q100_2h.tot"},
      {{"Q100_2h.tot", "rafts_wildcard_group_csv/Q100_2h.tot"},
@@ -98,6 +105,12 @@ const std::vector<Group> k_groups = {
     // The second block of creek_q100.bc ends the run in .ts1 output.
     {"kolva_group",
      {"-b", "-kolva", "*.bc"},
+     {{"a.bc", "kolva_shared_step_ts1/weir.bc"},
+      {"b.bc", "kolva_two_steps_ts1/creek_q100.bc"},
+      {"c.bc", "kolva_shared_step_ts1/weir.bc"},
+      {"d.bc", "kolva_finer_block_ts2_s0/creek.bc"}}},
+    {"kolva_group_keep",
+     {"-b", "-keep", "-kolva", "*.bc"},
      {{"a.bc", "kolva_shared_step_ts1/weir.bc"},
       {"b.bc", "kolva_two_steps_ts1/creek_q100.bc"},
       {"c.bc", "kolva_shared_step_ts1/weir.bc"},

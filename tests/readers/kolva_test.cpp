@@ -125,9 +125,10 @@ TEST(KolvaReader, RefusesWhatItCannotConvert) {
   } cases[] = {
       {"a name that starts like a number", "QT   1A       2\n       0.0       1.0\n",
        "ERROR - Reading input file at line           1\n"},
-      {"a count with a decimal point", "QT   INFL1  2.5\n",
+      // A line follows each header: a header on the last line starts no block.
+      {"a count with a decimal point", "QT   INFL1  2.5\n\n",
        "ERROR - Reading input file at line           1\n"},
-      {"no values", "\nQT   INFL1     \n",
+      {"no values", "\nQT   INFL1     \n\n",
        "\nERROR - KOLVA block QTINFL1 at line 2 gives 0 values; at least 1 expected\n"},
       // A bad field is reported at its own line, the first of two here; a
       // file cut short at the line where the block should have ended.
@@ -137,9 +138,7 @@ TEST(KolvaReader, RefusesWhatItCannotConvert) {
        "ERROR - Reading input file at line           4\n"},
       {"a file cut short inside the values", ten + "\n\n       1.0\n",
        "ERROR - Reading input file at line           5\n"},
-      {"a header as the last line", "QT   INFL1    2\n       0.0\n       1.0\nHT   GATE1    2",
-       "ERROR - Reading input file at line           5\n"},
-      {"more values than a series holds", "QT   INFL110001\n",
+      {"more values than a series holds", "QT   INFL110001\n\n",
        "\nERROR - Exceeded maximum number of 10000 points in a KOLVA FF time-series.\n"},
       {"more blocks than the store holds", many_blocks,
        "\nERROR - Exceeded maximum number of 10000 KOLVA FF blocks in one file allowed.\n"},
@@ -149,6 +148,15 @@ TEST(KolvaReader, RefusesWhatItCannotConvert) {
     EXPECT_EQ(outcome.exit_status, 1) << c.label;
     EXPECT_NE(outcome.console.find(c.message), std::string::npos)
         << c.label << "\n" << outcome.console;
+  }
+  // A header on the file's last line starts no block, with or without a
+  // line break after it: nothing follows that could be its values.
+  for (const char* last : {"HT   GATE1    2", "HT   GATE1    2\n"}) {
+    auto outcome = run_reader(read_kolva,
+                              std::string("QT   INFL1    2\n       0.0\n       1.0\n") + last,
+                              kolva_options());
+    EXPECT_EQ(outcome.exit_status, -1) << outcome.console;  // the reader returned
+    EXPECT_EQ(outcome.store.series_count, 1);
   }
 }
 
