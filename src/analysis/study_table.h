@@ -12,6 +12,7 @@
 
 #include "analysis/critical_duration.h"
 #include "store/result_table.h"
+#include "support/hydrograph_chart.h"
 
 namespace flowpack {
 
@@ -28,6 +29,9 @@ struct StudyGroup {
   std::vector<std::string> files;
   std::vector<std::optional<long>> patterns;
   std::vector<LocationCritical> results;  // location k at k-1
+  // Each storm's hydrographs as the pages draw them, by location key
+  // (empty where the run kept none).
+  std::vector<std::vector<LocationLine>> hydrographs;
 };
 
 // A location whose critical figure in group `rarer` is below that in group

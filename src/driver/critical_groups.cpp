@@ -546,6 +546,7 @@ StudyGroup take_group(CriticalRun& run, Group& group, const std::string& table_n
         Storm{column.name, group.parts[m].duration.minutes, std::move(column.peaks)});
     study.storm_files.push_back(std::move(column.outputs));
     study.files.push_back(column.file);
+    study.hydrographs.push_back(std::move(column.hydrographs));
     study.patterns.push_back(group.parts[m].pattern);
   }
   study.results = critical_of_group(study.storms, locations, run.statistic);

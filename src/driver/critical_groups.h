@@ -15,6 +15,7 @@
 #include "driver/output_names.h"
 #include "store/hydrograph_store.h"
 #include "store/run_options.h"
+#include "writers/page_writer.h"
 
 namespace flowpack {
 
@@ -25,6 +26,8 @@ struct StormColumn {
   std::vector<PeakCell> peaks;
   std::vector<std::string> outputs;  // the files the run wrote for it
   std::string file;                  // the input it was read from
+  // Its hydrographs, thinned for the pages, by location key.
+  std::vector<LocationLine> hydrographs;
 };
 
 // Where a set of storms came from: one argument of files, or one
@@ -57,6 +60,9 @@ struct CriticalRun {
   std::vector<std::string> arguments;  // the run's inputs, for the workbook
   std::vector<StormOrigin> origins;
   std::vector<GatheredStorm> storms;
+  // The storms of the file being converted, as written, until they are
+  // gathered.
+  std::vector<PageStorm> file_hydrographs;
 };
 
 // Notes an origin and its storms; `names_read` gives, storm by storm, the
