@@ -67,6 +67,8 @@ ChartLine ColumnThinner::finish() {
   column_ = -1;
   ChartLine line = std::move(line_);
   line_ = {};
+  line.first_minutes = first_;
+  line.last_minutes = first_ + width_ * columns_;
   line.minutes.shrink_to_fit();
   line.values.shrink_to_fit();
   return line;
@@ -240,8 +242,8 @@ ChartFrame chart_frame(const std::vector<ChartTrace>& traces) {
     if (line.empty()) {
       continue;
     }
-    first = std::min(first, static_cast<double>(line.minutes.front()));
-    last = std::max(last, static_cast<double>(line.minutes.back()));
+    first = std::min(first, std::min(line.first_minutes, static_cast<double>(line.minutes.front())));
+    last = std::max(last, std::max(line.last_minutes, static_cast<double>(line.minutes.back())));
     for (float v : line.values) {
       low = std::min(low, static_cast<double>(v));
       high = std::max(high, static_cast<double>(v));
@@ -250,11 +252,6 @@ ChartFrame chart_frame(const std::vector<ChartTrace>& traces) {
   if (!(last > first)) {
     first = std::isfinite(first) ? first : 0.0;
     last = first + 1.0;
-  }
-  // A line that starts a little after zero is drawn from zero, as the
-  // others of its file or study are.
-  if (first > 0.0 && first < last - first) {
-    first = 0.0;
   }
   f.first_minutes = first;
   f.last_minutes = last;

@@ -19,10 +19,13 @@ namespace flowpack {
 // thinned to.
 inline constexpr int k_chart_columns = 320;
 
-// A line's points in time order.
+// A line's points in time order, and the span of time it was thinned over
+// (a chart over the same span draws them in the same columns).
 struct ChartLine {
   std::vector<float> minutes;
   std::vector<float> values;
+  double first_minutes = 0.0;
+  double last_minutes = 0.0;
   bool empty() const { return values.empty(); }
 };
 
