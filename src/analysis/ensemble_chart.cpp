@@ -15,16 +15,15 @@ namespace flowpack {
 
 namespace {
 
+// A storm's line at a location: its lines are in the order of their keys.
 const ChartLine* line_at(const StudyGroup& group, std::size_t storm, const std::string& key) {
-  if (storm >= group.hydrographs.size()) {
+  if (!group.hydrographs || storm >= group.hydrographs->size()) {
     return nullptr;
   }
-  for (const LocationLine& line : group.hydrographs[storm]) {
-    if (line.key == key) {
-      return line.line.empty() ? nullptr : &line.line;
-    }
-  }
-  return nullptr;
+  const std::vector<LocationLine>& lines = (*group.hydrographs)[storm];
+  auto at = std::lower_bound(lines.begin(), lines.end(), key,
+                             [](const LocationLine& line, const std::string& k) { return line.key < k; });
+  return at != lines.end() && at->key == key && !at->line.empty() ? &at->line : nullptr;
 }
 
 // The storm of the duration's median-ranked peak: the middle one, the
@@ -67,8 +66,8 @@ void ensemble_chart(std::string& out, const StudyGroup& group, const LocationCri
   }
   std::string legend;
   auto mark = [&](std::size_t storm, std::string_view style, std::string_view what) {
+    const ChartLine* line = line_at(group, storm, key);
     for (const Member& member : result.members) {
-      const ChartLine* line = line_at(group, storm, key);
       if (member.storm == storm && line != nullptr) {
         const std::string name = group.storms[storm].name + ": " + peak_text(member.peak);
         traces.push_back({line, name, style});
@@ -96,17 +95,59 @@ void ensemble_chart(std::string& out, const StudyGroup& group, const LocationCri
   out += "</div>";
 }
 
+// Every storm of the other durations in one chart, a colour a duration.
+void other_durations_chart(std::string& out, const StudyGroup& group,
+                           const LocationCritical& result, const std::string& key,
+                           std::string_view value_title) {
+  static constexpr std::string_view k_colours[] = {"g0 thin", "g1 thin", "g2 thin", "g3 thin",
+                                                   "g4 thin", "g5 thin", "g6 thin", "g7 thin",
+                                                   "g8 thin", "g9 thin"};
+  std::vector<ChartTrace> traces;
+  std::string legend;
+  std::size_t shown = 0;
+  for (const DurationStats& stats : result.durations) {
+    if (stats.minutes == result.critical_minutes) {
+      continue;
+    }
+    const std::string_view colour = k_colours[shown++ % 10];
+    const std::size_t before = traces.size();
+    for (const Member& member : result.members) {
+      const ChartLine* line = line_at(group, member.storm, key);
+      if (member.minutes == stats.minutes && line != nullptr) {
+        traces.push_back({line, group.storms[member.storm].name + ": " + peak_text(member.peak),
+                          colour});
+      }
+    }
+    if (traces.size() > before) {
+      legend += "<span class=\"legend-item\">" + key_span(colour) +
+                html_text(duration_label(stats.minutes)) + "</span> ";
+    }
+  }
+  if (traces.empty()) {
+    return;
+  }
+  out += "<div class=\"others hydrographs\"><h5>The other durations</h5><p class=\"legend\">" +
+         legend + "</p>";
+  draw_hydrograph_chart(out, traces, value_title);
+  out += "</div>";
+}
+
 }  // namespace
 
-bool has_hydrographs(const std::vector<StudyGroup>& groups) {
-  for (const StudyGroup& group : groups) {
-    for (const std::vector<LocationLine>& storm : group.hydrographs) {
+bool has_hydrographs(const StudyGroup& group) {
+  if (group.hydrographs) {
+    for (const std::vector<LocationLine>& storm : *group.hydrographs) {
       if (!storm.empty()) {
         return true;
       }
     }
   }
   return false;
+}
+
+bool has_hydrographs(const std::vector<StudyGroup>& groups) {
+  return std::any_of(groups.begin(), groups.end(),
+                     [](const StudyGroup& group) { return has_hydrographs(group); });
 }
 
 void draw_ensemble_charts(std::string& out, const StudyGroup& group,
@@ -116,15 +157,7 @@ void draw_ensemble_charts(std::string& out, const StudyGroup& group,
     return;
   }
   ensemble_chart(out, group, result, result.critical_minutes, true, key, value_title);
-  std::string others;
-  for (const DurationStats& stats : result.durations) {
-    if (stats.minutes != result.critical_minutes) {
-      ensemble_chart(others, group, result, stats.minutes, false, key, value_title);
-    }
-  }
-  if (!others.empty()) {
-    out += "<div class=\"others\">" + others + "</div>";
-  }
+  other_durations_chart(out, group, result, key, value_title);
 }
 
 std::string_view ensemble_switch() {
@@ -222,8 +255,9 @@ ResultTable representative_hydrograph_rows(const std::vector<std::string>& ids,
 std::string ensemble_style() {
   return std::string(chart_style()) +
          ".hydrographs h5{font-size:12px;margin:2px 0}"
-         ".others{display:none;flex-basis:100%;flex-wrap:wrap;gap:8px}"
-         "#other-durations:checked~section .others{display:flex}"
+         ".others{display:none}"
+         ".hydrograph .thin{stroke-width:0.8}"
+         "#other-durations:checked~section .others{display:block}"
          "#other-durations{margin:14px 4px 0 0}"
          "label[for=other-durations]{font-size:13px}"
          ".legend-item{white-space:nowrap}"

@@ -21,7 +21,8 @@ void draw_ensemble_charts(std::string& out, const StudyGroup& group,
                           const LocationCritical& result, const std::string& key,
                           std::string_view value_title);
 
-// Whether any storm of the groups has a hydrograph to draw.
+// Whether any storm of the group, or of the groups, has a hydrograph to draw.
+bool has_hydrographs(const StudyGroup& group);
 bool has_hydrographs(const std::vector<StudyGroup>& groups);
 
 // The switch that shows the other durations' ensembles: a checkbox that

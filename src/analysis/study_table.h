@@ -5,6 +5,7 @@
 // hydraulic-model runs that cover every location's critical case.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,9 +30,10 @@ struct StudyGroup {
   std::vector<std::string> files;
   std::vector<std::optional<long>> patterns;
   std::vector<LocationCritical> results;  // location k at k-1
-  // Each storm's hydrographs as the pages draw them, by location key
-  // (empty where the run kept none).
-  std::vector<std::vector<LocationLine>> hydrographs;
+  // Each storm's hydrographs as the pages draw them, in the order of their
+  // location keys (empty where the run kept none); shared, as a group's
+  // page is written from a copy of the group.
+  std::shared_ptr<const std::vector<std::vector<LocationLine>>> hydrographs;
 };
 
 // A location whose critical figure in group `rarer` is below that in group

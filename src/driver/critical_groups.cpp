@@ -538,6 +538,7 @@ std::vector<std::optional<std::size_t>> sole_origins(const CriticalRun& run,
 StudyGroup take_group(CriticalRun& run, Group& group, const std::string& table_name,
                       std::int32_t locations) {
   StudyGroup study;
+  auto hydrographs = std::make_shared<std::vector<std::vector<LocationLine>>>();
   study.name = group.key.empty() ? table_name : group.key;
   study.aep_percent = aep_percent_in(group.key);
   for (std::size_t m = 0; m < group.members.size(); ++m) {
@@ -546,9 +547,10 @@ StudyGroup take_group(CriticalRun& run, Group& group, const std::string& table_n
         Storm{column.name, group.parts[m].duration.minutes, std::move(column.peaks)});
     study.storm_files.push_back(std::move(column.outputs));
     study.files.push_back(column.file);
-    study.hydrographs.push_back(std::move(column.hydrographs));
+    hydrographs->push_back(std::move(column.hydrographs));
     study.patterns.push_back(group.parts[m].pattern);
   }
+  study.hydrographs = std::move(hydrographs);
   study.results = critical_of_group(study.storms, locations, run.statistic);
   return study;
 }

@@ -341,7 +341,7 @@ FileResult convert_file(const FoundFile& found, const RunOptions& options, Hydro
       write_file_page(outputs.page, found.name, store, kept);
     }
     if (options.crit) {
-      critical.file_hydrographs = std::move(kept);
+      critical.file_hydrographs = hydrographs_for_critical(std::move(kept));
     }
     if (options.multi_event) {
       end_storms(found, options, outputs, store, critical);

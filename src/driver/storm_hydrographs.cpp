@@ -1,5 +1,7 @@
 #include "driver/storm_hydrographs.h"
 
+#include <algorithm>
+
 #include "support/output_file.h"
 #include "support/units.h"
 #include "writers/output_formats.h"
@@ -12,14 +14,19 @@ bool keeps_hydrographs(const RunOptions& options) {
 
 void keep_storm_hydrographs(const HydrographStore& store, const RunOptions& options,
                             std::string storm, std::vector<PageStorm>& kept) {
-  PageStorm kept_storm{std::move(storm),
-                       thinned_series(store, output_kind(options.output_format).common_axis)};
-  if (!options.page) {
-    for (LocationLine& line : kept_storm.lines) {
+  kept.push_back(PageStorm{std::move(storm),
+                           thinned_series(store, output_kind(options.output_format).common_axis)});
+}
+
+std::vector<PageStorm> hydrographs_for_critical(std::vector<PageStorm> kept) {
+  for (PageStorm& storm : kept) {
+    for (LocationLine& line : storm.lines) {
       line.local = {};
     }
+    std::stable_sort(storm.lines.begin(), storm.lines.end(),
+                     [](const LocationLine& a, const LocationLine& b) { return a.key < b.key; });
   }
-  kept.push_back(std::move(kept_storm));
+  return kept;
 }
 
 std::string page_output_name(const std::string& matched) {

@@ -17,10 +17,13 @@ namespace flowpack {
 bool keeps_hydrographs(const RunOptions& options);
 
 // Keeps the storm just written (named `storm`, empty for a file of one
-// storm), before its values are let go. Local flows are kept only for the
-// file's page.
+// storm), before its values are let go.
 void keep_storm_hydrographs(const HydrographStore& store, const RunOptions& options,
                             std::string storm, std::vector<PageStorm>& kept);
+
+// The storms kept, as the -crit pages take them: totals only, each storm's
+// lines in the order of their keys.
+std::vector<PageStorm> hydrographs_for_critical(std::vector<PageStorm> kept);
 
 // The page of a file whose outputs are named from `matched` (its name with
 // any output tag): "Q100_Meta.out" gives "Q100_Meta.out.html".

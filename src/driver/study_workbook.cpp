@@ -48,7 +48,7 @@ Workbook study_book(StudyWorkbookParts& parts) {
     book.sheets.push_back({std::move(parts.group_tables[g]), parts.table_names[g], false});
   }
   for (std::size_t g : study_order(groups)) {
-    if (has_hydrographs({groups[g]})) {
+    if (has_hydrographs(groups[g])) {
       book.charts.push_back(WorkbookChart{
           book.sheets.size(), parts.units.empty() ? "Flow" : "Flow (" + parts.units + ")"});
       book.sheets.push_back(

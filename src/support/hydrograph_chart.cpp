@@ -160,36 +160,39 @@ double time_step(double span, bool hours) {
   return round_step(rough);
 }
 
-void svg_line(std::string& out, double x1, double y1, double x2, double y2, std::string_view cls) {
-  out += "<line class=\"" + std::string(cls) + "\" x1=\"" + px(x1) + "\" y1=\"" + px(y1) +
-         "\" x2=\"" + px(x2) + "\" y2=\"" + px(y2) + "\"/>";
-}
-
 void svg_text(std::string& out, double x, double y, std::string_view cls, std::string_view body,
               std::string_view extra = {}) {
   out += "<text class=\"" + std::string(cls) + "\" x=\"" + px(x) + "\" y=\"" + px(y) + "\"" +
          std::string(extra) + ">" + markup_text(body) + "</text>";
 }
 
+// The rules and ticks as one path each, the labels in groups that carry
+// their class: a page of many charts stays small.
 void draw_chart_axes(std::string& out, const ChartFrame& f, std::string_view value_title) {
   const double right = f.left + f.plot_width;
   const double bottom = f.top + f.plot_height;
   const int value_ticks = static_cast<int>(std::round((f.high - f.low) / f.value_step));
+  std::string rules;
+  std::string labels;
   for (int i = 0; i <= value_ticks; ++i) {
     const double value = f.low + i * f.value_step;
-    svg_line(out, f.left, f.y(value), right, f.y(value), "rule");
-    svg_text(out, f.left - 4, f.y(value) + 3.5, "tick end", tick_label(value, f.value_step));
+    rules += "M" + px(f.left) + " " + px(f.y(value)) + "H" + px(right);
+    labels += "<text x=\"" + px(f.left - 4) + "\" y=\"" + px(f.y(value) + 3.5) + "\">" +
+              tick_label(value, f.value_step) + "</text>";
   }
+  out += "<path class=\"rule\" d=\"" + rules + "\"/><g class=\"tick end\">" + labels + "</g>";
   const double unit = f.hours ? 60.0 : 1.0;
   const double span = (f.last_minutes - f.first_minutes) / unit;
   const double first_tick = std::ceil(f.first_minutes / unit / f.time_step - 1e-9) * f.time_step;
+  std::string ticks = "M" + px(f.left) + " " + px(f.top) + "V" + px(bottom) + "H" + px(right);
+  labels.clear();
   for (double t = first_tick; t <= f.last_minutes / unit + 1e-9; t += f.time_step) {
     const double x = f.left + (t - f.first_minutes / unit) / span * f.plot_width;
-    svg_line(out, x, bottom, x, bottom + 3, "axis");
-    svg_text(out, x, bottom + 14, "tick mid", tick_label(t, f.time_step));
+    ticks += "M" + px(x) + " " + px(bottom) + "v3";
+    labels += "<text x=\"" + px(x) + "\" y=\"" + px(bottom + 14) + "\">" +
+              tick_label(t, f.time_step) + "</text>";
   }
-  svg_line(out, f.left, f.top, f.left, bottom, "axis");
-  svg_line(out, f.left, bottom, right, bottom, "axis");
+  out += "<path class=\"axis\" d=\"" + ticks + "\"/><g class=\"tick mid\">" + labels + "</g>";
   svg_text(out, f.left + f.plot_width / 2, f.height - 4, "title mid",
            f.hours ? "Time (h)" : "Time (min)");
   const double middle = f.top + f.plot_height / 2;
@@ -284,7 +287,8 @@ void draw_hydrograph_chart(std::string& out, const std::vector<ChartTrace>& trac
 }
 
 std::string_view chart_style() {
-  return ".hydrograph polyline{fill:none;stroke-linejoin:round;stroke-width:1.5}"
+  return ".hydrograph path{fill:none}"
+         ".hydrograph polyline{fill:none;stroke-linejoin:round;stroke-width:1.5}"
          ".hydrograph polyline:hover{stroke-width:3}"
          ".hydrograph .storm{stroke:#8a9bb0;stroke-width:0.8;stroke-opacity:0.7}"
          ".hydrograph .representative{stroke:#d62828;stroke-width:2.2}"
