@@ -10,9 +10,12 @@ table), each group's sheet its critical table, Peaks the long form; every
 group table has its sheet. Each table sheet has its heading row frozen and an
 autofilter over the whole table, prints landscape and one page wide with the
 heading row on every page, a group sheet with its per-duration columns folded
-into a closed outline; About explains every column of every sheet. With OTHER_FOLDER (the same run by another build, flowpack.exe say),
-its workbook must hold the same sheets and cells, but for the date of the run
-and its folder.
+into a closed outline; About explains every column of every sheet. Each
+group's sheet of representative hydrographs ("<group> hydrographs") has a
+time column and a column per location whose largest value is that location's
+representative peak in the group's table, and a chart. With OTHER_FOLDER (the
+same run by another build, flowpack.exe say), its workbook must hold the same
+sheets and cells, but for the date of the run and its folder.
 Prints what differs and exits 1; exits 0 when all is well.
 """
 import csv
@@ -20,6 +23,7 @@ import glob
 import os
 import re
 import sys
+import zipfile
 
 import openpyxl
 
@@ -88,6 +92,24 @@ def check_print(name, sheet, headings):
             fault(f"{name}: column {heading} {'' if folded else 'not '}folded")
 
 
+def check_hydrographs(name, rows, tables):
+    group = name[:-len(" hydrographs")]
+    if rows[0][0] != "Time (min)":
+        fault(f"{name}: first column {rows[0][0]}")
+    peaks = {}
+    for table_name, table in tables.items():
+        if table_name.startswith(group + "_critical") and "Representative peak" in table[0]:
+            at = table[0].index("Representative peak")
+            peaks = {row[0]: row[at] for row in table[1:]}
+    if not peaks:
+        fault(f"{name}: no table of group {group}")
+    for column, location in enumerate(rows[0][1:], start=1):
+        values = [row[column] for row in rows[1:] if row[column] != ""]
+        if location not in peaks or not values or abs(max(values) - peaks[location]) > 0.0005:
+            fault(f"{name}: {location} peaks at {max(values) if values else None}, "
+                  f"not {peaks.get(location)}")
+
+
 def check_folder(folder):
     book = openpyxl.load_workbook(os.path.join(folder, "flowpack_study.xlsx"))
     tables = {os.path.basename(p): csv_rows(p) for p in glob.glob(os.path.join(folder, "*.csv"))
@@ -96,7 +118,16 @@ def check_folder(folder):
     if names[0] != "Study" or names[-3:] != ["Peaks", "Storms to run", "About"]:
         fault(f"sheets in the wrong order: {names}")
     matched = set()
+    hydrograph_sheets = [n for n in names if n.endswith(" hydrographs")]
+    for name in hydrograph_sheets:
+        check_hydrographs(name, sheet_rows(book[name]), tables)
+    with zipfile.ZipFile(os.path.join(folder, "flowpack_study.xlsx")) as z:
+        charts = [n for n in z.namelist() if n.startswith("xl/charts/chart")]
+    if len(charts) != len(hydrograph_sheets):
+        fault(f"{len(charts)} charts for {len(hydrograph_sheets)} sheets of hydrographs")
     for name in names[:-2]:
+        if name in hydrograph_sheets:
+            continue
         rows = sheet_rows(book[name])
         same = [t for t, table in tables.items() if table == rows]
         if not same:

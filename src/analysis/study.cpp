@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -173,14 +174,17 @@ StudyGroup take_group(StudyInput& input, Group& group, const std::string& table_
   }
   study.name = group.key.empty() ? table_name : group.key;
   study.aep_percent = aep_percent_in(group.key);
+  auto hydrographs = std::make_shared<std::vector<std::vector<LocationLine>>>();
   for (std::size_t m = 0; m < group.members.size(); ++m) {
     StudyStorm& storm = input.storms[group.members[m]];
+    hydrographs->push_back(std::move(storm.hydrographs));
     study.storms.push_back(
         Storm{storm.name, group.parts[m].duration.minutes, std::move(storm.peaks)});
     study.storm_files.push_back(std::move(storm.outputs));
     study.files.push_back(storm.file);
     study.patterns.push_back(group.parts[m].pattern);
   }
+  study.hydrographs = std::move(hydrographs);
   study.results = critical_of_group(study.storms,
                                     static_cast<std::int32_t>(input.locations.size()),
                                     input.statistic);
@@ -243,6 +247,7 @@ StudyGroup table_group(const StudyGroup& group, const GroupTable& table) {
   own.storm_files = group.storm_files;
   own.files = group.files;
   own.patterns = group.patterns;
+  own.hydrographs = group.hydrographs;
   for (std::size_t k : table.table_locations) {
     own.results.push_back(group.results[k]);
   }

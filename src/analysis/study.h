@@ -32,6 +32,9 @@ struct StudyStorm {
   // reader has warned of: its name giving no duration follows from that and
   // is not warned again.
   bool simulations_left_out = false;
+  // Its hydrographs, thinned for the pages, by location key; empty where
+  // the run kept none.
+  std::vector<LocationLine> hydrographs;
 };
 
 // A storm whose file could not be converted (the run went on past it): its

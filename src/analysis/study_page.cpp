@@ -7,6 +7,7 @@
 
 #include "analysis/aep_text.h"
 #include "analysis/critical_page.h"
+#include "analysis/ensemble_chart.h"
 #include "analysis/storm_duration.h"
 #include "analysis/storm_name.h"
 #include "support/text.h"
@@ -267,12 +268,15 @@ void storms_to_run_list(std::string& out, const StudyGroup& group,
   out += "</table>";
 }
 
-void card(std::string& out, std::size_t g, std::size_t k, const LocationCritical& result,
+void card(std::string& out, std::size_t g, std::size_t k, const StudyGroup& group,
           const CriticalTable& table, std::string_view units) {
+  const LocationCritical& result = group.results[k];
   const CriticalTableRow& row = table.rows[k];
   const std::string name(statistic_name(table.statistic));
   out += "<div class=\"card\" id=\"" + anchor(g, k) + "\"><h4>" + html_text(row.id) + "</h4>";
   draw_box_plot(out, result, table.durations, units_text(units));
+  draw_ensemble_charts(out, group, result, same_text_key(row.id),
+                       "Flow (" + units_text(units) + ")");
   out += "<table><tr><th>Duration</th><th>Storms</th><th>" + html_text(name) +
          "</th><th>Min</th><th>Max</th></tr>";
   for (std::size_t d = 0; d < table.durations.size(); ++d) {
@@ -314,7 +318,7 @@ void head(std::string& out, const StudyFiles& files) {
   out +=
       "<!DOCTYPE html>\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\r\n<head>"
       "<meta charset=\"utf-8\"/><title>" +
-      html_text(files.title) + "</title><style>" + std::string(page_style()) +
+      html_text(files.title) + "</title><style>" + std::string(page_style()) + ensemble_style() +
       "</style></head>\r\n<body>\r\n<h1>" + html_text(files.title) + "</h1>\r\n";
   const std::string words(statistic_words(files.statistic));
   out +=
@@ -346,11 +350,11 @@ void group_list(std::string& out, const std::vector<StudyGroup>& groups,
                 const std::vector<std::size_t>& order, const StudyFiles& files) {
   out +=
       "<h2>Groups</h2><table class=\"list\"><tr><th>Group</th><th class=\"n\">AEP</th>"
-      "<th class=\"n\">Storms</th><th class=\"n\">Durations</th><th>Table</th></tr>";
+      "<th class=\"n\">Storms</th><th class=\"n\">Durations</th><th>Table</th><th>Page</th>"
+      "</tr>";
   for (std::size_t g : order) {
     const StudyGroup& group = groups[g];
-    out += "<tr><td><a href=\"#g" + std::to_string(g + 1) + "\">" + html_text(group.name) +
-           "</a></td>";
+    out += "<tr><td>" + html_text(group.name) + "</td>";
     cell(out, "td", group.aep_percent ? percent_label(*group.aep_percent) : "", "n");
     cell(out, "td", std::to_string(group.storms.size()), "n");
     cell(out, "td", std::to_string(group_durations(group.storms).size()), "n");
@@ -360,13 +364,18 @@ void group_list(std::string& out, const std::vector<StudyGroup>& groups,
       out +=
           "<td>" + (g < files.table_names.size() ? file_link(files.table_names[g]) : "") + "</td>";
     }
+    out += "<td>" +
+           (g < files.table_names.size() ? file_link(critical_page_name(files.table_names[g]))
+                                         : "") +
+           "</td>";
     out += "</tr>";
   }
   out += "</table>\r\n";
 }
 
 void falling_list(std::string& out, const std::vector<std::string>& ids,
-                  const std::vector<StudyGroup>& groups, std::string_view name) {
+                  const std::vector<StudyGroup>& groups, std::string_view name,
+                  const StudyFiles& files) {
   const std::vector<FallingFigure> falling = falling_figures(groups);
   if (falling.empty()) {
     return;
@@ -380,9 +389,13 @@ void falling_list(std::string& out, const std::vector<std::string>& ids,
   for (const FallingFigure& f : falling) {
     const StudyGroup& rarer = groups[f.rarer];
     const StudyGroup& frequent = groups[f.frequent];
-    out += "<tr><td><a href=\"#" + anchor(f.rarer, f.location) + "\">" +
-           html_text(rtrim(ids[f.location])) + "</a></td>";
-    cell(out, "td", group_heading(rarer));
+    out += "<tr>";
+    cell(out, "td", rtrim(ids[f.location]));
+    if (f.rarer < files.table_names.size()) {
+      out += "<td>" + file_link(critical_page_name(files.table_names[f.rarer])) + "</td>";
+    } else {
+      cell(out, "td", group_heading(rarer));
+    }
     cell(out, "td", peak_text(rarer.results[f.location].figure), "n");
     cell(out, "td", falling_note(frequent), "edge");
     cell(out, "td", peak_text(frequent.results[f.location].figure), "n");
@@ -415,6 +428,54 @@ void own_page_end(std::string& out, const StudyGroup& group, const CriticalTable
   out += "</table>\r\n";
 }
 
+// Each group's section: an overview table linking to each location's card,
+// the storms to run with their files, and the cards. Only a group's own page
+// has one; the study page links to those pages rather than repeat them.
+void group_sections(std::string& out, const std::vector<std::string>& ids,
+                    const std::vector<StudyGroup>& groups, const std::vector<std::size_t>& order,
+                    const StudyFiles& files) {
+  const std::string name(statistic_name(files.statistic));
+  if (has_hydrographs(groups)) {
+    out += ensemble_switch();
+  }
+  for (std::size_t g : order) {
+    const StudyGroup& group = groups[g];
+    const CriticalTable table = critical_rows(ids, group.storms, group.results, files.statistic);
+    out += "<section id=\"g" + std::to_string(g + 1) + "\"><h2>" + html_text(group_heading(group)) +
+           "</h2>";
+    overview(out, g, table, name);
+    edge_sentence(out, table);
+    storms_to_run_list(out, group, ids);
+    out += "<div class=\"cards\">\r\n";
+    for (std::size_t k = 0; k < table.rows.size(); ++k) {
+      if (table.rows[k].found) {
+        card(out, g, k, group, table, files.units);
+      }
+    }
+    out += "</div>";
+    if (groups.size() == 1) {
+      own_page_end(out, group, table);
+    }
+    out += "</section>\r\n";
+  }
+}
+
+// Per location, each group's representative storm in one chart.
+void representative_charts(std::string& out, const std::vector<std::string>& ids,
+                           const std::vector<StudyGroup>& groups,
+                           const std::vector<std::size_t>& order, const StudyFiles& files) {
+  std::string charts;
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    draw_representative_chart(charts, groups, order, k, ids[k],
+                              "Flow (" + units_text(files.units) + ")");
+  }
+  if (!charts.empty()) {
+    out += "<h2>Representative storms</h2><p>Per location, the hydrograph of each group's "
+           "representative storm; each group's page shows its ensembles.</p>"
+           "<div class=\"charts wide\">" + charts + "</div>\r\n";
+  }
+}
+
 }  // namespace
 
 std::string percent_label(double percent) {
@@ -442,26 +503,11 @@ std::string study_page(const std::vector<std::string>& ids, const std::vector<St
     out += "<h2>Critical " + html_text(lowercase(name)) +
            " peak against AEP</h2><div class=\"charts\">" + charts + "</div>\r\n";
   }
-  falling_list(out, ids, groups, name);
-  for (std::size_t g : order) {
-    const StudyGroup& group = groups[g];
-    const CriticalTable table = critical_rows(ids, group.storms, group.results, files.statistic);
-    out += "<section id=\"g" + std::to_string(g + 1) + "\"><h2>" + html_text(group_heading(group)) +
-           "</h2>";
-    overview(out, g, table, name);
-    edge_sentence(out, table);
-    storms_to_run_list(out, group, ids);
-    out += "<div class=\"cards\">\r\n";
-    for (std::size_t k = 0; k < table.rows.size(); ++k) {
-      if (table.rows[k].found) {
-        card(out, g, k, group.results[k], table, files.units);
-      }
-    }
-    out += "</div>";
-    if (groups.size() == 1) {
-      own_page_end(out, group, table);
-    }
-    out += "</section>\r\n";
+  falling_list(out, ids, groups, name, files);
+  if (groups.size() > 1) {
+    representative_charts(out, ids, groups, order, files);
+  } else {
+    group_sections(out, ids, groups, order, files);
   }
   out += "</body>\r\n</html>\r\n";
   return out;

@@ -5,6 +5,7 @@
 // hydraulic-model runs that cover every location's critical case.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "analysis/critical_duration.h"
 #include "store/result_table.h"
+#include "support/hydrograph_chart.h"
 
 namespace flowpack {
 
@@ -31,6 +33,10 @@ struct StudyGroup {
   // The inputs of storms the group lacks because they could not be
   // converted: its figures are those of the storms that remain.
   std::vector<std::string> lost_files;
+  // Each storm's hydrographs as the pages draw them, in the order of their
+  // location keys (empty where the run kept none); shared, as a group's
+  // page is written from a copy of the group.
+  std::shared_ptr<const std::vector<std::vector<LocationLine>>> hydrographs;
 };
 
 // A location whose critical figure in group `rarer` is below that in group

@@ -212,6 +212,11 @@ constexpr auto k_other_switches = std::to_array<SwitchRow>({
      "With -crit, also write the study as one Excel workbook,\n"
      "flowpack_study.xlsx: the study table, every group's table,\n"
      "every peak, the storms to run and what each column means."},
+    {"page", [](Parse& p, std::string_view) { p.options().page = true; }, SwitchGroup::other,
+     "-page",
+     "Also write a page of each file's hydrographs beside its\n"
+     "outputs, eg. Q100_Meta.out.html: a chart per location and a\n"
+     "table of the peaks and their times."},
     {"dss", [](Parse& p, std::string_view) { p.options().dss = true; }, SwitchGroup::other, "-dss",
      "Accepted for older command lines; has no effect."},
 });

@@ -164,7 +164,8 @@ StudyInput study_input(const HydrographStore& store, CriticalRun& run) {
     input.storms.push_back(StudyStorm{storm.column.name, storm.name_read,
                                       std::move(storm.column.peaks),
                                       std::move(storm.column.outputs), storm.column.file,
-                                      storm.origin, storm.column.simulations_left_out});
+                                      storm.origin, storm.column.simulations_left_out,
+                                      std::move(storm.column.hydrographs)});
   }
   for (const LostStorm& storm : run.lost) {
     input.lost.push_back(LostStudyStorm{storm.file, storm.name_read});

@@ -16,6 +16,7 @@
 #include "driver/output_names.h"
 #include "store/hydrograph_store.h"
 #include "store/run_options.h"
+#include "writers/page_writer.h"
 
 namespace flowpack {
 
@@ -29,6 +30,8 @@ struct StormColumn {
   // Read from a file of several simulations without -mw: its first only,
   // under the file's name, which the reader has warned of.
   bool simulations_left_out = false;
+  // Its hydrographs, thinned for the pages, by location key.
+  std::vector<LocationLine> hydrographs;
 };
 
 // Where a set of storms came from: one argument of files, or one
@@ -69,6 +72,9 @@ struct CriticalRun {
   std::vector<StormOrigin> origins;
   std::vector<GatheredStorm> storms;
   std::vector<LostStorm> lost;
+  // The storms of the file being converted, as written, until they are
+  // gathered.
+  std::vector<PageStorm> file_hydrographs;
 };
 
 // Notes an origin and its storms; `names_read` gives, storm by storm, the

@@ -16,6 +16,7 @@
 #include "driver/multi_event.h"
 #include "driver/output_names.h"
 #include "driver/run_report.h"
+#include "driver/storm_hydrographs.h"
 #include "library/readers_table.h"
 #include "library/time_base.h"
 #include "support/console.h"
@@ -89,6 +90,9 @@ FileOutputs single_output_names(const std::string& file_name, const RunOptions& 
   }
   outputs.main.push_back(out);
   outputs.local.push_back(loc);
+  if (options.page) {
+    outputs.page = page_output_name(matched);
+  }
   return outputs;
 }
 
@@ -114,6 +118,9 @@ void announce_single_output(const FileOutputs& outputs, const RunOptions& option
   } else {
     console_write(output_line(format) + outputs.main.front() + "\n");
   }
+  if (!outputs.page.empty()) {
+    console_write("   Page Output File: " + outputs.page + "\n");
+  }
 }
 
 // Everything converting the file writes: its outputs, and for a multi-storm
@@ -122,6 +129,9 @@ std::vector<std::string> names_written_for(const FoundFile& found, const RunOpti
                                            const FileOutputs& outputs) {
   std::vector<std::string> names = outputs.main;
   names.insert(names.end(), outputs.local.begin(), outputs.local.end());
+  if (!outputs.page.empty()) {
+    names.push_back(outputs.page);
+  }
   if (options.multi_event) {
     names.push_back(storm_file_name(found.name, "_peak_Q"));
     if (options.crit) {
@@ -188,6 +198,10 @@ FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, cons
   }
   if (options.multi_event) {
     name_event_outputs(found, options, kind, outputs);
+    if (options.page) {
+      outputs.page = single_output_names(found.name, options, kind).page;
+      console_write("   Page Output File: " + outputs.page + "\n");
+    }
   } else {
     outputs = single_output_names(found.name, options, kind);
     announce_single_output(outputs, options, kind);
@@ -227,9 +241,12 @@ class InputLines {
   std::optional<LineReader> lines_;
 };
 
-// Reads, derives the time base and writes each output of the file in turn.
-void convert_storms(const FoundFile& found, const RunOptions& options, const InputKind& kind,
-                    const FileOutputs& outputs, HydrographStore& store) {
+// Reads, derives the time base and writes each output of the file in turn;
+// returns the storms' hydrographs where the run keeps them.
+std::vector<PageStorm> convert_storms(const FoundFile& found, const RunOptions& options,
+                                      const InputKind& kind, const FileOutputs& outputs,
+                                      HydrographStore& store) {
+  std::vector<PageStorm> kept;
   InputLines input(kind, found);
   for (std::size_t o = 0; o < outputs.main.size(); ++o) {
     int main_unit = open_unit(FileRole::output, outputs.main[o]);
@@ -251,11 +268,16 @@ void convert_storms(const FoundFile& found, const RunOptions& options, const Inp
     derive_time_base(store, options, messages);
     output_kind(options.output_format)
         .write(WriteContext{store, options, found.name, main_unit, local_unit});
+    if (keeps_hydrographs(options)) {
+      keep_storm_hydrographs(store, options, o < outputs.events.size() ? outputs.events[o] : "",
+                             kept);
+    }
     finish_value_source(store);
     close_unit(main_unit);
     close_unit(local_unit);
   }
   input.close();
+  return kept;
 }
 
 // A multi-storm file's summary of its storms; with -crit its storms are
@@ -269,7 +291,10 @@ void end_storms(const FoundFile& found, const RunOptions& options, const FileOut
       storms.push_back(
           StormColumn{outputs.events[e],
                       e < store.event_peaks.size() ? store.event_peaks[e] : std::vector<PeakCell>{},
-                      files_of_output(outputs, e), found.name});
+                      files_of_output(outputs, e), found.name, false,
+                      e < critical.file_hydrographs.size()
+                          ? std::move(critical.file_hydrographs[e].lines)
+                          : std::vector<LocationLine>{}});
     }
   }
   end_events(found, options, store, outputs);
@@ -329,7 +354,13 @@ FileResult convert_file(const FoundFile& found, const RunOptions& options, Hydro
       store.event_peaks.clear();
       return FileResult::skipped;
     }
-    convert_storms(found, options, kind, outputs, store);
+    std::vector<PageStorm> kept = convert_storms(found, options, kind, outputs, store);
+    if (!outputs.page.empty()) {
+      write_file_page(outputs.page, found.name, store, kept);
+    }
+    if (options.crit) {
+      critical.file_hydrographs = hydrographs_for_critical(std::move(kept));
+    }
     if (options.multi_event) {
       end_storms(found, options, outputs, store, critical);
     }
@@ -388,7 +419,8 @@ struct ArgumentFiles {
 };
 
 void file_done(ArgumentFiles& done, const FoundFile& found, const RunOptions& options,
-               FileResult result, std::vector<PeakCell> file_peaks, bool simulations_left_out) {
+               FileResult result, std::vector<PeakCell> file_peaks, bool simulations_left_out,
+               std::vector<PageStorm> hydrographs) {
   report_file_result(result == FileResult::skipped  ? FileOutcome::skipped
                      : result == FileResult::failed ? FileOutcome::not_converted
                                                     : FileOutcome::converted);
@@ -408,7 +440,8 @@ void file_done(ArgumentFiles& done, const FoundFile& found, const RunOptions& op
         path_without_extension(found.name), std::move(file_peaks),
         files_of_output(single_output_names(found.name, options, input_kind(options.input_format)),
                         0),
-        found.name, simulations_left_out});
+        found.name, simulations_left_out,
+        hydrographs.empty() ? std::vector<LocationLine>{} : std::move(hydrographs.front().lines)});
     done.names_read.push_back(file_stem(found.name));
   }
   if (done.peak_base_name.empty()) {
@@ -425,7 +458,8 @@ void convert_in_run(const FoundFile& found, const RunOptions& options, Hydrograp
   const FileResult result = convert_file(found, options, store, critical, claim);
   store.keep_file_peaks = false;
   file_done(done, found, options, result, std::move(store.file_peaks),
-            store.simulations_left_out);
+            store.simulations_left_out, std::move(critical.file_hydrographs));
+  critical.file_hydrographs.clear();
   store.file_peaks.clear();
 }
 
@@ -448,6 +482,9 @@ struct FileWork {
   FileResult result = FileResult::done;
   std::optional<int> ended;  // the status of the fatal error that ended it
   std::exception_ptr failure;
+  // Only multi-storm files gather storms as they go; this one's own storm
+  // waits here, with its hydrographs, for the main thread.
+  CriticalRun critical;
 };
 
 void convert_on_worker(FileWork& work, const RunOptions& options, bool file_storms) {
@@ -462,9 +499,8 @@ void convert_on_worker(FileWork& work, const RunOptions& options, bool file_stor
   store.file_count = work.number - 1;
   store.keep_file_peaks = file_storms;
   try {
-    CriticalRun unused;  // only multi-storm files gather storms as they go
-    work.result =
-        convert_file(work.found, options, store, unused, OutputClaim{nullptr, work.collision});
+    work.result = convert_file(work.found, options, store, work.critical,
+                               OutputClaim{nullptr, work.collision});
   } catch (const ProgramExit& end) {
     work.ended = end.status;
   } catch (const NeedsMainThread&) {
@@ -519,7 +555,7 @@ void finish_worker_file(FileWork& work, const RunOptions& options, HydrographSto
   store.file_count = work.number;
   store.file_parts.push_back(work.store.file_parts.back());
   file_done(done, work.found, options, work.result, std::move(file_peaks),
-            work.store.simulations_left_out);
+            work.store.simulations_left_out, std::move(work.critical.file_hydrographs));
 }
 
 // Converts the argument's files on `workers` threads, a few files ahead of

@@ -21,6 +21,8 @@ struct FileOutputs {
   std::vector<std::string> events;
   // The storms of a multi-storm run, storm k at k-1, as the storm list found them.
   std::vector<StormExtent> storms;
+  // With -page, the page of the file's hydrographs; empty without.
+  std::string page;
 };
 
 // Lists the storms of the file (into `storms`) and gets their event names

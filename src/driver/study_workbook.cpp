@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "analysis/critical_duration.h"
+#include "analysis/ensemble_chart.h"
 #include "store/run_options.h"
 #include "support/console.h"
 #include "support/file_replace.h"
@@ -57,6 +58,14 @@ Workbook study_book(StudyWorkbookParts& parts) {
   for (std::size_t g : study_order(groups)) {
     parts.group_tables[g].title = groups[g].name;
     book.sheets.push_back({std::move(parts.group_tables[g]), parts.table_names[g], false});
+  }
+  for (std::size_t g : study_order(groups)) {
+    if (has_hydrographs(groups[g])) {
+      book.charts.push_back(WorkbookChart{
+          book.sheets.size(), parts.units.empty() ? "Flow" : "Flow (" + parts.units + ")"});
+      book.sheets.push_back(
+          {representative_hydrograph_rows(parts.ids, groups[g], parts.units), "", false});
+    }
   }
   parts.peaks.title = "Peaks";
   book.sheets.push_back({std::move(parts.peaks), parts.peaks_file, true});

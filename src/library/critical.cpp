@@ -78,7 +78,7 @@ StudyInput study_input(const std::vector<StormPeaks>& storms, bool minutes_by_de
           file_extension(file), 0});
     }
     input.storms.push_back(StudyStorm{storm.name, storm.name, peak_column(storm, locations), {},
-                                      storm.file, at->second});
+                                      storm.file, at->second, false, {}});
     input.sources[at->second].location_count = locations.names.size();
   }
   input.locations = std::move(locations.names);

@@ -41,6 +41,8 @@ struct RunOptions {
   Statistic statistic = Statistic::median;
   // -xlsx, beside -crit: the study in one workbook too.
   bool xlsx = false;
+  // -page: beside each file's outputs, a page of its hydrographs.
+  bool page = false;
   SwmmObjects swmm_objects = SwmmObjects::nodes;
   // -var<name>: the variable of those objects; empty for what they give
   // without it (node total inflow, link flow, subcatchment runoff, every

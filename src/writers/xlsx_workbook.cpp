@@ -154,8 +154,38 @@ void set_columns(Writer& w, lxw_worksheet* ws, const ResultTable& table,
   }
 }
 
+// The chart of a sheet of hydrographs, beside its columns: a scatter of
+// straight lines, so that time is drawn to scale and a blank cell (a time
+// another line keeps) is passed over rather than drawn as zero.
+void insert_line_chart(Writer& w, lxw_worksheet* ws, const std::string& name,
+                       const WorkbookSheet& sheet, const std::string& value_title,
+                       std::size_t rows) {
+  const std::size_t columns = sheet.table.columns.size();
+  if (rows == 0 || columns < 2) {
+    return;
+  }
+  lxw_chart* chart = workbook_add_chart(w.book, LXW_CHART_SCATTER_STRAIGHT);
+  const auto last = static_cast<lxw_row_t>(rows);
+  for (std::size_t c = 1; c < columns; ++c) {
+    lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+    chart_series_set_categories(series, name.c_str(), 1, 0, last, 0);
+    chart_series_set_values(series, name.c_str(), 1, static_cast<lxw_col_t>(c), last,
+                            static_cast<lxw_col_t>(c));
+    chart_series_set_name_range(series, name.c_str(), 0, static_cast<lxw_col_t>(c));
+  }
+  chart_title_set_name(chart, sheet.table.title.c_str());
+  chart_axis_set_name(chart->x_axis, sheet.table.columns.front().heading.c_str());
+  chart_axis_set_name(chart->y_axis, value_title.c_str());
+  chart_show_blanks_as(chart, LXW_CHART_BLANKS_AS_CONNECTED);
+  lxw_chart_options options{};
+  options.x_scale = 2.0;
+  options.y_scale = 1.6;
+  w.check(worksheet_insert_chart_opt(ws, 1, static_cast<lxw_col_t>(columns + 1), chart, &options));
+}
+
 void write_sheet(Writer& w, const std::string& name, const WorkbookSheet& sheet,
-                 std::size_t row_limit, WorkbookResult& result) {
+                 std::size_t row_limit, WorkbookResult& result,
+                 const WorkbookChart* chart = nullptr) {
   const ResultTable& table = sheet.table;
   lxw_worksheet* ws = workbook_add_worksheet(w.book, name.c_str());
   if (ws == nullptr) {
@@ -186,6 +216,9 @@ void write_sheet(Writer& w, const std::string& name, const WorkbookSheet& sheet,
                (sheet.whole_in.empty() ? std::string("the rest are left out")
                                        : sheet.whole_in + " holds them all"));
     result.cut.push_back({name, kept, rows, sheet.whole_in});
+  }
+  if (chart != nullptr && !cut) {
+    insert_line_chart(w, ws, name, sheet, chart->value_title, kept);
   }
   std::vector<lxw_format*> formats(table.columns.size(), nullptr);
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
@@ -302,7 +335,11 @@ WorkbookResult write_workbook(const std::string& path, const Workbook& workbook,
   }
   const WorkbookSheet about = about_sheet(workbook, names);
   for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
-    write_sheet(w, names[s], workbook.sheets[s], row_limit, result);
+    const WorkbookChart* chart = nullptr;
+    for (const WorkbookChart& c : workbook.charts) {
+      chart = c.sheet == s ? &c : chart;
+    }
+    write_sheet(w, names[s], workbook.sheets[s], row_limit, result, chart);
   }
   write_sheet(w, about_name, about, row_limit, result);
   errno = 0;

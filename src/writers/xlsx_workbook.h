@@ -26,10 +26,18 @@ struct WorkbookSheet {
   bool fixed_name = false;
 };
 
+// A chart beside a sheet's table: every column after the first as a line
+// against the first (time).
+struct WorkbookChart {
+  std::size_t sheet = 0;    // index in the sheets
+  std::string value_title;  // the value axis
+};
+
 struct Workbook {
   std::vector<WorkbookSheet> sheets;
   // The run's facts at the top of the About sheet: what, and its value.
   std::vector<std::pair<std::string, std::string>> facts;
+  std::vector<WorkbookChart> charts;
 };
 
 // The name Excel allows for a sheet of the wished name: no [ ] : * ? / \,

@@ -24,7 +24,7 @@ TEST(Study, GroupTableNames) {
 }
 
 StudyStorm storm(const char* name, std::vector<float> peaks, std::size_t source) {
-  StudyStorm s{name, name, {}, {}, std::string(name) + ".out", source};
+  StudyStorm s{name, name, {}, {}, std::string(name) + ".out", source, false, {}};
   for (float peak : peaks) {
     s.peaks.push_back(PeakCell{peak, 1});
   }

@@ -1,0 +1,176 @@
+#include "support/hydrograph_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace flowpack {
+namespace {
+
+struct ThinCase {
+  std::vector<float> values;     // at minutes 0, 1, 2, ... over [0, 9] in 3 columns
+  std::vector<float> kept;       // the values kept, in time order
+  std::vector<float> kept_at;    // their minutes
+};
+
+TEST(ColumnThinner, KeepsEachColumnsSmallestAndLargestInTimeOrder) {
+  const ThinCase cases[] = {
+      // Columns [0,3), [3,6), [6,9]: a peak and a trough inside each.
+      {{1, 5, 2, 0, 7, 3, 4, 4, 9, 1}, {1, 5, 0, 7, 9, 1}, {0, 1, 3, 4, 8, 9}},
+      // A flat column keeps one point; the first of equal values stays.
+      {{2, 2, 2, 3, 3, 1}, {2, 3, 1}, {0, 3, 5}},
+      // Values that are not numbers are left out.
+      {{NAN, 4, NAN, NAN}, {4}, {1}},
+  };
+  for (const ThinCase& c : cases) {
+    ColumnThinner thinner(0.0, 9.0, 3);
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      thinner.add(static_cast<float>(i), c.values[i]);
+    }
+    const ChartLine line = thinner.finish();
+    EXPECT_EQ(line.values, c.kept);
+    EXPECT_EQ(line.minutes, c.kept_at);
+  }
+}
+
+// The points of the chart's first polyline, and its frame.
+struct DrawnPoints {
+  std::vector<std::pair<double, double>> points;
+  double first = 0, last = 0, low = 0, high = 0;
+};
+
+DrawnPoints read_back(const std::string& svg, const std::string& style) {
+  DrawnPoints drawn;
+  const std::size_t frame = svg.find("data-frame=\"");
+  std::istringstream(svg.substr(frame + 12)) >> drawn.first >> drawn.last >> drawn.low >>
+      drawn.high;
+  const std::size_t at = svg.find("points=\"", svg.find("class=\"" + style + "\" points")) + 8;
+  std::istringstream points(svg.substr(at, svg.find('"', at) - at));
+  std::string pair;
+  while (points >> pair) {
+    const std::size_t comma = pair.find(',');
+    drawn.points.emplace_back(std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1)));
+  }
+  return drawn;
+}
+
+std::string tenth(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+// A long series, with a one-step spike and a one-step dip that a plain
+// sample would miss, drawn; its points read back must give, column by
+// column, exactly the series' smallest and largest value there, and never
+// more than two points.
+void expect_columns_kept(const std::vector<float>& minutes, const std::vector<float>& values,
+                         const ChartLine& line, const ChartLine* longer = nullptr) {
+  std::string svg;
+  std::vector<ChartTrace> traces;
+  if (longer != nullptr) {
+    traces.push_back({longer, "longer", "storm"});
+  }
+  traces.push_back({&line, "this", "representative"});
+  draw_hydrograph_chart(svg, traces, "Flow (m3/s)");
+  const DrawnPoints drawn = read_back(svg, "representative");
+  ChartFrame frame;
+  frame.low = drawn.low;
+  frame.high = drawn.high;
+  ColumnThinner columns(drawn.first, drawn.last, k_chart_columns);
+  std::map<int, std::pair<float, float>> expected;  // column: smallest, largest
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const int c = columns.column_of(minutes[i]);
+    auto [at, added] = expected.try_emplace(c, values[i], values[i]);
+    at->second.first = std::min(at->second.first, values[i]);
+    at->second.second = std::max(at->second.second, values[i]);
+  }
+  std::map<int, std::set<std::string>> seen;
+  for (const auto& [x, y] : drawn.points) {
+    seen[static_cast<int>(std::floor(x - ChartFrame::left))].insert(tenth(y));
+  }
+  ASSERT_EQ(seen.size(), expected.size());
+  for (const auto& [c, range] : expected) {
+    const std::set<std::string>& ys = seen[c];
+    EXPECT_LE(ys.size(), 2u) << "column " << c;
+    EXPECT_TRUE(ys.count(tenth(frame.y(range.first)))) << "smallest of column " << c;
+    EXPECT_TRUE(ys.count(tenth(frame.y(range.second))))
+        << "largest of column " << c << ": " << tenth(frame.y(range.second)) << " among "
+        << *ys.begin() << " " << *ys.rbegin();
+  }
+}
+
+TEST(HydrographChart, PointsReadBackKeepEveryColumnsSmallestAndLargest) {
+  std::vector<float> minutes;
+  std::vector<float> values;
+  for (int i = 0; i < 20000; ++i) {
+    minutes.push_back(static_cast<float>(i) * 0.5f);
+    values.push_back(50.0f + 40.0f * std::sin(static_cast<float>(i) / 900.0f) +
+                     3.0f * std::sin(static_cast<float>(i) * 1.7f));
+  }
+  values[7777] = 250.0f;  // a one-step spike
+  values[12345] = -30.0f;  // a one-step dip
+  ColumnThinner whole(minutes.front(), minutes.back(), k_chart_columns);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    whole.add(minutes[i], values[i]);
+  }
+  const ChartLine line = whole.finish();
+  EXPECT_LE(line.values.size(), 2u * k_chart_columns);
+  expect_columns_kept(minutes, values, line);
+}
+
+// A storm kept over its own span, then drawn in a chart beside a longer
+// one, is thinned again to the chart's coarser columns: still at most two
+// points a column, and its largest and smallest value still drawn.
+TEST(HydrographChart, ALineKeptOverAShorterSpanKeepsItsPeakAndTrough) {
+  ColumnThinner kept(0.0, 6000.0, k_chart_columns);
+  for (int i = 0; i <= 6000; ++i) {
+    const float value = i == 4321 ? 500.0f : i == 987 ? -5.0f : static_cast<float>((i * 7919) % 1000) / 10.0f;
+    kept.add(static_cast<float>(i), value);
+  }
+  const ChartLine line = kept.finish();
+  ChartLine longer{{0.0f, 9000.0f}, {0.0f, 0.0f}};
+  longer.last_minutes = 9000.0;
+  std::string svg;
+  draw_hydrograph_chart(svg, {{&longer, "longer", "storm"}, {&line, "this", "representative"}},
+                        "Flow");
+  const DrawnPoints drawn = read_back(svg, "representative");
+  EXPECT_EQ(drawn.last, 9000.0);
+  ChartFrame frame;
+  frame.low = drawn.low;
+  frame.high = drawn.high;
+  std::map<int, int> per_column;
+  std::set<std::string> ys;
+  for (const auto& [x, y] : drawn.points) {
+    ++per_column[static_cast<int>(std::floor(x - ChartFrame::left))];
+    ys.insert(tenth(y));
+  }
+  for (const auto& [column, count] : per_column) {
+    EXPECT_LE(count, 2) << "column " << column;
+  }
+  EXPECT_TRUE(ys.count(tenth(frame.y(500.0))));
+  EXPECT_TRUE(ys.count(tenth(frame.y(-5.0))));
+}
+
+TEST(HydrographChart, TimeAxisTurnsToHoursAndTicksRound) {
+  const ChartLine day{{0.0f, 1440.0f}, {0.0f, 12.0f}};
+  std::string svg;
+  draw_hydrograph_chart(svg, {{&day, "a", "storm"}}, "Flow");
+  EXPECT_NE(svg.find(">Time (h)<"), std::string::npos);
+  EXPECT_NE(svg.find(">6<"), std::string::npos);
+  EXPECT_NE(svg.find(">24<"), std::string::npos);
+  const ChartLine hour{{0.0f, 90.0f}, {0.0f, 12.0f}};
+  svg.clear();
+  draw_hydrograph_chart(svg, {{&hour, "a", "storm"}}, "Flow");
+  EXPECT_NE(svg.find(">Time (min)<"), std::string::npos);
+  EXPECT_NE(svg.find(">15<"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace flowpack
