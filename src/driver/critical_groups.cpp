@@ -481,40 +481,25 @@ CriticalTable write_table_and_page(const HydrographStore& store, const StudyGrou
   return table;
 }
 
-// The group's table and page when the group is exactly one origin's storms:
-// named as the origin always named them, over every location the run had
-// met by its end.
-CriticalTable write_origin_outputs(const HydrographStore& store, const StormOrigin& origin,
-                                   const StudyGroup& study, const std::string& table_name,
-                                   const std::string& folder, EnsembleStatistic statistic) {
-  StudyGroup own = study;
-  const auto rows = std::min(own.results.size(), static_cast<std::size_t>(origin.peak_count));
-  own.results.resize(rows);
-  const std::vector<std::string> ids(
-      store.peak_locations.begin(),
-      store.peak_locations.begin() + static_cast<std::ptrdiff_t>(rows));
-  return write_table_and_page(store, own, ids, table_name,
-                              "Critical storm duration: " + origin.title + " (" + folder + ")",
-                              statistic);
-}
-
-// A group gathered from several origins, or a part of one: its table and
-// page list only the locations its storms have peaks at.
+// The group's table and page list the locations its storms hold, in the
+// run's order: a location only other groups' storms hold is not the group's.
 CriticalTable write_group_outputs(const HydrographStore& store, const StudyGroup& study,
-                                  const std::string& table_name, const std::string& folder,
+                                  const std::string& table_name, const std::string& title,
                                   EnsembleStatistic statistic) {
   std::vector<std::string> ids;
   StudyGroup own = study;
   own.results.clear();
   for (std::size_t k = 0; k < study.results.size(); ++k) {
-    if (!study.results[k].members.empty()) {
+    const bool held = std::any_of(study.storms.begin(), study.storms.end(), [k](const Storm& s) {
+      return k < s.peaks.size() && s.peaks[k].file != 0;
+    });
+    if (held) {
       ids.push_back(store.peak_locations[k]);
       own.results.push_back(study.results[k]);
     }
   }
   return write_table_and_page(store, own, ids, table_name,
-                              "Critical storm duration: " + study.name + " (" + folder + ")",
-                              statistic);
+                              "Critical storm duration: " + title, statistic);
 }
 
 // The origin each group's storms all came from, where there is one; the
@@ -582,10 +567,11 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run,
     StudyGroup study = take_group(run, group, table_name, store.peak_count());
     // The rows the group's table was written from: any other writer of the
     // group's table reads these.
+    // A group that is exactly one origin's storms is titled after the origin.
+    const std::string title = (sole[g] ? run.origins[*sole[g]].title : study.name) + " (" +
+                              folder + ")";
     group_tables.push_back(
-        sole[g] ? write_origin_outputs(store, run.origins[*sole[g]], study, table_name, folder,
-                                       run.statistic)
-                : write_group_outputs(store, study, table_name, folder, run.statistic));
+        write_group_outputs(store, study, table_name, title, run.statistic));
     written.push_back(std::move(study));
     files.table_names.push_back(table_name);
     written_parts.push_back(std::move(group.parts));

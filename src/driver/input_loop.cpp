@@ -275,7 +275,7 @@ void end_storms(const FoundFile& found, const RunOptions& options, const FileOut
   if (options.crit) {
     gather_storms(critical,
                   StormOrigin{storm_file_name(found.name, "_critical"), found.name,
-                              file_extension(found.name), file_stem(found.name), store.peak_count(),
+                              file_extension(found.name), file_stem(found.name),
                               folder_part(found.path)},
                   std::move(storms), outputs.events);
   }
@@ -564,7 +564,7 @@ bool end_argument(const std::string& input, const std::vector<FoundFile>& files,
       gather_storms(
           critical,
           StormOrigin{table, std::string(rtrim(input)), file_extension(files.front().name), "",
-                      store.peak_count(), folder_part(files.front().path)},
+                      folder_part(files.front().path)},
           std::move(done.storms), done.names_read);
     } else {
       free = false;
