@@ -226,6 +226,17 @@ class InputLines {
   std::optional<LineReader> lines_;
 };
 
+// Writes an output, block by block where the format writes its columns in
+// blocks, each announced before it is written.
+void write_output(WriteContext context) {
+  const OutputKind& format = output_kind(context.options.output_format);
+  const std::int32_t blocks = format.block_count != nullptr ? format.block_count(context) : 1;
+  for (context.block = 1; context.block <= blocks; ++context.block) {
+    console_write("\nWriting to " + std::string(format.extension) + " file...\n");
+    format.write(context);
+  }
+}
+
 // Reads, derives the time base and writes each output of the file in turn.
 void convert_storms(const FoundFile& found, const RunOptions& options, const InputKind& kind,
                     const FileOutputs& outputs, HydrographStore& store) {
@@ -248,8 +259,7 @@ void convert_storms(const FoundFile& found, const RunOptions& options, const Inp
                   values_read_as_written(options)};
     kind.read(run);
     derive_time_base(store, options, messages);
-    output_kind(options.output_format)
-        .write(WriteContext{store, options, found.name, main_unit, local_unit});
+    write_output(WriteContext{store, options, found.name, main_unit, local_unit});
     finish_value_source(store);
     close_unit(main_unit);
     close_unit(local_unit);
