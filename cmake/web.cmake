@@ -9,8 +9,9 @@ if(NOT EMSCRIPTEN)
 endif()
 
 # The faults are C++ exceptions; what the C++ library of emscripten lacks is
-# filled in by one header, given to every source.
-target_compile_options(flowpack_core PUBLIC -fexceptions
+# filled in by one header, given to every source: every layer links the
+# support layer, whose public options it takes.
+target_compile_options(flowpack_support PUBLIC -fexceptions
   "SHELL:-include ${CMAKE_SOURCE_DIR}/src/support/standard_library_fill_ins.h")
 
 # WebAssembly has 4 GB of address space at most and browsers grant 2 GB: a

@@ -191,19 +191,16 @@ StudyGroup take_group(StudyInput& input, Group& group, const std::string& table_
   return study;
 }
 
-// The locations a group's table lists, and its rows.
+// The locations a group's table lists, and its rows: those its storms
+// hold, in the study's order. A location that only other groups' storms
+// hold is not the group's, so it gets no row.
 void fill_table(const StudyInput& input, const StudyGroup& study, GroupTable& table) {
-  if (table.sole_source) {
-    const std::size_t rows =
-        std::min(study.results.size(), input.sources[*table.sole_source].location_count);
-    for (std::size_t k = 0; k < rows; ++k) {
+  for (std::size_t k = 0; k < study.results.size(); ++k) {
+    const bool held = std::any_of(study.storms.begin(), study.storms.end(), [k](const Storm& s) {
+      return k < s.peaks.size() && s.peaks[k].file != 0;
+    });
+    if (held) {
       table.table_locations.push_back(k);
-    }
-  } else {
-    for (std::size_t k = 0; k < study.results.size(); ++k) {
-      if (!study.results[k].members.empty()) {
-        table.table_locations.push_back(k);
-      }
     }
   }
   // Only the results are picked out: the storms' peaks are not copied.

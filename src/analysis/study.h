@@ -55,9 +55,6 @@ struct StudySource {
   // (named in the warning when its storms are left out); "" for none.
   std::string table_name;
   std::string extension;  // of its storms' files, for a group's own table name
-  // The locations the study had met once this source ended: a group of
-  // exactly its storms lists them all, with or without peaks.
-  std::size_t location_count = 0;
 };
 
 struct StudyInput {
@@ -83,8 +80,7 @@ struct GroupTable {
   std::string table_name;
   // The source whose storms are exactly the group's, where there is one.
   std::optional<std::size_t> sole_source;
-  // The locations the group's table lists: with a sole source every
-  // location met by its end, otherwise those where the group has a peak.
+  // The locations the group's table lists: those its storms hold.
   std::vector<std::size_t> table_locations;
   CriticalTable table;
 };

@@ -345,7 +345,7 @@ constexpr auto k_run_checks = std::to_array<CombinationCheck>({
      "ERROR - -crit switch finds critical durations of peak flows; the SWMM 5 variable read is\n"
      "        not a flow. Leave out -crit, or read a flow (-varinflow, -links, -runoff).\n"},
     {[](const Parse& p) {
-       return p.cl.options.input_format == InputFormat::rorb && !(p.cl.options.step_minutes > 0.0f);
+       return step_missing(input_kind(p.cl.options.input_format), p.cl.options.step_minutes);
      },
      "ERROR - -dt argument must be specified for -rorb, as time values\n"
      "        in .out files are not sufficiently accurate to use.\n"

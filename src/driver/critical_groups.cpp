@@ -157,8 +157,7 @@ StudyInput study_input(const HydrographStore& store, CriticalRun& run) {
   input.plain_number_is_minutes = run.plain_number_is_minutes;
   input.statistic = run.statistic;
   for (const StormOrigin& origin : run.origins) {
-    input.sources.push_back(StudySource{origin.file_key, origin.table_name, origin.extension,
-                                        static_cast<std::size_t>(origin.peak_count)});
+    input.sources.push_back(StudySource{origin.file_key, origin.table_name, origin.extension});
   }
   for (GatheredStorm& storm : run.storms) {
     input.storms.push_back(StudyStorm{storm.column.name, storm.name_read,

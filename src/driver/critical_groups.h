@@ -44,7 +44,6 @@ struct StormOrigin {
   // A multi-storm file's name without folder or extension: its events are
   // grouped within the file only, under keys that start with it.
   std::string file_key;
-  std::int32_t peak_count = 0;  // locations of the run when the origin ended
   std::string folder;           // of its files as the command line named it; "" for none
 };
 

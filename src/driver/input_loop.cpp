@@ -241,6 +241,17 @@ class InputLines {
   std::optional<LineReader> lines_;
 };
 
+// Writes an output, block by block where the format writes its columns in
+// blocks, each announced before it is written.
+void write_output(WriteContext context) {
+  const OutputKind& format = output_kind(context.options.output_format);
+  const std::int32_t blocks = format.block_count != nullptr ? format.block_count(context) : 1;
+  for (context.block = 1; context.block <= blocks; ++context.block) {
+    console_write("\nWriting to " + std::string(format.extension) + " file...\n");
+    format.write(context);
+  }
+}
+
 // Reads, derives the time base and writes each output of the file in turn;
 // returns the storms' hydrographs where the run keeps them.
 std::vector<PageStorm> convert_storms(const FoundFile& found, const RunOptions& options,
@@ -266,8 +277,7 @@ std::vector<PageStorm> convert_storms(const FoundFile& found, const RunOptions& 
                   values_read_as_written(options)};
     kind.read(run);
     derive_time_base(store, options, messages);
-    output_kind(options.output_format)
-        .write(WriteContext{store, options, found.name, main_unit, local_unit});
+    write_output(WriteContext{store, options, found.name, main_unit, local_unit});
     if (keeps_hydrographs(options)) {
       keep_storm_hydrographs(store, options, o < outputs.events.size() ? outputs.events[o] : "",
                              kept);
@@ -301,7 +311,7 @@ void end_storms(const FoundFile& found, const RunOptions& options, const FileOut
   if (options.crit) {
     gather_storms(critical,
                   StormOrigin{storm_file_name(found.name, "_critical"), found.name,
-                              file_extension(found.name), file_stem(found.name), store.peak_count(),
+                              file_extension(found.name), file_stem(found.name),
                               folder_part(found.path)},
                   std::move(storms), outputs.events);
   }
@@ -638,7 +648,7 @@ bool end_argument(const std::string& input, const std::vector<FoundFile>& files,
       gather_storms(
           critical,
           StormOrigin{table, std::string(rtrim(input)), file_extension(files.front().name), "",
-                      store.peak_count(), folder_part(files.front().path)},
+                      folder_part(files.front().path)},
           std::move(done.storms), done.names_read);
     } else {
       free = false;

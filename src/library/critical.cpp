@@ -75,11 +75,10 @@ StudyInput study_input(const std::vector<StormPeaks>& storms, bool minutes_by_de
           storm.origin,
           storm.origin.empty() ? group_table_name("", file_extension(file))
                                : file_stem(file) + "_critical" + file_extension(file) + ".csv",
-          file_extension(file), 0});
+          file_extension(file)});
     }
     input.storms.push_back(StudyStorm{storm.name, storm.name, peak_column(storm, locations), {},
                                       storm.file, at->second, false, {}});
-    input.sources[at->second].location_count = locations.names.size();
   }
   input.locations = std::move(locations.names);
   return input;

@@ -84,11 +84,11 @@ RunOptions run_options(const std::string& path, FileKind kind, const ReadOptions
       break;
   }
   run.swmm_variable = options.swmm_variable;
-  if (kind == FileKind::rorb) {
-    if (!(options.rorb_step_minutes > 0.0) || !std::isfinite(options.rorb_step_minutes)) {
+  if (input_kind(kind).axis_from_step_switch) {
+    run.step_minutes = static_cast<float>(options.rorb_step_minutes);
+    if (step_missing(input_kind(kind), run.step_minutes)) {
       options_error(path, "RORB results need the minutes between values (rorb_step_minutes).");
     }
-    run.step_minutes = static_cast<float>(options.rorb_step_minutes);
   }
   run.multi_wbnm = kind == FileKind::wbnm && options.all_storms;
   run.multi_rafts = kind == FileKind::rafts && !options.event_names_file.empty();

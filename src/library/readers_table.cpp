@@ -1,5 +1,6 @@
 #include "library/readers_table.h"
 
+#include <cmath>
 #include <vector>
 
 namespace flowpack {
@@ -22,6 +23,10 @@ const InputKind& input_kind(FileKind file_kind) {
   }
   // Not reached: the caller has detected the kind first.
   return k_input_kinds[0];
+}
+
+bool step_missing(const InputKind& kind, float step_minutes) {
+  return kind.axis_from_step_switch && !(step_minutes > 0.0f && std::isfinite(step_minutes));
 }
 
 std::string other_kind_switches(const InputKind& kind) {

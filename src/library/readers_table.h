@@ -143,6 +143,11 @@ inline constexpr InputKind k_input_kinds[] = {
 const InputKind& input_kind(InputFormat format);
 const InputKind& input_kind(FileKind kind);
 
+// Whether the kind builds its axis from a step the caller gives (-dt) and
+// none usable was given: the one check of it, for the command line and the
+// library alike.
+bool step_missing(const InputKind& kind, float step_minutes);
+
 // The switches of every input kind but this one, as a message offers them:
 // "-kolva, -rafts, ..., -xp or -swmm".
 std::string other_kind_switches(const InputKind& kind);

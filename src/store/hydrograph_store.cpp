@@ -158,7 +158,9 @@ PeakCell& peak_cell(HydrographStore& store, std::int32_t k) {
   if (column.size() < static_cast<std::size_t>(k)) {
     column.resize(static_cast<std::size_t>(k));
   }
-  return column[static_cast<std::size_t>(k - 1)];
+  PeakCell& cell = column[static_cast<std::size_t>(k - 1)];
+  cell.held = true;
+  return cell;
 }
 
 PeakCell* file_peak_cell(HydrographStore& store, std::int32_t k) {
@@ -221,6 +223,11 @@ bool merge_file_peaks(HydrographStore& run, const HydrographStore& file,
     } else {
       run_k[k] = found->second;
     }
+  }
+  // Every location of the file is held in the current column, offered or not,
+  // as it would be had the file been converted in the run.
+  for (const std::int32_t k : run_k) {
+    peak_cell(run, k);
   }
   for (std::size_t k = 0; k < file.peak_offers.size(); ++k) {
     const PeakOffers& offers = file.peak_offers[k];

@@ -78,6 +78,9 @@ struct Series {
 struct PeakCell {
   float peak = k_no_data;
   std::int32_t file = 0;  // number of the converted file that gave the peak; 0: no record yet
+  // True once a file of the column holds the location, whether or not it gave
+  // a value: a summary lists only the locations its own files hold.
+  bool held = false;
 };
 
 // What one file offered the current column's cell of one of its locations,
@@ -221,7 +224,8 @@ void close_numbered_series(Series& series);
 std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std::string key,
                               const LimitTexts& limits);
 
-// The cell a reader updates for location k in the current column.
+// The cell a reader updates for location k in the current column, marked
+// as held there.
 PeakCell& peak_cell(HydrographStore& store, std::int32_t k);
 
 // The cell of location k in the current file's own peaks, or null when the

@@ -6,10 +6,16 @@
 //   Time (min)  ,Outlet,Node 7
 //           0.00,       0.000,       1.250
 
+#include <cstdint>
+
 #include "writers/write_context.h"
 
 namespace flowpack {
 
+// Writes block context.block of the output's columns.
 void write_csv(const WriteContext& context);
+
+// How many blocks of columns the output has (-col): at least one.
+std::int32_t csv_blocks(const WriteContext& context);
 
 }  // namespace flowpack

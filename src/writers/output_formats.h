@@ -28,6 +28,9 @@ struct OutputKind {
   // Added to the input's name: "Q100.tot" gives "Q100.tot.ts1".
   std::string_view extension;
   WriterFunction write;
+  // How many blocks of columns an output is written in, each announced
+  // before it is written; null: one.
+  std::int32_t (*block_count)(const WriteContext& context) = nullptr;
   // The console line before the name of the total and local outputs of a
   // kind that writes both, and of a storm's total (or only) and local
   // outputs in a multi-storm run; empty: the one of a single output,
@@ -56,6 +59,7 @@ inline constexpr OutputKind k_output_kinds[] = {
      .name = "CSV",
      .extension = ".csv",
      .write = write_csv,
+     .block_count = csv_blocks,
      .total_and_local_keep_extension = true,
      .hours_switch_applies = true},
     {.format = OutputFormat::ts1,

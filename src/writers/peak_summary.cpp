@@ -19,6 +19,15 @@ PeakCell cell_of(const std::vector<std::vector<PeakCell>>& columns, std::int32_t
   return PeakCell{};
 }
 
+bool held_by_an_event(const HydrographStore& store, std::size_t events, std::int32_t k) {
+  for (std::size_t e = 1; e <= events; ++e) {
+    if (cell_of(store.event_peaks, static_cast<std::int32_t>(e), k).held) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void write_argument_summary(const HydrographStore& store, std::string_view file_name,
@@ -36,6 +45,10 @@ void write_argument_summary(const HydrographStore& store, std::string_view file_
     out.end_record();
     for (std::int32_t k = 1; k <= store.peak_count(); ++k) {
       PeakCell cell = cell_of(store.argument_peaks, a, k);
+      // Locations only other arguments' files hold are not this one's.
+      if (!cell.held) {
+        continue;
+      }
       out.quoted(rtrim(store.peak_locations[static_cast<std::size_t>(k - 1)]));
       out.text(",");
       out.fixed(cell.peak, 16, 3);
@@ -63,6 +76,10 @@ void write_event_summary(const HydrographStore& store, const RunOptions& options
     }
     out.end_record();
     for (std::int32_t k = 1; k <= store.peak_count(); ++k) {
+      // Locations only earlier files hold are not this file's.
+      if (!held_by_an_event(store, events.size(), k)) {
+        continue;
+      }
       out.quoted(rtrim(store.peak_locations[static_cast<std::size_t>(k - 1)]));
       for (std::size_t e = 1; e <= events.size(); ++e) {
         out.text(",");

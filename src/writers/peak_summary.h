@@ -16,7 +16,8 @@
 
 namespace flowpack {
 
-// Writes the summary of input argument a (1-based) as `file_name`; with
+// Writes the summary of input argument a (1-based) as `file_name`, over the
+// locations its files hold in the run's order; with
 // `with_file` (a pattern's group) each peak also names the file it came from.
 // `value_header` heads the column of peaks: what they are, where the series
 // are not flows ("Max depth").
@@ -24,7 +25,8 @@ void write_argument_summary(const HydrographStore& store, std::string_view file_
                             bool with_file, std::int32_t a,
                             std::string_view value_header = "Q Peak");
 
-// Writes the per-storm summary of one multi-storm file.
+// Writes the per-storm summary of one multi-storm file, over the locations
+// the file holds; a storm without a location gives it -99999.000.
 void write_event_summary(const HydrographStore& store, const RunOptions& options,
                          std::string_view file_name, const std::vector<std::string>& events);
 

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "store/time_axis.h"
-#include "support/console.h"
 #include "support/output_file.h"
 #include "support/text.h"
 #include "support/units.h"
@@ -75,7 +74,6 @@ void write_series_rows(const HydrographStore& store, OutputFile& f) {
 
 void write_ts1(const WriteContext& context) {
   const HydrographStore& store = context.store;
-  console_write("\nWriting to .ts1 file...\n");
 
   OutputFile main(unit_stream(context.main_unit));
   std::optional<OutputFile> local;

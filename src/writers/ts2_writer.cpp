@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "support/console.h"
 #include "support/output_file.h"
 #include "support/text.h"
 #include "support/units.h"
@@ -28,7 +27,6 @@ float hours_at(const Series& series, std::int32_t j) {
 
 void write_ts2(const WriteContext& context) {
   const HydrographStore& store = context.store;
-  console_write("\nWriting to .ts2 file...\n");
   OutputFile out(unit_stream(context.main_unit));
   std::int32_t rows = 0;
   for (std::int32_t i = 1; i <= store.series_count; ++i) {

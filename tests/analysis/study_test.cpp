@@ -36,8 +36,8 @@ StudyStorm storm(const char* name, std::vector<float> peaks, std::size_t source)
 TEST(Study, ChecksAreRecordsInTheProgramsOrder) {
   StudyInput input;
   input.locations = {"Outlet", "Inlet"};
-  input.sources = {{"", "Q__critical__Meta.out.csv", ".out", 2},
-                   {"events", "events_critical.out.csv", ".out", 2}};
+  input.sources = {{"", "Q__critical__Meta.out.csv", ".out"},
+                   {"events", "events_critical.out.csv", ".out"}};
   input.storms = {storm("Q1p_30m_TP01_Meta", {10, 8}, 0), storm("Q1p_30m_TP02_Meta", {12, 7}, 0),
                   storm("Q1p_60m_TP01_Meta", {13}, 0), storm("storm_one", {1, 1}, 1)};
   const StudyAnalysis analysis = analyse_study(input);
@@ -58,7 +58,7 @@ TEST(Study, ChecksAreRecordsInTheProgramsOrder) {
   EXPECT_FALSE(fails_study(StudyCheckKind::duration_edge));
   EXPECT_EQ(analysis.unreadable_storms, std::vector<std::string>{"storm_one"});
   // The one group left is its source's storms: it keeps the source's table
-  // name and lists every location the source met.
+  // name and lists the locations its storms hold.
   ASSERT_EQ(analysis.groups.size(), 1u);
   EXPECT_EQ(analysis.tables[0].table_name, "Q__critical__Meta.out.csv");
   ASSERT_EQ(analysis.tables[0].table.rows.size(), 2u);
