@@ -3,6 +3,8 @@
 // not change between the two builds.
 #include "support/standard_library_fill_ins.h"
 
+#include "support/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -133,6 +135,12 @@ void expect_read_as_native(const std::string& text) {
 }
 
 TEST(StandardLibraryFillIns, ReadsAsTheNativeOne) {
+  if (k_windows) {
+    // The fill-ins read through the C library's strtod, which the WebAssembly
+    // build's C library rounds correctly; Windows' C runtime does not (it
+    // misreads "2E-3" and overflow), and the Windows build never uses them.
+    GTEST_SKIP() << "the fill-ins serve the WebAssembly build's C library only";
+  }
   const std::vector<std::string> texts = {
       "0",
       "-0",
