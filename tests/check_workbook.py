@@ -15,7 +15,7 @@ group's sheet of representative hydrographs ("<group> hydrographs") has a
 time column and a column per location whose largest value is that location's
 representative peak in the group's table, and a chart. With OTHER_FOLDER (the
 same run by another build, flowpack.exe say), its workbook must hold the same
-sheets and cells, but for the date of the run and its folder.
+sheets and cells, but for the date of the run, its folder and its command line.
 Prints what differs and exits 1; exits 0 when all is well.
 """
 import csv
@@ -154,8 +154,9 @@ def main():
         if other.sheetnames != book.sheetnames:
             fault(f"other workbook's sheets: {other.sheetnames}")
         for name in book.sheetnames:
-            # The date and the folder are those of each run.
-            own = (["Date of the run"], ["Folder"])
+            # The date, the folder and the command line are those of each run
+            # (the browser's page names the default switches it passes).
+            own = (["Date of the run"], ["Folder"], ["Command line"])
             mine = [r for r in sheet_rows(book[name]) if r[1:2] not in own]
             theirs = [r for r in sheet_rows(other[name]) if r[1:2] not in own]
             if name in other.sheetnames and mine != theirs:
