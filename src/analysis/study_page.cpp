@@ -314,7 +314,11 @@ void card(std::string& out, std::size_t g, std::size_t k, const StudyGroup& grou
   out += "</table></div>\r\n";
 }
 
-void head(std::string& out, const StudyFiles& files) {
+// The page's heading and what its figures mean. A group's own page draws
+// its ensembles as box plots; the study page draws each group's figure
+// against its AEP and its representative storm, and leaves the ensembles to
+// the groups' pages.
+void head(std::string& out, const StudyFiles& files, bool one_group) {
   out +=
       "<!DOCTYPE html>\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\r\n<head>"
       "<meta charset=\"utf-8\"/><title>" +
@@ -329,14 +333,22 @@ void head(std::string& out, const StudyFiles& files) {
       "; two figures that print the same are a tie, which the shorter duration wins. The "
       "representative storm is the member of that ensemble whose peak is the smallest at or "
       "above that figure.</p>\r\n";
-  out += "<p>Each box spans the quartiles of a duration's peaks, with the " +
-         html_text(lowercase(statistic_name(files.statistic))) +
-         " as a line, the whiskers reaching the smallest and largest peak, and every storm as a "
-         "dot. The critical duration's box is orange and the representative storm a red ring. "
-         "Peaks are " +
-         (files.units.empty() ? std::string("in the flow units of the input")
-                              : "in " + html_text(files.units) + ", as the input states") +
-         ".</p>\r\n";
+  const std::string units =
+      files.units.empty() ? std::string("in the flow units of the input")
+                          : "in " + html_text(files.units) + ", as the input states";
+  if (one_group) {
+    out += "<p>Each box spans the quartiles of a duration's peaks, with the " +
+           html_text(lowercase(statistic_name(files.statistic))) +
+           " as a line, the whiskers reaching the smallest and largest peak, and every storm as "
+           "a dot. The critical duration's box is orange and the representative storm a red "
+           "ring. Peaks are " +
+           units + ".</p>\r\n";
+  } else {
+    out += "<p>Per location, the charts draw each group's critical figure against its AEP and "
+           "the hydrograph of each group's representative storm; each group's page shows its "
+           "ensembles, as box plots and hydrographs. Flows are " +
+           units + ".</p>\r\n";
+  }
   if (!files.beside.empty()) {
     out += "<p>Beside this page:";
     for (std::size_t f = 0; f < files.beside.size(); ++f) {
@@ -487,7 +499,7 @@ std::string study_page(const std::vector<std::string>& ids, const std::vector<St
   const std::vector<std::size_t> order = study_order(groups);
   const std::string name(statistic_name(files.statistic));
   std::string out;
-  head(out, files);
+  head(out, files, groups.size() <= 1);
   // A group's own page is this page with one section, without the list.
   if (groups.size() > 1) {
     group_list(out, groups, order, files);
