@@ -93,21 +93,25 @@ def check_print(name, sheet, headings):
 
 
 def check_hydrographs(name, rows, tables):
-    group = name[:-len(" hydrographs")]
-    if rows[0][0] != "Time (min)":
+    """The sheet's columns peak at the representative peaks of one group's
+    table (a long group's name is cut short in the sheet's name, and a
+    multi-storm file's group table is named after the file, so the table is
+    found by its numbers)."""
+    if rows[0][0] not in ("Time (min)", "Time (h)"):
         fault(f"{name}: first column {rows[0][0]}")
-    peaks = {}
-    for table_name, table in tables.items():
-        if table_name.startswith(group + "_critical") and "Representative peak" in table[0]:
-            at = table[0].index("Representative peak")
-            peaks = {row[0]: row[at] for row in table[1:]}
-    if not peaks:
-        fault(f"{name}: no table of group {group}")
+    maxima = {}
     for column, location in enumerate(rows[0][1:], start=1):
         values = [row[column] for row in rows[1:] if row[column] != ""]
-        if location not in peaks or not values or abs(max(values) - peaks[location]) > 0.0005:
-            fault(f"{name}: {location} peaks at {max(values) if values else None}, "
-                  f"not {peaks.get(location)}")
+        maxima[location] = max(values) if values else None
+    for table in tables.values():
+        if "Representative peak" not in table[0]:
+            continue
+        at = table[0].index("Representative peak")
+        peaks = {row[0]: row[at] for row in table[1:]}
+        if all(location in peaks and peak is not None and abs(peak - peaks[location]) <= 0.0005
+               for location, peak in maxima.items()):
+            return
+    fault(f"{name}: its columns' peaks {maxima} are no group table's representative peaks")
 
 
 def check_folder(folder):

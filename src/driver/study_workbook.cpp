@@ -12,6 +12,7 @@
 #include "support/console.h"
 #include "support/file_replace.h"
 #include "support/platform.h"
+#include "support/text.h"
 #include "writers/xlsx_workbook.h"
 
 namespace flowpack {
@@ -63,8 +64,11 @@ Workbook study_book(StudyWorkbookParts& parts) {
     if (has_hydrographs(groups[g])) {
       book.charts.push_back(WorkbookChart{
           book.sheets.size(), parts.units.empty() ? "Flow" : "Flow (" + parts.units + ")"});
-      book.sheets.push_back(
-          {representative_hydrograph_rows(parts.ids, groups[g], parts.units), "", false});
+      ResultTable rows = representative_hydrograph_rows(parts.ids, groups[g], parts.units);
+      // A long group's name gives way in the sheet's name, which then still
+      // says it holds hydrographs.
+      rows.title = sheet_title_ending(groups[g].name, " hydrographs");
+      book.sheets.push_back({std::move(rows), "", false});
     }
   }
   parts.peaks.title = "Peaks";

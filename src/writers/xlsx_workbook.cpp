@@ -263,6 +263,12 @@ WorkbookSheet about_sheet(const Workbook& workbook, const std::vector<std::strin
 
 }  // namespace
 
+std::string sheet_title_ending(std::string_view name, std::string_view ending) {
+  const std::size_t room =
+      LXW_SHEETNAME_MAX > characters(ending) ? LXW_SHEETNAME_MAX - characters(ending) : 0;
+  return std::string(first_characters(name, room)) + std::string(ending);
+}
+
 std::string sheet_name(const std::string& wished, std::vector<std::string>& used) {
   std::string name = wished;
   for (char& c : name) {

@@ -46,6 +46,10 @@ struct Workbook {
 // makes it unique. Adds it to `used`.
 std::string sheet_name(const std::string& wished, std::vector<std::string>& used);
 
+// `name` then `ending`, the name cut short where both would not fit in a
+// sheet's name, so that the ending (" hydrographs") still shows.
+std::string sheet_title_ending(std::string_view name, std::string_view ending);
+
 struct WorkbookResult {
   bool written = false;
   std::string reason;  // why it was not written
