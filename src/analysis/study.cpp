@@ -162,13 +162,15 @@ std::vector<GroupTable> table_names(const StudyInput& input, const std::vector<G
 
 // The group's storms, taken out of the input's, and their critical
 // durations at every location.
-StudyGroup take_group(StudyInput& input, Group& group, const std::string& table_name) {
+// `lost_keys` holds the group key of each lost storm, read once.
+StudyGroup take_group(StudyInput& input, Group& group, const std::string& table_name,
+                      const std::vector<std::string>& lost_keys) {
   StudyGroup study;
   // Lost storms are files of their own: they join groups of such files only.
   if (input.sources[input.storms[group.members.front()].source].file_key.empty()) {
-    for (const LostStudyStorm& storm : input.lost) {
-      if (storm_name_parts(storm.name_read, input.plain_number_is_minutes).key == group.key) {
-        study.lost_files.push_back(storm.file);
+    for (std::size_t l = 0; l < input.lost.size(); ++l) {
+      if (lost_keys[l] == group.key) {
+        study.lost_files.push_back(input.lost[l].file);
       }
     }
   }
@@ -266,12 +268,17 @@ StudyAnalysis analyse_study(StudyInput input) {
   for (const StudyStorm& storm : input.storms) {
     parts.push_back(storm_name_parts(storm.name_read, input.plain_number_is_minutes));
   }
+  std::vector<std::string> lost_keys;
+  for (const LostStudyStorm& storm : input.lost) {
+    lost_keys.push_back(storm_name_parts(storm.name_read, input.plain_number_is_minutes).key);
+  }
   const std::vector<bool> left_out = sources_left_out(input, parts, analysis);
   std::vector<Group> groups = group_storms(input, parts, left_out);
   analysis.tables = table_names(input, groups);
   std::vector<std::vector<StormName>> group_parts;
   for (std::size_t g = 0; g < groups.size(); ++g) {
-    analysis.groups.push_back(take_group(input, groups[g], analysis.tables[g].table_name));
+    analysis.groups.push_back(
+        take_group(input, groups[g], analysis.tables[g].table_name, lost_keys));
     fill_table(input, analysis.groups.back(), analysis.tables[g]);
     group_parts.push_back(std::move(groups[g].parts));
   }
