@@ -7,24 +7,13 @@
 #include <cstdint>
 
 #include "analysis/storm_duration.h"
+#include "support/hydrograph_chart.h"
 #include "support/markup_text.h"
 #include "support/text.h"
 
 namespace flowpack {
 
 namespace {
-
-// A coordinate or length of the drawing, to a tenth of a pixel.
-std::string px(double value) {
-  std::array<char, 64> buffer{};
-  if (!std::isfinite(value)) {
-    value = 0.0;
-  }
-  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, 1);
-  (void)error;
-  return std::string(buffer.data(), end);
-}
 
 // The drawing of one location.
 constexpr double k_width = 340.0;

@@ -10,22 +10,12 @@
 #include "analysis/ensemble_chart.h"
 #include "analysis/storm_duration.h"
 #include "analysis/storm_name.h"
+#include "support/hydrograph_chart.h"
 #include "support/text.h"
 
 namespace flowpack {
 
 namespace {
-
-std::string px(double value) {
-  std::array<char, 400> buffer{};
-  if (!std::isfinite(value)) {
-    value = 0.0;
-  }
-  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, 1);
-  (void)error;
-  return std::string(buffer.data(), end);
-}
 
 void cell(std::string& out, std::string_view tag, std::string_view body,
           std::string_view cls = {}) {

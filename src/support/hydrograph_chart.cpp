@@ -98,9 +98,6 @@ double round_step(double rough) {
   return (f <= 1.0 ? 1.0 : f <= 2.0 ? 2.0 : f <= 5.0 ? 5.0 : 10.0) * power;
 }
 
-namespace {
-
-// A coordinate to a tenth of a pixel.
 void put_px(std::string& out, double value) {
   std::array<char, 64> buffer{};
   if (!std::isfinite(value)) {
@@ -117,6 +114,8 @@ std::string px(double value) {
   put_px(out, value);
   return out;
 }
+
+namespace {
 
 // A value in shortest round-trip form, for the frame a reader reads back.
 std::string exact(double value) {

@@ -15,6 +15,11 @@
 
 namespace flowpack {
 
+// A coordinate or length of a drawing, to a tenth of a pixel (0 for a value
+// that is not finite): appended to `out`, or as text.
+void put_px(std::string& out, double value);
+std::string px(double value);
+
 // Pixel columns of a chart's plotting area, and so the columns a line is
 // thinned to.
 inline constexpr int k_chart_columns = 320;
