@@ -7,6 +7,7 @@
 #include <map>
 
 #include "analysis/critical_page.h"
+#include "support/number_format.h"
 #include "support/hydrograph_chart.h"
 #include "support/markup_text.h"
 #include "support/text.h"
@@ -199,17 +200,6 @@ bool draw_representative_chart(std::string& out, const std::vector<StudyGroup>& 
   return true;
 }
 
-namespace {
-
-std::string decimals_text(double value, int decimals) {
-  std::array<char, 400> buffer{};
-  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, decimals);
-  (void)error;
-  return std::string(buffer.data(), end);
-}
-
-}  // namespace
 
 ResultTable representative_hydrograph_rows(const std::vector<std::string>& ids,
                                            const StudyGroup& group, std::string_view units) {
@@ -244,9 +234,9 @@ ResultTable representative_hydrograph_rows(const std::vector<std::string>& ids,
     }
   }
   for (const auto& [minutes, values] : rows) {
-    table.add(decimals_text(minutes, 2));
+    table.add(fixed_text(minutes, 2));
     for (float value : values) {
-      table.add(value == value ? decimals_text(value, 3) : std::string());
+      table.add(value == value ? fixed_text(value, 3) : std::string());
     }
   }
   return table;

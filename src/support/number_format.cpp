@@ -1,5 +1,6 @@
 #include "support/number_format.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -79,6 +80,14 @@ std::string int_field(std::int64_t value, int width) {
   std::string s(static_cast<std::size_t>(width), ' ');
   put_int(s.data(), value, width);
   return s;
+}
+
+std::string fixed_text(double value, int decimals) {
+  std::array<char, 400> buffer{};
+  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, decimals);
+  (void)error;
+  return std::string(buffer.data(), end);
 }
 
 }  // namespace flowpack

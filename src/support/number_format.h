@@ -182,4 +182,7 @@ char* put_int(char* out, std::int64_t value, int width);
 std::string real_field(float value, int width, int decimals);
 std::string int_field(std::int64_t value, int width);
 
+// A real with `decimals` decimals and no padding, correctly rounded.
+std::string fixed_text(double value, int decimals);
+
 }  // namespace flowpack

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "support/number_format.h"
 #include "support/text.h"
 
 namespace flowpack {
@@ -117,14 +118,6 @@ std::string value_axis_title(const HydrographStore& store) {
 }
 
 namespace {
-
-std::string fixed_text(double value, int decimals) {
-  std::array<char, 400> buffer{};
-  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, decimals);
-  (void)error;
-  return std::string(buffer.data(), end);
-}
 
 constexpr std::string_view k_page_style =
     "body{font-family:sans-serif;margin:16px;color:#222;background:#fff}"
