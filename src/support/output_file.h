@@ -101,6 +101,12 @@ class OutputFile {
   // A text cell as append_quoted writes it.
   void quoted(std::string_view s);
 
+  // Text formatted elsewhere (another OutputFile's contents), written as it
+  // is after what came before it, without a copy into the buffer.
+  void formatted(std::string_view s) {
+    flush();
+    write(s.data(), s.size());
+  }
   std::string_view contents() const {
     return {buffer_.get(), static_cast<std::size_t>(pos_ - buffer_.get())};
   }

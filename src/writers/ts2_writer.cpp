@@ -69,7 +69,7 @@ void put_rows_in_parts(const HydrographStore& store, std::int32_t rows, int thre
         texts[s].clear();
         put_rows(store, first, std::min(rows, first + per_part - 1), texts[s]);
       },
-      [&](std::size_t, std::size_t s) { out.text(texts[s].contents()); });
+      [&](std::size_t, std::size_t s) { out.formatted(texts[s].contents()); });
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ struct RowsOf {
 
 // The values of rows first .. first + rows - 1 (at most a tile, or the
 // whole of a part for a value source) into `tile`; the value source gives
-// its rows in order only, so only the writing thread asks it.
+// its rows in order only, so the parts ask it in turn.
 void fill_tile(const RowsOf& of, std::int32_t first, std::int32_t rows, bool local,
                std::vector<float>& tile) {
   if (of.streamed && !local) {
@@ -132,8 +132,8 @@ void put_tile_rows(const RowsOf& of, std::int32_t first, std::int32_t rows, cons
   }
 }
 
-// A part of the rows formatted on a worker: its value-source rows (read by
-// the writing thread before it starts), a tile for the others, and its text.
+// A part of the rows formatted on a worker: its value-source rows (read in
+// the part's turn), a tile for the others, and its text.
 struct RowPart {
   std::int32_t first = 1;
   std::int32_t rows = 0;
@@ -194,9 +194,9 @@ void write_rows_in_parts(const RowsOf& of, int threads, OutputFile& main, Output
       },
       [&](std::size_t, std::size_t s) { format_part(of, slots[s], local != nullptr); },
       [&](std::size_t, std::size_t s) {
-        main.text(slots[s].main.contents());
+        main.formatted(slots[s].main.contents());
         if (local != nullptr) {
-          local->text(slots[s].local->contents());
+          local->formatted(slots[s].local->contents());
         }
       });
 }

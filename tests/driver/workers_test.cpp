@@ -214,14 +214,15 @@ struct LargeFile {
   long size_limit = 0;
 };
 
-// WBNM hydrograph blocks: a total and a local output of 40 series.
+// WBNM hydrograph blocks and their peaks: a total and a local output of 48
+// series.
 const std::string& wbnm_file() {
   static const std::string text = [] {
     std::string t =
         "#####START_META_FILE####\n#####START_STORM_BLOCK####\n 1\n#####START_STORM#1\n"
         "  100 year ARI   120 Mins\n#####END_STORM#1\n#####START_RESULTS_STORM_1\n";
     char line[128];
-    for (int b = 0; b < 40; ++b) {
+    for (int b = 0; b < 48; ++b) {
       std::snprintf(line, sizeof line, "#####START_HYDROGRAPHS_SUB_%04d\n", b);
       t += line;
       t += "     Time    Rain  Rainperv    Qtop      Qbot      Qper      Qimp    Qinto_OS   "
@@ -236,7 +237,16 @@ const std::string& wbnm_file() {
       std::snprintf(line, sizeof line, "#####END_HYDROGRAPHS_SUB_%04d\n", b);
       t += line;
     }
-    t += "#####END_RESULTS_STORM_1\n#####END_META_FILE####\n";
+    t += "#####START_PEAK_SUMMARY#####\n";
+    for (int h = 0; h < 6; ++h) {
+      t += "header\n";
+    }
+    for (int b = 0; b < 48; ++b) {
+      std::snprintf(line, sizeof line, "SUB_%04d    0 %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n",
+                    b, 0.0, b * 0.9, b * 0.5, b * 0.3, 0.0, b + 1.0, b + 1.0);
+      t += line;
+    }
+    t += "#####END_PEAK_SUMMARY#####\n#####END_RESULTS_STORM_1\n#####END_META_FILE####\n";
     return t;
   }();
   return text;
@@ -353,6 +363,14 @@ class LargeFileWorkers : public ::testing::TestWithParam<LargeFile> {};
 TEST_P(LargeFileWorkers, ShowAndLeaveWhatOneThreadDoes) {
   const Outcome one = run_large(GetParam(), "-j1");
   ASSERT_FALSE(one.run.timed_out);
+  if (GetParam().size_limit == 0) {
+    // Enough text that the outputs are written in parts.
+    std::size_t written = 0;
+    for (const auto& [name, text] : one.files) {
+      written += name == GetParam().name ? 0 : text.size();
+    }
+    EXPECT_GT(written, std::size_t{4} << 20);
+  }
   for (const char* workers : {"-j2", "-j4"}) {
     SCOPED_TRACE(workers);
     const Outcome many = run_large(GetParam(), workers);
