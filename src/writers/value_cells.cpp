@@ -106,13 +106,12 @@ struct RowsOf {
 // The values of rows first .. first + rows - 1 (at most a tile, or the
 // whole of a part for a value source) into `tile`; the value source gives
 // its rows in order only, so the parts ask it in turn.
-void fill_tile(const RowsOf& of, std::int32_t first, std::int32_t rows, bool local,
-               std::vector<float>& tile) {
-  if (of.streamed && !local) {
+void fill_tile(const RowsOf& of, std::int32_t first, std::int32_t rows, std::vector<float>& tile) {
+  if (of.streamed) {
     // Series without values of their own cover every step.
     of.store.value_source->rows(first, rows, of.first_series, of.last_series, tile.data());
   } else {
-    gather_tile(of.columns, first, rows, local, tile);
+    gather_tile(of.columns, first, rows, false, tile);
   }
 }
 
@@ -189,7 +188,7 @@ void write_rows_in_parts(const RowsOf& of, int threads, OutputFile& main, Output
         part.first = 1 + static_cast<std::int32_t>(k) * per_part;
         part.rows = std::min(per_part, steps - part.first + 1);
         if (of.streamed) {
-          fill_tile(of, part.first, part.rows, false, part.source);
+          fill_tile(of, part.first, part.rows, part.source);
         }
       },
       [&](std::size_t, std::size_t s) { format_part(of, slots[s], local != nullptr); },
@@ -227,7 +226,7 @@ void write_value_rows(const HydrographStore& store, std::int32_t first, std::int
   std::vector<float> local_tile(local != nullptr ? tile.size() : 0);
   for (std::int32_t p = 1; p <= store.axis.steps; p += k_tile_rows) {
     const std::int32_t rows = std::min(k_tile_rows, store.axis.steps - p + 1);
-    fill_tile(of, p, rows, false, tile);
+    fill_tile(of, p, rows, tile);
     if (local != nullptr) {
       gather_tile(of.columns, p, rows, true, local_tile);
     }
