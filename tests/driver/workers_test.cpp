@@ -358,6 +358,8 @@ Outcome run_large(const LargeFile& file, const std::string& workers) {
   return outcome;
 }
 
+void PrintTo(const LargeFile& file, std::ostream* out) { *out << file.label; }
+
 class LargeFileWorkers : public ::testing::TestWithParam<LargeFile> {};
 
 TEST_P(LargeFileWorkers, ShowAndLeaveWhatOneThreadDoes) {
