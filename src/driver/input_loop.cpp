@@ -24,6 +24,7 @@
 #include "support/file_search.h"
 #include "support/line_reader.h"
 #include "support/ordered_work.h"
+#include "support/thread_budget.h"
 #include "support/platform.h"
 #include "support/text.h"
 #include "support/units.h"
@@ -462,6 +463,7 @@ void file_done(ArgumentFiles& done, const FoundFile& found, const RunOptions& op
 // Converts the file in the run itself, its own peaks kept with -crit.
 void convert_in_run(const FoundFile& found, const RunOptions& options, HydrographStore& store,
                     CriticalRun& critical, const OutputClaim& claim, ArgumentFiles& done) {
+  const BusyThread busy;
   store.keep_file_peaks = done.file_storms;
   store.file_peaks.clear();
   report_file(found.path);
@@ -501,6 +503,7 @@ void convert_on_worker(FileWork& work, const RunOptions& options, bool file_stor
   if (work.in_run) {
     return;
   }
+  const BusyThread busy;
   console_for_worker(&work.console);
   start_worker_units(work.held);
   HydrographStore& store = work.store;
@@ -691,6 +694,9 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
   critical.workbook = options.xlsx;
   critical.arguments = options.command_arguments;
   WrittenOutputs written;
+  // The threads that convert files, and those a large output borrows from
+  // them while they are idle.
+  set_thread_budget(worker_count(options));
   for (std::size_t a = 0; a < inputs.size(); ++a) {
     store.current_arg = static_cast<std::int32_t>(a + 1);
     if (options.multi_rafts && !file_exists(rtrim(options.event_names_file))) {

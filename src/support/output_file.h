@@ -2,6 +2,7 @@
 // Text records built in memory and written to a unit's stream in large
 // blocks. Records end with a carriage return and a line feed.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -27,7 +28,19 @@ class OutputFile {
       : stream_(stream),
         buffer_(new char[k_block]),
         pos_(buffer_.get()),
+        end_(buffer_.get() + k_block),
         exceptions_(std::uncaught_exceptions()) {}
+  // Text kept in memory instead, the buffer growing to hold it all: a part
+  // of an output formatted on one thread and written out by another in its
+  // turn (contents, then clear for the next part).
+  struct InMemory {};
+  OutputFile(InMemory, std::size_t capacity)
+      : stream_(nullptr),
+        buffer_(new char[capacity]),
+        pos_(buffer_.get()),
+        end_(buffer_.get() + capacity),
+        exceptions_(std::uncaught_exceptions()),
+        in_memory_(true) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() {
@@ -42,7 +55,7 @@ class OutputFile {
     if (s.empty()) {
       return;  // an empty view may carry no buffer at all
     }
-    if (s.size() > k_block / 2) {
+    if (s.size() > k_block / 2 && !in_memory_) {
       flush();
       write(s.data(), s.size());
       return;
@@ -88,6 +101,17 @@ class OutputFile {
   // A text cell as append_quoted writes it.
   void quoted(std::string_view s);
 
+  // Text formatted elsewhere (another OutputFile's contents), written as it
+  // is after what came before it, without a copy into the buffer.
+  void formatted(std::string_view s) {
+    flush();
+    write(s.data(), s.size());
+  }
+  std::string_view contents() const {
+    return {buffer_.get(), static_cast<std::size_t>(pos_ - buffer_.get())};
+  }
+  void clear() { pos_ = buffer_.get(); }
+
   void flush() {
     write(buffer_.get(), static_cast<std::size_t>(pos_ - buffer_.get()));
     pos_ = buffer_.get();
@@ -97,9 +121,22 @@ class OutputFile {
   static constexpr std::size_t k_block = 1 << 20;
 
   void room(std::size_t n) {
-    if (static_cast<std::size_t>(buffer_.get() + k_block - pos_) < n) {
-      flush();
+    if (static_cast<std::size_t>(end_ - pos_) < n) {
+      if (in_memory_) {
+        grow(n);
+      } else {
+        flush();
+      }
     }
+  }
+  void grow(std::size_t n) {
+    const auto used = static_cast<std::size_t>(pos_ - buffer_.get());
+    const std::size_t capacity = std::max(2 * static_cast<std::size_t>(end_ - buffer_.get()), used + n);
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    std::memcpy(bigger.get(), buffer_.get(), used);
+    buffer_ = std::move(bigger);
+    pos_ = buffer_.get() + used;
+    end_ = buffer_.get() + capacity;
   }
   void write(const char* data, std::size_t n) {
     // A short write sets the stream's error flag, which closing the unit
@@ -115,8 +152,10 @@ class OutputFile {
   std::FILE* stream_;
   std::unique_ptr<char[]> buffer_;
   char* pos_;
+  char* end_;
   int exceptions_;
   bool failed_ = false;
+  bool in_memory_ = false;
 };
 
 }  // namespace flowpack

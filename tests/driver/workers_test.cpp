@@ -4,13 +4,22 @@
 // case is a group of files, made from the inputs of the end-to-end cases,
 // with files among them that fail in every way a run meets: a name that is
 // missing, an output already written in the run, a read error that ends the
-// run with files after it.
+// run with files after it. The same holds for one large file, whose outputs
+// are formatted on the threads the run has idle.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 
+#include "../readers/binary/swmm5_builder.h"
 #include "../run_flowpack.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#endif
 
 namespace fs = std::filesystem;
 using flowpack_test::read_file;
@@ -191,6 +200,194 @@ TEST_P(Workers, ShowAndLeaveWhatOneAtATimeDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, Workers, ::testing::ValuesIn(k_groups),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// One large file, made here: big enough that each output is formatted in
+// parts on several threads (a few MB of text), small enough to run fast.
+struct LargeFile {
+  const char* label;
+  std::vector<std::string> args;
+  const char* name;
+  const std::string& (*content)();
+  // A limit on the size of every file written, standing in for a full disk
+  // in the middle of an output; 0 for none.
+  long size_limit = 0;
+};
+
+// WBNM hydrograph blocks and their peaks: a total and a local output of 48
+// series.
+const std::string& wbnm_file() {
+  static const std::string text = [] {
+    std::string t =
+        "#####START_META_FILE####\n#####START_STORM_BLOCK####\n 1\n#####START_STORM#1\n"
+        "  100 year ARI   120 Mins\n#####END_STORM#1\n#####START_RESULTS_STORM_1\n";
+    char line[128];
+    for (int b = 0; b < 48; ++b) {
+      std::snprintf(line, sizeof line, "#####START_HYDROGRAPHS_SUB_%04d\n", b);
+      t += line;
+      t += "     Time    Rain  Rainperv    Qtop      Qbot      Qper      Qimp    Qinto_OS   "
+           "Qout_OS  Stage\n";
+      for (int j = 0; j < 4000; ++j) {
+        const double q = (1.0 + b) * std::sin(j / 700.0 + b) * std::sin(j / 700.0 + b);
+        std::snprintf(line, sizeof line, "%9.1f%8.2f%8.2f%10.3f%10.3f%10.3f%10.3f%10.3f%10.3f%10.3f\n",
+                      static_cast<double>(j), 1.0, 0.4, q * 0.2, q * 0.8, q * 0.55, q * 0.3,
+                      q * 0.98, q, 0.0);
+        t += line;
+      }
+      std::snprintf(line, sizeof line, "#####END_HYDROGRAPHS_SUB_%04d\n", b);
+      t += line;
+    }
+    t += "#####START_PEAK_SUMMARY#####\n";
+    for (int h = 0; h < 6; ++h) {
+      t += "header\n";
+    }
+    for (int b = 0; b < 48; ++b) {
+      std::snprintf(line, sizeof line, "SUB_%04d    0 %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n",
+                    b, 0.0, b * 0.9, b * 0.5, b * 0.3, 0.0, b + 1.0, b + 1.0);
+      t += line;
+    }
+    t += "#####END_PEAK_SUMMARY#####\n#####END_RESULTS_STORM_1\n#####END_META_FILE####\n";
+    return t;
+  }();
+  return text;
+}
+
+// Row blocks of 100 series of different lengths: blank cells past the end
+// of the shorter ones.
+const std::string& rows_file() {
+  static const std::string text = [] {
+    std::string t;
+    char cell[32];
+    for (int b = 1; b <= 100; ++b) {
+      t += "Inflow " + std::to_string(b) + " (m3/s)\n";
+      const int values = 2000 + 23 * b;
+      for (int j = 0; j < values; ++j) {
+        std::snprintf(cell, sizeof cell, "%.3f%c", b * std::exp(-j / 900.0) * j / 50.0,
+                      j % 20 == 19 ? '\n' : ' ');
+        t += cell;
+      }
+      t += "\n\n";
+    }
+    return t;
+  }();
+  return text;
+}
+
+// SWMM 5 results of 150 nodes over 2500 periods, whose values the outputs
+// read from the file as they are written.
+flowpack_test::SwmmContent swmm_content() {
+  flowpack_test::SwmmContent content;
+  for (int n = 0; n < 150; ++n) {
+    content.nodes.push_back("N" + std::to_string(n));
+  }
+  content.periods.resize(2500);
+  for (std::size_t p = 0; p < content.periods.size(); ++p) {
+    content.periods[p].date = content.start + static_cast<double>(p + 1) * 300.0 / 86400.0;
+    for (int v = 0; v < 150 * 6 + 15; ++v) {
+      content.periods[p].values.push_back(static_cast<float>(std::fmod(p * 0.37 + v * 1.3, 97.0)));
+    }
+  }
+  return content;
+}
+
+const std::string& swmm_file() {
+  static const std::string bytes = flowpack_test::swmm_file(swmm_content());
+  return bytes;
+}
+
+// The same without its closing record: a run that did not finish.
+const std::string& swmm_unfinished_file() {
+  static const std::string bytes = [] {
+    flowpack_test::SwmmContent content = swmm_content();
+    content.closing = false;
+    return flowpack_test::swmm_file(content);
+  }();
+  return bytes;
+}
+
+const std::vector<LargeFile> k_large_files = {
+    {"wbnm_ts1", {"-b"}, "big_Meta.out", wbnm_file},
+    {"wbnm_csv", {"-b", "-csv"}, "big_Meta.out", wbnm_file},
+    {"rows_ts1", {"-b", "-rows"}, "big.txt", rows_file},
+    {"rows_csv_thour", {"-b", "-rows", "-csv", "-thour"}, "big.txt", rows_file},
+    {"rows_ts2", {"-b", "-rows", "-ts2"}, "big.txt", rows_file},
+    {"swmm_ts1", {"-b", "-swmm"}, "big.out", swmm_file},
+    {"swmm_csv", {"-b", "-swmm", "-csv"}, "big.out", swmm_file},
+    {"swmm_ts2", {"-b", "-swmm", "-ts2"}, "big.out", swmm_file},
+    {"swmm_unfinished", {"-b", "-swmm"}, "big.out", swmm_unfinished_file},
+#ifndef _WIN32
+    // The outputs stop being written part of the way through.
+    {"wbnm_disk_full", {"-b"}, "big_Meta.out", wbnm_file, 1 << 20},
+    {"swmm_disk_full", {"-b", "-swmm", "-csv"}, "big.out", swmm_file, 1 << 20},
+#endif
+};
+
+flowpack_test::RunResult run_limited(const fs::path& folder, const std::vector<std::string>& args,
+                                     long size_limit) {
+#ifndef _WIN32
+  if (size_limit > 0) {
+    // With SIGXFSZ ignored a write past the limit fails (EFBIG) as on a full
+    // disk; the child inherits both, this process takes its own back at once.
+    struct rlimit old_limit {};
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    struct sigaction ignore {
+    }, old_action{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &old_action);
+    struct rlimit limit = old_limit;
+    limit.rlim_cur = static_cast<rlim_t>(size_limit);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    flowpack_test::RunResult result = flowpack_test::run_flowpack(folder, args);
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    ::sigaction(SIGXFSZ, &old_action, nullptr);
+    return result;
+  }
+#endif
+  (void)size_limit;
+  return flowpack_test::run_flowpack(folder, args);
+}
+
+Outcome run_large(const LargeFile& file, const std::string& workers) {
+  flowpack_test::TempFolder temp;
+  write_file(temp.path() / file.name, file.content());
+  std::vector<std::string> args = file.args;
+  args.insert(args.begin(), workers);
+  args.push_back(file.name);
+  Outcome outcome{run_limited(temp.path(), args, file.size_limit), {}};
+  outcome.files = files_below(temp.path());
+  return outcome;
+}
+
+void PrintTo(const LargeFile& file, std::ostream* out) { *out << file.label; }
+
+class LargeFileWorkers : public ::testing::TestWithParam<LargeFile> {};
+
+TEST_P(LargeFileWorkers, ShowAndLeaveWhatOneThreadDoes) {
+  const Outcome one = run_large(GetParam(), "-j1");
+  ASSERT_FALSE(one.run.timed_out);
+  if (GetParam().size_limit == 0) {
+    // Enough text that the outputs are written in parts.
+    std::size_t written = 0;
+    for (const auto& [name, text] : one.files) {
+      written += name == GetParam().name ? 0 : text.size();
+    }
+    EXPECT_GT(written, std::size_t{4} << 20);
+  }
+  for (const char* workers : {"-j2", "-j4"}) {
+    SCOPED_TRACE(workers);
+    const Outcome many = run_large(GetParam(), workers);
+    ASSERT_FALSE(many.run.timed_out);
+    EXPECT_EQ(one.run.console, many.run.console);
+    EXPECT_EQ(one.run.status, many.run.status);
+    EXPECT_EQ(one.files.size(), many.files.size());
+    for (const auto& [name, text] : one.files) {
+      auto found = many.files.find(name);
+      EXPECT_TRUE(found != many.files.end() && found->second == text) << name << " differs";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneFile, LargeFileWorkers, ::testing::ValuesIn(k_large_files),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

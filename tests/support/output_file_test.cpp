@@ -44,5 +44,22 @@ TEST(OutputFile, LongOutputsSurviveBlockBoundaries) {
   EXPECT_EQ(text.substr(12 * 199999), "    199999\r\n");
 }
 
+// A part formatted in memory grows past its first capacity, long text
+// included, and is written after what its file held, in its place.
+TEST(OutputFile, PartsInMemoryWrittenInTheirPlace) {
+  std::string text = written([](OutputFile& f) {
+    OutputFile part(OutputFile::InMemory{}, 16);
+    f.text("head,");
+    part.integer(7, 4);
+    part.text(std::string(700000, 'x'));  // longer than half a file's block
+    part.end_record();
+    f.formatted(part.contents());
+    part.clear();
+    part.text("tail");
+    f.formatted(part.contents());
+  });
+  EXPECT_EQ(text, "head,   7" + std::string(700000, 'x') + "\r\ntail");
+}
+
 }  // namespace
 }  // namespace flowpack
