@@ -193,6 +193,7 @@ StormResults take_storm(HydrographStore& store, std::string name, bool local,
                         std::int32_t event) {
   StormResults storm;
   storm.name = std::move(name);
+  storm.time_zero = store.time_zero;
   storm.times.reserve(static_cast<std::size_t>(store.axis.steps));
   for (std::int32_t p = 1; p <= store.axis.steps; ++p) {
     storm.times.push_back(store.axis.time_of(p));
