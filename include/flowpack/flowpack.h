@@ -16,13 +16,11 @@
 
 #include "flowpack/date_time.h"
 #include "flowpack/errors.h"
+#include "flowpack/file_kind.h"
 #include "flowpack/statistic.h"
 #include "flowpack/study_check.h"
 
 namespace flowpack {
-
-enum class FileKind { detect, wbnm, rafts, rorb, urbs, kolva, rows, xp, swmm };
-enum class SwmmObjectKind { nodes, links, subcatchments, system };
 
 struct ReadOptions {
   // detect: WBNM by its markers, XP and SWMM 5 by their binary headers;

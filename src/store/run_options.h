@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "flowpack/file_kind.h"
 #include "flowpack/statistic.h"
 
 namespace flowpack {
 
-enum class InputFormat { kolva, rafts, rorb, rows, urbs, wbnm, xp, swmm };
-// Which objects of a SWMM 5 results file give series: nodes (the default),
-// links (-links), subcatchments (-runoff) or the system (-system).
-enum class SwmmObjects { nodes, links, subcatchments, system };
 enum class OutputFormat { csv, ts1, ts2 };
 
 // Names the program in the banner, in --version and in every .ts1 file, so
@@ -20,7 +17,7 @@ enum class OutputFormat { csv, ts1, ts2 };
 inline constexpr const char* k_program_version = "flowpack " FLOWPACK_VERSION;
 
 struct RunOptions {
-  InputFormat input_format = InputFormat::wbnm;
+  FileKind input_format = FileKind::wbnm;
   OutputFormat output_format = OutputFormat::ts1;
   bool batch = false;
   bool zero_start = false;
@@ -43,7 +40,7 @@ struct RunOptions {
   bool xlsx = false;
   // -page: beside each file's outputs, a page of its hydrographs.
   bool page = false;
-  SwmmObjects swmm_objects = SwmmObjects::nodes;
+  SwmmObjectKind swmm_objects = SwmmObjectKind::nodes;
   // -var<name>: the variable of those objects; empty for what they give
   // without it (node total inflow, link flow, subcatchment runoff, every
   // system variable).
