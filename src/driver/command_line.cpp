@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "driver/run_end.h"
 #include "library/readers_table.h"
 #include "readers/binary/swmm5_variables.h"
 #include "store/hydrograph_store.h"
