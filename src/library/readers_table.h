@@ -33,7 +33,7 @@ struct StormHooks {
 
 // Words an input kind adds to what the run writes, from the run's switches;
 // for example the object kind and variable of a SWMM 5 output's name.
-using RunWordsFunction = std::string (*)(const RunOptions& options);
+using RunWordsFunction = std::string (*)(const ReaderOptions& options);
 
 struct InputKind {
   // The kind, as the switches, the library's callers and the readers name it.

@@ -101,7 +101,7 @@ Selection whole_system(const SwmmLayout& layout, std::string_view path) {
 }
 
 Selection select_values(const SwmmLayout& layout, SwmmKind kind, std::vector<std::string>& names,
-                        const RunOptions& options, std::string_view path) {
+                        const ReaderOptions& options, std::string_view path) {
   const std::string& asked = options.swmm_variable;
   if (kind == SwmmKind::system && asked.empty()) {
     return whole_system(layout, path);
@@ -429,11 +429,11 @@ void read_swmm(ReaderRun& run) {
   }
 }
 
-std::string swmm_run_output_tag(const RunOptions& options) {
+std::string swmm_run_output_tag(const ReaderOptions& options) {
   return swmm_output_tag(options.swmm_objects, options.swmm_variable);
 }
 
-std::string swmm_run_peak_heading(const RunOptions& options) {
+std::string swmm_run_peak_heading(const ReaderOptions& options) {
   return swmm_summary_header(options.swmm_objects, options.swmm_variable);
 }
 
