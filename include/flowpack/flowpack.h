@@ -10,17 +10,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "flowpack/date_time.h"
 #include "flowpack/errors.h"
+#include "flowpack/file_kind.h"
 #include "flowpack/statistic.h"
 #include "flowpack/study_check.h"
 
 namespace flowpack {
-
-enum class FileKind { detect, wbnm, rafts, rorb, urbs, kolva, rows, xp, swmm };
-enum class SwmmObjectKind { nodes, links, subcatchments, system };
 
 struct ReadOptions {
   // detect: WBNM by its markers, XP and SWMM 5 by their binary headers;
@@ -80,6 +80,13 @@ struct StormResults {
   std::string name;
   // Times of the steps, in minutes, as the program writes them.
   std::vector<float> times;
+  // The date and time that minute 0 of `times` stands for, where the file
+  // states real dates: SWMM 5 results (midnight of the first reported
+  // period's day), URBS results read with dates (the first row's date) and
+  // XP files whose steps are dated with a four-digit year (midnight of the
+  // first step's day). Unset for the other kinds, whose times are minutes
+  // from the storm's start.
+  std::optional<DateTime> time_zero;
   std::vector<LocationSeries> series;
   std::vector<LocationPeak> peaks;
 };

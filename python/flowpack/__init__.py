@@ -204,14 +204,16 @@ def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
          dt: Optional[float] = None, rorb_step_minutes: Optional[float] = None,
          dates: bool = False, objects: str = "nodes", variable: Optional[str] = None,
          all_storms: bool = True, event_names: Optional[PathLike] = None,
-         storm_level: Optional[bool] = None) -> _pd.DataFrame:
+         storm_level: Optional[bool] = None, index: str = "minutes") -> _pd.DataFrame:
     """Reads a model result file into a DataFrame.
 
     Rows are the time steps, indexed by time in minutes (``"Time (min)"``,
-    as the program writes them); columns are the locations (hydrographs,
-    nodes, links, ...) in the file's order, named without leading or
-    trailing blanks. Values are single-precision
-    floats as flowpack holds them, NaN where a series does not cover a step.
+    as the program writes them), or with ``index="datetime"`` by date and
+    time (``"Time"``, a DatetimeIndex) where the file states real dates;
+    columns are the locations (hydrographs, nodes, links, ...) in the file's
+    order, named without leading or trailing blanks. Values are
+    single-precision floats as flowpack holds them, NaN where a series does
+    not cover a step.
 
     A file of several storms (WBNM storms or simulations, XP-RAFTS storms
     with ``event_names``) gets a storm level: a MultiIndex ``("Storm",
@@ -250,14 +252,22 @@ def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
         event_names: XP-RAFTS: a text file of event names, one per storm;
             every storm of the file is read (the program's ``-mr``).
         storm_level: see above.
+        index: ``"minutes"`` (default) or ``"datetime"``: the steps' dates
+            and times, for the files that state real dates: SWMM 5 results,
+            URBS results read with ``dates=True`` and XP-SWMM interface
+            files whose steps are dated with a four-digit year. Any other
+            file raises ValueError.
 
     Raises:
         InputError: the file cannot be read as its kind (``.file``,
             ``.line``, ``.text`` say where).
         LimitError: the file holds more than a table of its kind may.
         FileError: the file cannot be opened or read (an OSError).
-        ValueError: an option that cannot be used.
+        ValueError: an option that cannot be used, or ``index="datetime"``
+            for a file that states no real dates.
     """
+    if index not in ("minutes", "datetime"):
+        raise ValueError(f"index must be \"minutes\" or \"datetime\", not {index!r}")
     arguments = _read_arguments(kind, dt, rorb_step_minutes, dates, objects, variable,
                                 all_storms, event_names)
     raw = _flowpack.read_frame(_os.fspath(path), *arguments, local)
@@ -270,15 +280,18 @@ def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
     if not storm_level and len(names) > 1:
         raise ValueError(f"{_os.fspath(path)} holds {len(names)} storms: storm_level=False "
                          "needs a single storm (all_storms=False)")
-    times = raw["times"]
+    if index == "datetime":
+        times, time_name = _date_times(raw, _os.fspath(path)), "Time"
+    else:
+        times, time_name = raw["times"], "Time (min)"
     if storm_level:
         storms = _np.repeat(_np.array(names, dtype=object), raw["storm_steps"])
-        index = _pd.MultiIndex.from_arrays([storms, times], names=["Storm", "Time (min)"])
+        rows = _pd.MultiIndex.from_arrays([storms, times], names=["Storm", time_name])
     else:
-        index = _pd.Index(times, name="Time (min)")
+        rows = _pd.Index(times, name=time_name)
     # The values arrive as one block, a row per location: its transpose is
     # the frame's own block, taken without a copy.
-    frame = _pd.DataFrame(raw["values"].T, index=index,
+    frame = _pd.DataFrame(raw["values"].T, index=rows,
                          columns=_pd.Index(raw["columns"], name="Location"), copy=False)
     frame.attrs.update({
         "file": raw["file"],
@@ -290,6 +303,21 @@ def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
         "warnings": kept,
     })
     return frame
+
+
+def _date_times(raw: dict, path: str) -> _pd.DatetimeIndex:
+    """The steps' dates and times: each storm's minute 0 (the moment the
+    file's dates give it) plus its times, to the millisecond."""
+    if any(zero is None for zero in raw["time_zeros"]):
+        raise ValueError(
+            f"{path} states no real dates ({raw['kind']} results): index=\"datetime\" needs "
+            "SWMM 5 results, URBS results read with dates=True or XP-SWMM interface files "
+            "dated with a four-digit year")
+    zeros = _np.array([_np.datetime64(_pd.Timestamp(*zero), "ms") for zero in raw["time_zeros"]])
+    # Times are single-precision minutes as the program writes them; rounded
+    # to whole milliseconds they give the steps' own moments, not float noise.
+    offsets = _np.round(raw["times"] * 60000.0).astype(_np.int64).astype("timedelta64[ms]")
+    return _pd.DatetimeIndex(_np.repeat(zeros, raw["storm_steps"]) + offsets)
 
 
 class Series(NamedTuple):

@@ -40,6 +40,9 @@ class StudyCheckKind(enum.Enum):
     no_aep: int
 
 def _set_error_classes(input_error: type, limit_error: type, file_error: type) -> None: ...
+# read_*: the file, kind, units, warnings and storms, with "time_zeros": per
+# storm the (year, month, day, hour, minute, second) its minute 0 stands
+# for, or None where the file states no real dates.
 def read_frame(path: str, kind: FileKind, rorb_step_minutes: float, urbs_dates: bool,
                objects: SwmmObjectKind, variable: str, all_storms: bool, event_names_file: str,
                local: bool) -> dict[str, Any]: ...

@@ -190,6 +190,16 @@ FrameBlock frame_block(flowpack::Results& results, bool local) {
   return block;
 }
 
+// The moment a storm's minute 0 stands for, as (year, month, day, hour,
+// minute, second), or None where the file states no real dates.
+py::object time_zero(const flowpack::StormResults& storm) {
+  if (!storm.time_zero) {
+    return py::none();
+  }
+  const flowpack::DateTime& t = *storm.time_zero;
+  return py::make_tuple(t.year, t.month, t.day, t.hour, t.minute, t.second);
+}
+
 py::dict results_head(const flowpack::Results& results) {
   py::dict out;
   out["file"] = results.file;
@@ -199,12 +209,15 @@ py::dict results_head(const flowpack::Results& results) {
   out["warnings"] = warning_tuples(results.warnings);
   py::list storms;
   py::list peaks;
+  py::list time_zeros;
   for (const flowpack::StormResults& storm : results.storms) {
     storms.append(storm.name);
     peaks.append(peak_pairs(storm.peaks));
+    time_zeros.append(time_zero(storm));
   }
   out["storms"] = storms;
   out["peaks"] = peaks;
+  out["time_zeros"] = time_zeros;
   return out;
 }
 

@@ -183,3 +183,41 @@ def test_results_give_each_series_as_an_array_of_its_own():
         assert series.values.dtype == np.float32 and series.local_values is not None
     np.testing.assert_array_equal(storm.times, frame.index.to_numpy())
     assert {location for location, _ in storm.peaks} == set(frame.columns)
+
+
+def test_datetime_index_where_the_file_states_real_dates():
+    # The URBS rows' own dates, the first one minute 0.
+    urbs = flowpack.read(GOLDEN / "urbs_date_month_end" / "input" / "jan2001.q", "urbs",
+                         dates=True, index="datetime")
+    assert isinstance(urbs.index, pd.DatetimeIndex)
+    assert urbs.index.name == "Time"
+    minutes = flowpack.read(GOLDEN / "urbs_date_month_end" / "input" / "jan2001.q", "urbs",
+                            dates=True)
+    assert list(urbs.index) == [pd.Timestamp("2001-01-31 23:00") + pd.Timedelta(minutes=m)
+                                for m in minutes.index]
+    np.testing.assert_array_equal(urbs.to_numpy(), minutes.to_numpy())
+
+    # Files without real dates, and an index that is neither, name the fault.
+    for path, options in [(SOURCE_ROOT / "examples" / "Q100_Meta.out", {}),
+                          (GOLDEN / "urbs_wrapped_rows" / "input" / "design.q",
+                           {"kind": "urbs"})]:
+        with pytest.raises(ValueError, match=f"{path.name} states no real dates"):
+            flowpack.read(path, index="datetime", **options)
+    with pytest.raises(ValueError, match="index must be"):
+        flowpack.read(SOURCE_ROOT / "examples" / "Q100_Meta.out", index="hours")
+
+
+def test_swmm5_dates_are_those_of_the_models_own_report():
+    out = SAMPLES / "swmm5" / "simple.out"
+    if not out.exists():
+        pytest.skip(f"{out} is not at hand")
+    frame = flowpack.read(out, index="datetime")
+    # simple.rpt: "Starting Date ... 01/01/2000 00:00:00", "Report Time Step
+    # ... 00:05:00", "Ending Date ... 01/02/2000 00:00:00": the periods are
+    # the report steps after the start, up to the end.
+    assert frame.index[0] == pd.Timestamp("2000-01-01 00:05")
+    assert frame.index[-1] == pd.Timestamp("2000-01-02 00:00")
+    assert (frame.index[1:] - frame.index[:-1] == pd.Timedelta(minutes=5)).all()
+    # Node Inflow Summary: J3's maximum total inflow, 0.101 CMS at 0 13:00.
+    assert frame["J3"].idxmax() == pd.Timestamp("2000-01-01 13:00")
+    assert round(float(frame["J3"].max()), 3) == 0.101

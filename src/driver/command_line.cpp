@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "driver/run_end.h"
 #include "library/readers_table.h"
 #include "readers/binary/swmm5_variables.h"
 #include "store/hydrograph_store.h"
@@ -90,7 +91,7 @@ struct SwitchRow {
 template <std::size_t I>
 void select_input(Parse& p, std::string_view) {
   constexpr const InputKind& kind = k_input_kinds[I];
-  p.options().input_format = kind.format;
+  p.options().input_format = kind.file_kind;
   if constexpr (kind.total_and_local) {
     p.options().output_format = OutputFormat::ts1;
   }
@@ -105,9 +106,9 @@ constexpr auto input_kind_rows(std::index_sequence<I...>) {
                 k_input_kinds[I].usage_name, k_input_kinds[I].usage_line}...};
 }
 
-template <SwmmObjects objects>
+template <SwmmObjectKind objects>
 void select_swmm_objects(Parse& p, std::string_view) {
-  p.options().input_format = InputFormat::swmm;
+  p.options().input_format = FileKind::swmm;
   p.options().swmm_objects = objects;
 }
 
@@ -118,7 +119,7 @@ void select_swmm_variable(Parse& p, std::string_view value) {
   if (name.empty()) {
     unreadable_value(p.arg);
   }
-  p.options().input_format = InputFormat::swmm;
+  p.options().input_format = FileKind::swmm;
   p.options().swmm_variable.assign(name);
 }
 
@@ -140,11 +141,11 @@ constexpr auto output_format_rows(std::index_sequence<I...>) {
 constexpr auto k_other_switches = std::to_array<SwitchRow>({
     // Each says what a SWMM 5 file gives, so it selects that input too; a
     // -swmm after it keeps the choice.
-    {"links", select_swmm_objects<SwmmObjects::links>, SwitchGroup::input_option, "-links",
+    {"links", select_swmm_objects<SwmmObjectKind::links>, SwitchGroup::input_option, "-links",
      "SWMM 5 link flows instead (implies -swmm)."},
-    {"runoff", select_swmm_objects<SwmmObjects::subcatchments>, SwitchGroup::input_option,
+    {"runoff", select_swmm_objects<SwmmObjectKind::subcatchments>, SwitchGroup::input_option,
      "-runoff", "SWMM 5 subcatchment runoff instead (implies -swmm)."},
-    {"system", select_swmm_objects<SwmmObjects::system>, SwitchGroup::input_option, "-system",
+    {"system", select_swmm_objects<SwmmObjectKind::system>, SwitchGroup::input_option, "-system",
      "SWMM 5 system variables instead (implies -swmm)."},
     {"var", select_swmm_variable, SwitchGroup::input_option, "-var<name>",
      "SWMM 5 variable of those objects instead, eg. -vardepth,\n"
@@ -298,17 +299,17 @@ constexpr auto k_usage_checks = std::to_array<CombinationCheck>({
      "ERROR - Multiple input filename via wildcard not currently supported with the -mr switch "
      "enabled\n \n"},
     {[](const Parse& p) {
-       return p.cl.options.multi_rafts && p.cl.options.input_format == InputFormat::wbnm;
+       return p.cl.options.multi_rafts && p.cl.options.input_format == FileKind::wbnm;
      },
      "ERROR - -mr switch compatible with RAFTS results only. Check input switches and result "
      "files\n \n"},
     {[](const Parse& p) {
-       return p.cl.options.multi_wbnm && p.cl.options.input_format == InputFormat::rafts;
+       return p.cl.options.multi_wbnm && p.cl.options.input_format == FileKind::rafts;
      },
      "ERROR - -mw switch compatible with WBNM results only. Check input switches and result "
      "files\n \n"},
     {[](const Parse& p) {
-       return p.cl.options.crit && p.cl.options.input_format == InputFormat::rows;
+       return p.cl.options.crit && p.cl.options.input_format == FileKind::rows;
      },
      "ERROR - -crit switch needs results with locations; -rows input has none. Check input "
      "switches\n \n",
@@ -331,7 +332,7 @@ constexpr auto k_usage_checks = std::to_array<CombinationCheck>({
 // Checked once the usage text is out of the way, just before converting.
 constexpr auto k_run_checks = std::to_array<CombinationCheck>({
     {[](const Parse& p) {
-       return !p.cl.options.swmm_variable.empty() && p.cl.options.input_format != InputFormat::swmm;
+       return !p.cl.options.swmm_variable.empty() && p.cl.options.input_format != FileKind::swmm;
      },
      "ERROR - -var switch names a variable of SWMM 5 results only. Check input switches\n"
      "flowpack --help lists every switch.\n"},
@@ -339,7 +340,7 @@ constexpr auto k_run_checks = std::to_array<CombinationCheck>({
     // or a concentration peaks for reasons a storm's duration does not rule.
     {[](const Parse& p) {
        const RunOptions& o = p.cl.options;
-       return o.crit && o.input_format == InputFormat::swmm &&
+       return o.crit && o.input_format == FileKind::swmm &&
               !swmm_gives_flow(o.swmm_objects, o.swmm_variable);
      },
      "ERROR - -crit switch finds critical durations of peak flows; the SWMM 5 variable read is\n"

@@ -1,5 +1,6 @@
 #include "driver/console_sink.h"
 
+#include "driver/run_end.h"
 #include "support/console.h"
 #include "support/units.h"
 

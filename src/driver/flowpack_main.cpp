@@ -9,6 +9,7 @@
 #include "store/hydrograph_store.h"
 #include "driver/input_loop.h"
 #include "driver/run_report.h"
+#include "driver/run_end.h"
 #include "support/console.h"
 #include "support/units.h"
 

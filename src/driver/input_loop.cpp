@@ -16,6 +16,7 @@
 #include "driver/multi_event.h"
 #include "driver/output_names.h"
 #include "driver/run_report.h"
+#include "driver/run_end.h"
 #include "driver/storm_hydrographs.h"
 #include "library/readers_table.h"
 #include "library/time_base.h"

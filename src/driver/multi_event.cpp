@@ -5,6 +5,7 @@
 
 #include "driver/console_sink.h"
 #include "driver/output_names.h"
+#include "driver/run_end.h"
 #include "support/console.h"
 #include "support/file_names.h"
 #include "support/free_format.h"

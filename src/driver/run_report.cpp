@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "driver/run_end.h"
 #include "support/console.h"
 #include "support/file_search.h"
 #include "support/text.h"

@@ -67,22 +67,9 @@ OpenFile open_input(const std::string& path) {
 
 RunOptions run_options(const std::string& path, FileKind kind, const ReadOptions& options) {
   RunOptions run;
-  run.input_format = input_kind(kind).format;
+  run.input_format = kind;
   run.date = options.urbs_dates;
-  switch (options.swmm_objects) {
-    case SwmmObjectKind::nodes:
-      run.swmm_objects = SwmmObjects::nodes;
-      break;
-    case SwmmObjectKind::links:
-      run.swmm_objects = SwmmObjects::links;
-      break;
-    case SwmmObjectKind::subcatchments:
-      run.swmm_objects = SwmmObjects::subcatchments;
-      break;
-    case SwmmObjectKind::system:
-      run.swmm_objects = SwmmObjects::system;
-      break;
-  }
+  run.swmm_objects = options.swmm_objects;
   run.swmm_variable = options.swmm_variable;
   if (input_kind(kind).axis_from_step_switch) {
     run.step_minutes = static_cast<float>(options.rorb_step_minutes);
@@ -193,6 +180,7 @@ StormResults take_storm(HydrographStore& store, std::string name, bool local,
                         std::int32_t event) {
   StormResults storm;
   storm.name = std::move(name);
+  storm.time_zero = store.time_zero;
   storm.times.reserve(static_cast<std::size_t>(store.axis.steps));
   for (std::int32_t p = 1; p <= store.axis.steps; ++p) {
     storm.times.push_back(store.axis.time_of(p));

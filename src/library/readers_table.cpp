@@ -5,16 +5,6 @@
 
 namespace flowpack {
 
-const InputKind& input_kind(InputFormat format) {
-  for (const auto& kind : k_input_kinds) {
-    if (kind.format == format) {
-      return kind;
-    }
-  }
-  // Not reached: every format has a row.
-  return k_input_kinds[0];
-}
-
 const InputKind& input_kind(FileKind file_kind) {
   for (const auto& kind : k_input_kinds) {
     if (kind.file_kind == file_kind) {
@@ -32,7 +22,7 @@ bool step_missing(const InputKind& kind, float step_minutes) {
 std::string other_kind_switches(const InputKind& kind) {
   std::vector<std::string_view> others;
   for (const auto& other : k_input_kinds) {
-    if (other.format != kind.format) {
+    if (other.file_kind != kind.file_kind) {
       others.push_back(other.usage_name);
     }
   }

@@ -33,11 +33,10 @@ struct StormHooks {
 
 // Words an input kind adds to what the run writes, from the run's switches;
 // for example the object kind and variable of a SWMM 5 output's name.
-using RunWordsFunction = std::string (*)(const RunOptions& options);
+using RunWordsFunction = std::string (*)(const ReaderOptions& options);
 
 struct InputKind {
-  InputFormat format;
-  // The kind as the library's callers name it.
+  // The kind, as the switches, the library's callers and the readers name it.
   FileKind file_kind;
   // The switch that selects the kind, without its option character and
   // compared on as many letters as it has; as the usage text shows it; and
@@ -75,14 +74,12 @@ struct InputKind {
 // Every input kind, in the order the usage lists them. The command line
 // takes its input switches from these rows.
 inline constexpr InputKind k_input_kinds[] = {
-    {.format = InputFormat::kolva,
-     .file_kind = FileKind::kolva,
+    {.file_kind = FileKind::kolva,
      .switch_name = "kolva",
      .usage_name = "-kolva",
      .usage_line = "KOLVA fixed field formatted files.",
      .read = read_kolva},
-    {.format = InputFormat::rafts,
-     .file_kind = FileKind::rafts,
+    {.file_kind = FileKind::rafts,
      .switch_name = "rafts",
      .usage_name = "-rafts",
      .usage_line = "XP-RAFTS .loc or .tot files.",
@@ -90,45 +87,39 @@ inline constexpr InputKind k_input_kinds[] = {
      .storms = {.list = list_rafts_storms,
                 .names_from_event_file = true,
                 .report = report_rafts_storms}},
-    {.format = InputFormat::rorb,
-     .file_kind = FileKind::rorb,
+    {.file_kind = FileKind::rorb,
      .switch_name = "rorb",
      .usage_name = "-rorb",
      .usage_line = "RORB .out files (-dt argument must also be specified).",
      .read = read_rorb,
      .axis_from_step_switch = true,
      .series_fill_axis = true},
-    {.format = InputFormat::rows,
-     .file_kind = FileKind::rows,
+    {.file_kind = FileKind::rows,
      .switch_name = "row",
      .usage_name = "-rows",
      .usage_line = "Data blocks in one or more rows (no time data exists).",
      .read = read_rows,
      .peak_summary = false},
-    {.format = InputFormat::urbs,
-     .file_kind = FileKind::urbs,
+    {.file_kind = FileKind::urbs,
      .switch_name = "urbs",
      .usage_name = "-urbs",
      .usage_line = "URBS .q files.",
      .read = read_urbs,
      .series_fill_axis = true},
-    {.format = InputFormat::wbnm,
-     .file_kind = FileKind::wbnm,
+    {.file_kind = FileKind::wbnm,
      .switch_name = "wbnm",
      .usage_name = "-wbnm",
      .usage_line = "WBNM _Meta.out file (DEFAULT INPUT FORMAT).",
      .read = read_wbnm,
      .total_and_local = true,
      .storms = {.list = list_wbnm_storms}},
-    {.format = InputFormat::xp,
-     .file_kind = FileKind::xp,
+    {.file_kind = FileKind::xp,
      .switch_name = "xp",
      .usage_name = "-xp",
      .usage_line = "XP .int or .ext results files.",
      .read = read_xp,
      .line_input = false},
-    {.format = InputFormat::swmm,
-     .file_kind = FileKind::swmm,
+    {.file_kind = FileKind::swmm,
      .switch_name = "swmm",
      .usage_name = "-swmm",
      .usage_line = "SWMM 5 .out results files: node total inflows.",
@@ -140,7 +131,6 @@ inline constexpr InputKind k_input_kinds[] = {
 };
 
 // The row of the input kind.
-const InputKind& input_kind(InputFormat format);
 const InputKind& input_kind(FileKind kind);
 
 // Whether the kind builds its axis from a step the caller gives (-dt) and

@@ -40,7 +40,7 @@ struct ReaderRun {
   // `path` itself.
   LineReader* lines;
   HydrographStore& store;
-  const RunOptions& options;
+  const ReaderOptions& options;
   std::int32_t storm = 1;  // the storm (event) this run reads
   // The matched input file name; row blocks without a title are named after it.
   std::string_view input_name = {};

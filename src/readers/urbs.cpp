@@ -121,7 +121,7 @@ UrbsParameters urbs_parameters(std::string_view line) {
 }
 
 double urbs_date_hours(std::string_view datestr, const LineReader* lines) {
-  DateParts date;
+  DateTime date;
   date.year = date_number(datestr, 12, 4, lines);
   if (date.year < 1900) {
     date_error("ERROR - Date outside expected range, earlier than 1900. Contact " +
@@ -271,6 +271,7 @@ void read_value_rows(const ReaderRun& run, LineReader& lines, HydrographStore& s
       run.say(message);
       if (j == 1) {
         first_hours = hours;
+        store.time_zero = date_of_hours_since_1900(hours);
       }
       set_step_time(store, j, static_cast<float>(60.0 * (hours - first_hours)));
     }

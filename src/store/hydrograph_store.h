@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "flowpack/date_time.h"
 #include "store/time_axis.h"
 
 namespace flowpack {
@@ -126,6 +128,10 @@ struct HydrographStore {
   // The time between values as the input states it, in minutes; 0 where the
   // step follows from the times read.
   float input_step = 0.0f;
+  // The date and time that minute 0 of the times read stands for, where the
+  // input states real dates (SWMM 5, URBS rows with dates, XP steps dated
+  // with a four-digit year); unset otherwise.
+  std::optional<DateTime> time_zero;
   // What the series hold and its unit ("node depth (m)"), where the input
   // says and the outputs name it; empty for the flows they always held.
   std::string values_label;

@@ -5,49 +5,56 @@
 #include <string>
 #include <vector>
 
+#include "flowpack/file_kind.h"
 #include "flowpack/statistic.h"
 
 namespace flowpack {
 
-enum class InputFormat { kolva, rafts, rorb, rows, urbs, wbnm, xp, swmm };
-// Which objects of a SWMM 5 results file give series: nodes (the default),
-// links (-links), subcatchments (-runoff) or the system (-system).
-enum class SwmmObjects { nodes, links, subcatchments, system };
 enum class OutputFormat { csv, ts1, ts2 };
 
 // Names the program in the banner, in --version and in every .ts1 file, so
 // that a file tells which release wrote it.
 inline constexpr const char* k_program_version = "flowpack " FLOWPACK_VERSION;
 
-struct RunOptions {
-  InputFormat input_format = InputFormat::wbnm;
-  OutputFormat output_format = OutputFormat::ts1;
-  bool batch = false;
-  bool zero_start = false;
-  bool zero_end = false;
-  bool multi_rafts = false;
-  bool multi_wbnm = false;
+// What the readers take from the switches (ReaderRun::options).
+struct ReaderOptions {
   bool multi_event = false;
-  std::string event_names_file;
-  float step_minutes = -1.0f;  // -dt; below 0 when not given
-  bool times_in_hours = false;
-  std::int32_t columns_per_block = 0;  // 0: no column limit
-  bool dss = false;
   bool date = false;
   // -crit: the critical storm duration of every group of storms, as a table
-  // and a page beside its peak summary.
+  // and a page beside its peak summary; readers word what a file lacks for it.
   bool crit = false;
+  SwmmObjectKind swmm_objects = SwmmObjectKind::nodes;
+  // -var<name>: the variable of those objects; empty for what they give
+  // without it (node total inflow, link flow, subcatchment runoff, every
+  // system variable).
+  std::string swmm_variable;
+};
+
+// What the writers take from the switches (WriteContext::options).
+struct WriterOptions {
+  OutputFormat output_format = OutputFormat::ts1;
+  bool zero_start = false;
+  bool zero_end = false;
+  bool times_in_hours = false;
+  std::int32_t columns_per_block = 0;  // 0: no column limit
+};
+
+// The run's switches, as read from the command line: the readers', the
+// writers' and those of the run alone.
+struct RunOptions : ReaderOptions, WriterOptions {
+  FileKind input_format = FileKind::wbnm;
+  bool batch = false;
+  bool multi_rafts = false;
+  bool multi_wbnm = false;
+  std::string event_names_file;
+  float step_minutes = -1.0f;  // -dt; below 0 when not given
+  bool dss = false;
   // -upper, -mean: the figure each duration's ensemble gives with -crit.
   Statistic statistic = Statistic::median;
   // -xlsx, beside -crit: the study in one workbook too.
   bool xlsx = false;
   // -page: beside each file's outputs, a page of its hydrographs.
   bool page = false;
-  SwmmObjects swmm_objects = SwmmObjects::nodes;
-  // -var<name>: the variable of those objects; empty for what they give
-  // without it (node total inflow, link flow, subcatchment runoff, every
-  // system variable).
-  std::string swmm_variable;
   // -jN: files converted at once; 0 for one per hardware thread.
   std::int32_t workers = 0;
   // -keep: a file that cannot be converted gets its ERROR and no outputs,

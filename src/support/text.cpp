@@ -251,7 +251,7 @@ std::int32_t days_in_year(std::int32_t year) {
   return is_leap_year(year) ? 366 : 365;
 }
 
-double hours_since_1900(const DateParts& date) {
+double hours_since_1900(const DateTime& date) {
   double hours = 0.0;
   if (date.year > 1900) {
     hours += static_cast<double>(days_between_years(1900, date.year) * 24);
@@ -266,6 +266,44 @@ double hours_since_1900(const DateParts& date) {
   hours += static_cast<float>(date.minute) / 60.0f;
   hours += static_cast<float>(date.second) / 3600.0f;
   return hours;
+}
+
+DateTime date_after_days(std::int32_t year, std::int64_t days) {
+  // A whole number of years that never passes the date, then year by year
+  // and month by month.
+  std::int64_t y = year + days / 366;
+  days -= days_between_years(year, y);
+  while (days < 0) {
+    --y;
+    days += days_in_year(static_cast<std::int32_t>(y));
+  }
+  while (days >= days_in_year(static_cast<std::int32_t>(y))) {
+    days -= days_in_year(static_cast<std::int32_t>(y));
+    ++y;
+  }
+  DateTime date;
+  date.year = static_cast<std::int32_t>(y);
+  date.month = 1;
+  while (days >= days_in_month(date.month, date.year)) {
+    days -= days_in_month(date.month, date.year);
+    ++date.month;
+  }
+  date.day = static_cast<std::int32_t>(days) + 1;
+  return date;
+}
+
+DateTime date_of_hours_since_1900(double hours) {
+  const double days = std::floor(hours / 24.0);
+  auto minutes = static_cast<std::int64_t>(std::llround((hours - days * 24.0) * 60.0));
+  auto day = static_cast<std::int64_t>(days);
+  if (minutes >= 24 * 60) {
+    ++day;
+    minutes -= 24 * 60;
+  }
+  DateTime date = date_after_days(1900, day);
+  date.hour = static_cast<std::int32_t>(minutes / 60);
+  date.minute = static_cast<std::int32_t>(minutes % 60);
+  return date;
 }
 
 }  // namespace flowpack

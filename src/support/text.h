@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "flowpack/date_time.h"
+
 namespace flowpack {
 
 // Character classes and case folding of ASCII only, so that bytes of other
@@ -63,14 +65,6 @@ std::string zero_padded_integer_text(std::int32_t n, int digits);
 std::string real_text(float x);
 
 // Calendar routines for date columns.
-struct DateParts {
-  std::int32_t year = 0;
-  std::int32_t month = 0;
-  std::int32_t day = 0;
-  std::int32_t hour = 0;
-  std::int32_t minute = 0;
-  std::int32_t second = 0;
-};
 // Gregorian from year 1 on; every year before 1 counts as a leap year (such
 // dates only come from damaged files, and the rule keeps day counts simple).
 bool is_leap_year(std::int32_t year);
@@ -80,6 +74,12 @@ std::int32_t days_in_year(std::int32_t year);
 // when y2 comes first: the year-by-year sum in closed form, so that a far-off
 // date read from a damaged file costs no more than a near one.
 std::int64_t days_between_years(std::int64_t y1, std::int64_t y2);
-double hours_since_1900(const DateParts& date);
+double hours_since_1900(const DateTime& date);
+// The date `days` days after the first day of `year` (before it where
+// negative), at midnight.
+DateTime date_after_days(std::int32_t year, std::int64_t days);
+// The moment `hours` hours after the start of 1900, to the minute: the
+// inverse of hours_since_1900 for the times it gives.
+DateTime date_of_hours_since_1900(double hours);
 
 }  // namespace flowpack

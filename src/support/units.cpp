@@ -54,9 +54,19 @@ void number_units(std::vector<FileUnit>& units) {
   }
 }
 
-// Set for a run started with -b: a batch script, which nobody watches.
-bool g_batch = false;
-std::string (*g_fatal_end_text)() = nullptr;
+// False for a run started with -b: a batch script, which nobody watches.
+bool g_asks = true;
+RunEnd g_run_end = nullptr;
+
+// The run's end where the dialogue cannot go on.
+[[noreturn]] void end_here(int status) {
+  if (g_run_end != nullptr) {
+    g_run_end(status);
+  }
+  close_all_units();
+  console_flush();
+  throw ProgramExit{status};
+}
 
 FileUnit* find_unit(int unit) {
   for (auto& entry : units_here()) {
@@ -115,7 +125,7 @@ std::string reason_text(int error) {
 [[noreturn]] void open_failed(std::string_view message, const std::string& name, int error) {
   console_write("\nERROR - " + std::string(message) + name + "\n        " + reason_text(error) +
                 "\n");
-  end_run(1);
+  end_here(1);
 }
 
 // Prompt for another name; false when the console has no answer to give.
@@ -142,28 +152,28 @@ void open_output(FileUnit& entry, std::string& name) {
     name = clean_path(name);
     console_write("\nTrying to open file " + name + "...");
     if (FileUnit* other = unit_holding(name)) {
-      if (g_batch) {
+      if (!g_asks) {
         console_write("\nERROR - File already open in this run: " + name + "\n");
-        end_run(1);
+        end_here(1);
       }
       console_write("\n" + name + " is already open, close it? ");
       std::string answer;
       if (!console_read_line(answer)) {
         console_write("\nERROR - No answer at the prompt (input has ended); file already open: " +
                       name + "\n");
-        end_run(1);
+        end_here(1);
       }
       if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) {
         // What the other unit wrote is replaced by this output anyway.
         if (!close_unfinished(*other)) {
           console_write("  Unable to close file.\n");
-          end_run(1);
+          end_here(1);
         }
       } else {
         if (!prompt_for_name(name)) {
           console_write("\nERROR - No answer at the prompt (input has ended); file already open: " +
                         name + "\n");
-          end_run(1);
+          end_here(1);
         }
         continue;
       }
@@ -180,7 +190,7 @@ void open_output(FileUnit& entry, std::string& name) {
       }
       const int error = errno;
       console_write("Can't Open\n");
-      if (g_batch) {
+      if (!g_asks) {
         open_failed("Cannot open output file: ", name, error);
       }
       console_write(" \n Can't open: " + name + "\n        " + reason_text(error) +
@@ -213,13 +223,13 @@ void open_input(FileUnit& entry, std::string& name) {
       return;
     }
     console_write("\nCHECK 0008 - \"" + name + "\" cannot be found\n");
-    if (g_batch) {
+    if (!g_asks) {
       open_failed("Cannot open input file: ", name, ENOENT);
     }
     if (!prompt_for_name(name)) {
       console_write("\nERROR - No answer at the prompt (input has ended); file cannot be found: " +
                     name + "\n");
-      end_run(1);
+      end_here(1);
     }
   }
 }
@@ -228,7 +238,7 @@ void open_input(FileUnit& entry, std::string& name) {
 
 void start_units() {
   close_all_units();
-  g_batch = false;
+  g_asks = true;
   number_units(g_main_units);
 }
 
@@ -259,7 +269,7 @@ void finish_held_output(const HeldOutput& output) {
   std::string reason;
   if (!finish_replacement(output.replacement, reason)) {
     console_write("\nERROR - Could not write file: " + output.name + "\n        " + reason + "\n");
-    end_run(1);
+    end_here(1);
   }
 }
 
@@ -268,7 +278,7 @@ int open_unit(FileRole role, std::string_view name) {
   if (working.empty()) {
     console_write(std::string("\nEmpty filename specified.  Bailing out.  Please contact ") +
                   std::string(k_support_email) + ".\n");
-    if (!g_batch) {
+    if (g_asks) {
       pause_with("Press Enter to Close");
     }
     console_flush();
@@ -325,7 +335,7 @@ void close_unit(int& unit) {
         entry->open = false;
         console_write("\nERROR - Could not write file: " + entry->name + "\n        " + reason +
                       "\n");
-        end_run(1);
+        end_here(1);
       }
       entry->output = Replacement{};
     }
@@ -371,38 +381,20 @@ bool pause_with(std::string_view text) {
   }
 }
 
-void set_batch(bool batch) {
-  g_batch = batch;
+void set_dialogue_asks(bool asks) {
+  g_asks = asks;
 }
 
-bool batch_run() {
-  return g_batch;
+bool dialogue_asks() {
+  return g_asks;
 }
 
-void pause_to_continue() {
-  if (g_batch) {
-    return;
-  }
-  console_write("\n");
-  pause_with("Press Enter to Continue");
+void set_run_end(RunEnd end) {
+  g_run_end = end;
 }
 
-void before_fatal_end(std::string (*text)()) {
-  g_fatal_end_text = text;
-}
-
-void end_run(int status) {
-  close_all_units();
-  // A worker's fatal end is the main thread's to report, in its turn.
-  if (status != 0 && g_worker_units == nullptr && g_fatal_end_text != nullptr) {
-    console_write(g_fatal_end_text());
-  }
-  if (!g_batch) {
-    console_write("\n");
-    pause_with("Press Enter to Close");
-  }
-  console_flush();
-  throw ProgramExit{status};
+bool on_worker_units() {
+  return g_worker_units != nullptr;
 }
 
 }  // namespace flowpack

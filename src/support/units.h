@@ -1,8 +1,9 @@
 #pragma once
-// The file units of a run and its orderly end. Every file the converter
+// The file units of a run and their dialogue. Every file the converter
 // reads or writes is opened on a unit (a small number, handed out lowest
 // free first) through open_unit, with a fixed console dialogue, and closed with
-// close_unit; `end_run` closes whatever is left and holds the console until Enter.
+// close_unit. Where the dialogue cannot go on, it ends the run through the
+// program's orderly end (driver/run_end.h), which closes whatever is left.
 // Outputs are written to a temporary file that takes the output's name only
 // when close_unit finds it complete (file_replace.h).
 
@@ -18,14 +19,14 @@ namespace flowpack {
 // What a unit's file is to the run: read, or written through a temporary file.
 enum class FileRole { input, output };
 
-// Thrown by `end_run` once the units are closed and the console released; the
-// entry point returns `status` as the exit status.
+// Thrown once the run has ended, its units closed and the console released;
+// the entry point returns `status` as the exit status.
 struct ProgramExit {
   int status;
 };
 
 // Sets up the table: units 1001 .. 2000, all free (whatever was open is
-// closed). The run starts interactive (see set_batch).
+// closed). The dialogue starts asking (see set_dialogue_asks).
 void start_units();
 
 // An output completed on a worker thread: closed, and waiting for the main
@@ -67,12 +68,21 @@ void end_worker_units();
 // the output's mark).
 void finish_held_output(const HeldOutput& output);
 
-// In a batch run nothing waits for Enter and nothing asks: the pauses are
-// left out, and where the open dialogue would ask (an output that cannot be
-// opened, a missing input) the run ends with an ERROR and the system's
-// reason, as it would when the console input has ended.
-void set_batch(bool batch);
-bool batch_run();
+// False for a batch run: the dialogue then never asks nor waits for Enter,
+// and where it would ask (an output that cannot be opened, a missing input)
+// the run ends with an ERROR and the system's reason, as it would when the
+// console input has ended.
+void set_dialogue_asks(bool asks);
+bool dialogue_asks();
+
+// How the run ends where the dialogue cannot go on: the program's orderly
+// end, which closes every unit, says what it must and throws ProgramExit.
+// Without one, the units are closed and ProgramExit is thrown.
+using RunEnd = void (*)(int status);
+void set_run_end(RunEnd end);
+
+// True on a worker thread converting a file with units of its own.
+bool on_worker_units();
 
 // Opens the named file on the lowest free unit and returns the unit. Returns
 // only once the file is open; otherwise the dialogue ends the run.
@@ -95,19 +105,6 @@ void close_all_units();
 
 // The stream of an open unit (nullptr when the unit is not open).
 std::FILE* unit_stream(int unit);
-
-// Closes every open unit as close_all_units does, writes "Press Enter to Close" and waits
-// for Enter (not in a batch run), then ends the run with the status (1 after
-// any fatal error).
-[[noreturn]] void end_run(int status);
-
-// Text the main thread writes when an ERROR ends the run, before the
-// closing prompt (the run's summary); nullptr for none.
-void before_fatal_end(std::string (*text)());
-
-// An empty line, "Press Enter to Continue" and a wait for Enter; nothing in
-// a batch run.
-void pause_to_continue();
 
 // Writes the text and waits for an empty line; returns at once when the
 // console input has ended. Returns false in that case.

@@ -28,7 +28,7 @@ std::int32_t csv_blocks(const WriteContext& context) {
 
 void write_csv(const WriteContext& context) {
   const HydrographStore& store = context.store;
-  const RunOptions& options = context.options;
+  const WriterOptions& options = context.options;
   OutputFile main(unit_stream(context.main_unit));
   std::optional<OutputFile> local;
   if (context.local_unit != 0) {

@@ -16,7 +16,7 @@ std::string output_line(const OutputKind& kind, std::string_view line) {
   return line.empty() ? "   " + std::string(kind.name) + " Output File: " : std::string(line);
 }
 
-bool times_in_hours(const RunOptions& options) {
+bool times_in_hours(const WriterOptions& options) {
   return options.times_in_hours && output_kind(options.output_format).hours_switch_applies;
 }
 

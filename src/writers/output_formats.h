@@ -92,6 +92,6 @@ const OutputKind& output_kind(OutputFormat format);
 std::string output_line(const OutputKind& kind, std::string_view line = {});
 
 // Whether the run's times are written in hours (-thour, where it applies).
-bool times_in_hours(const RunOptions& options);
+bool times_in_hours(const WriterOptions& options);
 
 }  // namespace flowpack

@@ -64,7 +64,7 @@ void write_argument_summary(const HydrographStore& store, std::string_view file_
   close_unit(unit);
 }
 
-void write_event_summary(const HydrographStore& store, const RunOptions& options,
+void write_event_summary(const HydrographStore& store, const WriterOptions& options,
                          std::string_view file_name, const std::vector<std::string>& events) {
   int unit = open_unit(FileRole::output, file_name);
   {

@@ -27,7 +27,7 @@ void write_argument_summary(const HydrographStore& store, std::string_view file_
 
 // Writes the per-storm summary of one multi-storm file, over the locations
 // the file holds; a storm without a location gives it -99999.000.
-void write_event_summary(const HydrographStore& store, const RunOptions& options,
+void write_event_summary(const HydrographStore& store, const WriterOptions& options,
                          std::string_view file_name, const std::vector<std::string>& events);
 
 }  // namespace flowpack

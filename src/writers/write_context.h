@@ -11,7 +11,7 @@ namespace flowpack {
 
 struct WriteContext {
   const HydrographStore& store;
-  const RunOptions& options;
+  const WriterOptions& options;
   std::string_view input_name;  // the matched input file name
   int main_unit = 0;
   int local_unit = 0;  // WBNM local hydrographs; 0 for other inputs

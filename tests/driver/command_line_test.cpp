@@ -13,22 +13,22 @@ using CommandLineTest = flowpack_test::ConsoleTest;
 TEST_F(CommandLineTest, SwitchesByPrefixAndOptionCharacter) {
   struct Case {
     std::vector<std::string> args;
-    InputFormat in;
+    FileKind in;
     OutputFormat out;
   };
   const Case cases[] = {
-      {{"/csv"}, InputFormat::wbnm, OutputFormat::csv},
-      {{"-CSV"}, InputFormat::wbnm, OutputFormat::csv},
-      {{"\x96" "csv"}, InputFormat::wbnm, OutputFormat::csv},        // en dash, one byte
-      {{"\xE2\x80\x93" "csv"}, InputFormat::wbnm, OutputFormat::csv},  // en dash in UTF-8
-      {{"-csv", "-wbnm"}, InputFormat::wbnm, OutputFormat::ts1},     // -wbnm also picks ts1
-      {{"-wbnm", "-csv"}, InputFormat::wbnm, OutputFormat::csv},
-      {{"-ts2", "-wbnm"}, InputFormat::wbnm, OutputFormat::ts1},
-      {{"-rows"}, InputFormat::rows, OutputFormat::ts1},
-      {{"-rowdata"}, InputFormat::rows, OutputFormat::ts1},
-      {{"-r"}, InputFormat::wbnm, OutputFormat::ts1},  // matches nothing: ignored
-      {{"-RaFtS'x"}, InputFormat::rafts, OutputFormat::ts1},  // only the first five count
-      {{"-urbs", "-xp", "-kolva"}, InputFormat::kolva, OutputFormat::ts1},
+      {{"/csv"}, FileKind::wbnm, OutputFormat::csv},
+      {{"-CSV"}, FileKind::wbnm, OutputFormat::csv},
+      {{"\x96" "csv"}, FileKind::wbnm, OutputFormat::csv},        // en dash, one byte
+      {{"\xE2\x80\x93" "csv"}, FileKind::wbnm, OutputFormat::csv},  // en dash in UTF-8
+      {{"-csv", "-wbnm"}, FileKind::wbnm, OutputFormat::ts1},     // -wbnm also picks ts1
+      {{"-wbnm", "-csv"}, FileKind::wbnm, OutputFormat::csv},
+      {{"-ts2", "-wbnm"}, FileKind::wbnm, OutputFormat::ts1},
+      {{"-rows"}, FileKind::rows, OutputFormat::ts1},
+      {{"-rowdata"}, FileKind::rows, OutputFormat::ts1},
+      {{"-r"}, FileKind::wbnm, OutputFormat::ts1},  // matches nothing: ignored
+      {{"-RaFtS'x"}, FileKind::rafts, OutputFormat::ts1},  // only the first five count
+      {{"-urbs", "-xp", "-kolva"}, FileKind::kolva, OutputFormat::ts1},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -167,25 +167,25 @@ TEST_F(CommandLineTest, CriticalDurationSwitch) {
 TEST_F(CommandLineTest, SwmmSwitchesAndTheirNeighbours) {
   const struct {
     std::vector<std::string> args;
-    InputFormat in;
-    SwmmObjects objects;
+    FileKind in;
+    SwmmObjectKind objects;
     bool warned;
   } cases[] = {
-      {{"-swmm"}, InputFormat::swmm, SwmmObjects::nodes, false},
-      {{"-SWMM5"}, InputFormat::swmm, SwmmObjects::nodes, false},
-      {{"-links"}, InputFormat::swmm, SwmmObjects::links, false},
-      {{"/runoff"}, InputFormat::swmm, SwmmObjects::subcatchments, false},
-      {{"-runoff", "-swmm"}, InputFormat::swmm, SwmmObjects::subcatchments, false},
-      {{"-runoff", "-links"}, InputFormat::swmm, SwmmObjects::links, false},
-      {{"-links", "-xp"}, InputFormat::xp, SwmmObjects::links, false},
-      {{"-System"}, InputFormat::swmm, SwmmObjects::system, false},
-      {{"-links", "-varDepth"}, InputFormat::swmm, SwmmObjects::links, false},
-      {{"-rows"}, InputFormat::rows, SwmmObjects::nodes, false},
-      {{"-rorb"}, InputFormat::rorb, SwmmObjects::nodes, false},
-      {{"-s0"}, InputFormat::wbnm, SwmmObjects::nodes, false},
-      {{"-sw"}, InputFormat::wbnm, SwmmObjects::nodes, true},
-      {{"-link"}, InputFormat::wbnm, SwmmObjects::nodes, true},
-      {{"-run"}, InputFormat::wbnm, SwmmObjects::nodes, true},
+      {{"-swmm"}, FileKind::swmm, SwmmObjectKind::nodes, false},
+      {{"-SWMM5"}, FileKind::swmm, SwmmObjectKind::nodes, false},
+      {{"-links"}, FileKind::swmm, SwmmObjectKind::links, false},
+      {{"/runoff"}, FileKind::swmm, SwmmObjectKind::subcatchments, false},
+      {{"-runoff", "-swmm"}, FileKind::swmm, SwmmObjectKind::subcatchments, false},
+      {{"-runoff", "-links"}, FileKind::swmm, SwmmObjectKind::links, false},
+      {{"-links", "-xp"}, FileKind::xp, SwmmObjectKind::links, false},
+      {{"-System"}, FileKind::swmm, SwmmObjectKind::system, false},
+      {{"-links", "-varDepth"}, FileKind::swmm, SwmmObjectKind::links, false},
+      {{"-rows"}, FileKind::rows, SwmmObjectKind::nodes, false},
+      {{"-rorb"}, FileKind::rorb, SwmmObjectKind::nodes, false},
+      {{"-s0"}, FileKind::wbnm, SwmmObjectKind::nodes, false},
+      {{"-sw"}, FileKind::wbnm, SwmmObjectKind::nodes, true},
+      {{"-link"}, FileKind::wbnm, SwmmObjectKind::nodes, true},
+      {{"-run"}, FileKind::wbnm, SwmmObjectKind::nodes, true},
   };
   for (const auto& c : cases) {
     console.clear();

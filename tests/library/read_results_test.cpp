@@ -217,6 +217,49 @@ TEST(ReadResults, ThreadsReadingAtOnceGetWhatOneAtATimeGets) {
   }
 }
 
+// Where a file states real dates, the storm says which moment its minute 0
+// is; the SWMM 5 sample's own report gives its start as 01/01/2000 00:00:00
+// with a report step of 00:05:00.
+TEST(ReadResults, DatedFilesGiveTheMomentOfMinuteZero) {
+  const fs::path samples = fs::path(FLOWPACK_SOURCE_DIR) / ".." / "shared" / "samples";
+  ReadOptions urbs;
+  urbs.kind = FileKind::urbs;
+  ReadOptions urbs_dates = urbs;
+  urbs_dates.urbs_dates = true;
+  const struct {
+    fs::path file;
+    ReadOptions options;
+    std::vector<std::int32_t> time_zero;  // year, month, day, hour, minute; empty: none
+    float first_minutes;
+  } cases[] = {
+      {golden("urbs_date_month_end/input/jan2001.q"), urbs_dates, {2001, 1, 31, 23, 0}, 0.0f},
+      {golden("urbs_wrapped_rows/input/design.q"), urbs, {}, 0.0f},
+      {golden("wbnm_ts1/input/Q100_Meta.out"), {}, {}, 0.0f},
+      {samples / "swmm5" / "simple.out", {}, {2000, 1, 1, 0, 0}, 5.0f},
+      {samples / "swmm5" / "Example1.out", {}, {1998, 1, 1, 0, 0}, 60.0f},
+      {samples / "xp" / "AREA_A.int", {}, {2004, 4, 28, 0, 0}, -1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    if (!fs::exists(c.file)) {
+      continue;  // a shared sample not at hand
+    }
+    const Results results = read_results(c.file.string(), c.options);
+    ASSERT_EQ(results.storms.size(), 1u);
+    const StormResults& storm = results.storms[0];
+    ASSERT_EQ(storm.time_zero.has_value(), !c.time_zero.empty());
+    if (storm.time_zero) {
+      const DateTime& t = *storm.time_zero;
+      EXPECT_EQ(std::vector<std::int32_t>({t.year, t.month, t.day, t.hour, t.minute}),
+                c.time_zero);
+      EXPECT_EQ(t.second, 0);
+    }
+    if (c.first_minutes >= 0.0f) {
+      EXPECT_EQ(storm.times.front(), c.first_minutes);
+    }
+  }
+}
+
 TEST(ReadResults, KindsByName) {
   for (FileKind kind : {FileKind::wbnm, FileKind::rafts, FileKind::rorb, FileKind::urbs,
                         FileKind::kolva, FileKind::rows, FileKind::xp, FileKind::swmm}) {

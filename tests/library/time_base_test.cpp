@@ -98,7 +98,7 @@ TEST_F(TimeBase, StepCountEndsAtTheStepNearestTheLastTime) {
 }
 
 TEST_F(TimeBase, RorbAxisComesFromTheGivenIncrement) {
-  options.input_format = InputFormat::rorb;
+  options.input_format = FileKind::rorb;
   options.step_minutes = 5.0f;
   add_series("A", 0, 99, 100);
   add_series("B", 0, 49, 50);

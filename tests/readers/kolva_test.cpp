@@ -16,7 +16,7 @@ using flowpack_test::values_of;
 
 RunOptions kolva_options() {
   RunOptions options;
-  options.input_format = InputFormat::kolva;
+  options.input_format = FileKind::kolva;
   return options;
 }
 

@@ -131,7 +131,7 @@ TEST(Rafts, AFileThatBreaksOffOrHoldsTextEndsTheRunAtItsLine) {
   for (const auto& c : cases) {
     HydrographStore store;
     RunOptions options;
-    options.input_format = InputFormat::rafts;
+    options.input_format = FileKind::rafts;
     std::string console = with_file(c.file, [&](LineReader& lines) {
       ConsoleSink messages;
       ReaderRun run{&lines, store, options, 1, {}, {}, nullptr, &messages};
@@ -149,7 +149,7 @@ TEST(Rafts, AFileWithoutAStormHeaderAtItsStartIsNoRaftsFile) {
        std::vector<std::string>{"", "\n  \n", "Notes on the study\n" + storm(1, 1, 5)}) {
     HydrographStore store;
     RunOptions options;
-    options.input_format = InputFormat::rafts;
+    options.input_format = FileKind::rafts;
     EXPECT_EQ(with_file(file,
                         [&](LineReader& lines) {
                           ReaderRun run{&lines, store, options, 1};
@@ -166,7 +166,7 @@ TEST(Rafts, ABlankLastLineHoldsNoCatchment) {
   HydrographStore store;
   store.current_arg = 1;
   RunOptions options;
-  options.input_format = InputFormat::rafts;
+  options.input_format = FileKind::rafts;
   std::string console = with_file(storm(1, 2, 7, "2.5") + "\n", [&](LineReader& lines) {
     ConsoleSink messages;
       ReaderRun run{&lines, store, options, 1, {}, {}, nullptr, &messages};
@@ -185,7 +185,7 @@ TEST(Rafts, AStormOfAMultiStormFileEndsAtItsLastLine) {
   store.multi_event = true;
   store.file_count = 1;
   RunOptions options;
-  options.input_format = InputFormat::rafts;
+  options.input_format = FileKind::rafts;
   options.multi_event = options.multi_rafts = true;
   const StormExtent storms[] = {{"", 2, 3, 5.0f, 5}, {"", 2, 3, 5.0f, 10}};
   std::string console = with_file(file, [&](LineReader& lines) {

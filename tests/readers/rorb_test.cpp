@@ -15,7 +15,7 @@ using flowpack_test::values_of;
 
 RunOptions rorb_options() {
   RunOptions options;
-  options.input_format = InputFormat::rorb;
+  options.input_format = FileKind::rorb;
   options.step_minutes = 5.0f;
   return options;
 }

@@ -15,7 +15,7 @@ using flowpack_test::values_of;
 
 RunOptions rows_options() {
   RunOptions options;
-  options.input_format = InputFormat::rows;
+  options.input_format = FileKind::rows;
   return options;
 }
 

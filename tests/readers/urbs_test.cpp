@@ -90,7 +90,7 @@ TEST(UrbsDateHours, UnreadableDatesEndTheRun) {
 
 RunOptions urbs_options(bool date) {
   RunOptions options;
-  options.input_format = InputFormat::urbs;
+  options.input_format = FileKind::urbs;
   options.date = date;
   return options;
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace flowpack {
 namespace {
@@ -293,7 +294,7 @@ TEST(Calendar, DaysBetweenYearsAddUpTheYearLengths) {
 
 TEST(Calendar, HoursSince1900) {
   const struct {
-    DateParts date;
+    DateTime date;
     double hours;
   } cases[] = {
       {{1900, 1, 1, 0, 0, 0}, 0.0},
@@ -309,6 +310,34 @@ TEST(Calendar, HoursSince1900) {
     EXPECT_EQ(hours_since_1900(c.date), c.hours)
         << c.date.year << '-' << c.date.month << '-' << c.date.day << ' ' << c.date.hour << ':'
         << c.date.minute << ':' << c.date.second;
+  }
+}
+
+// Dates from day counts, against hours_since_1900 and the day numbers
+// SWMM 5 files use (days from 30 December 1899).
+TEST(Calendar, DatesFromDayCountsAndHours) {
+  const struct {
+    std::int32_t year;
+    std::int64_t days;
+    DateTime date;
+  } days[] = {
+      {1900, 0, {1900, 1, 1}},        {1900, 59, {1900, 3, 1}},
+      {2000, 59, {2000, 2, 29}},      {2000, 365, {2000, 12, 31}},
+      {1900, -2, {1899, 12, 30}},     {1900, 36524, {2000, 1, 1}},
+      {1993, 365, {1994, 1, 1}},      {2004, 118, {2004, 4, 28}},
+      {1900, -36524, {1800, 1, 1}},   {1, 730485, {2001, 1, 1}},
+  };
+  for (const auto& c : days) {
+    const DateTime got = date_after_days(c.year, c.days);
+    EXPECT_EQ(std::vector<std::int32_t>({got.year, got.month, got.day, got.hour}),
+              std::vector<std::int32_t>({c.date.year, c.date.month, c.date.day, 0}))
+        << c.year << " + " << c.days;
+  }
+  for (const DateTime date : {DateTime{2001, 1, 31, 23, 0, 0}, DateTime{2000, 2, 29, 0, 5, 0},
+                              DateTime{1900, 1, 1, 0, 0, 0}, DateTime{2099, 12, 31, 23, 59, 0}}) {
+    const DateTime got = date_of_hours_since_1900(hours_since_1900(date));
+    EXPECT_EQ(std::vector<std::int32_t>({got.year, got.month, got.day, got.hour, got.minute}),
+              std::vector<std::int32_t>({date.year, date.month, date.day, date.hour, date.minute}));
   }
 }
 

@@ -122,25 +122,11 @@ TEST_F(Units, OutputTakesItsNameOnlyWhenClosed) {
   EXPECT_EQ(folder_names(), std::set<std::string>{"out.txt"});
 }
 
-TEST_F(Units, EndOfRunDropsUnfinishedOutputs) {
-  console_script_input("");
-  std::ofstream("earlier.txt", std::ios::binary) << "earlier\n";
-  int done = open_unit(FileRole::output, "done.txt");
-  put(done, "complete\n");
-  close_unit(done);
-  put(open_unit(FileRole::output, "earlier.txt"), "partial");
-  put(open_unit(FileRole::output, "new.txt"), "partial");
-  EXPECT_THROW(end_run(1), ProgramExit);
-  EXPECT_EQ(folder_names(), (std::set<std::string>{"done.txt", "earlier.txt"}));
-  EXPECT_EQ(flowpack_test::read_file("earlier.txt"), "earlier\n");
-  EXPECT_EQ(flowpack_test::read_file("done.txt"), "complete\n");
-}
-
 // Answers are there to be read, but a batch run takes none: no prompt for
 // another name, no question, no pause.
 TEST_F(Units, BatchRunNeverAsks) {
   console_script_input("there.txt\ny\n\n\n");
-  set_batch(true);
+  set_dialogue_asks(false);
   EXPECT_THROW(open_unit(FileRole::input, "gone.txt"), ProgramExit);
   EXPECT_EQ(console, "\nTrying to open file gone.txt...\nCHECK 0008 - \"gone.txt\" cannot be found\n"
                      "\nERROR - Cannot open input file: gone.txt\n        " +
@@ -151,10 +137,6 @@ TEST_F(Units, BatchRunNeverAsks) {
   EXPECT_EQ(console, "\nTrying to open file new.txt...OK.  File Unit:1001\n"
                      "\nTrying to open file ./new.txt...\nERROR - File already open in this run: "
                      "./new.txt\n");
-  console.clear();
-  pause_to_continue();
-  EXPECT_THROW(end_run(1), ProgramExit);
-  EXPECT_EQ(console, "");
   std::string unread;
   EXPECT_TRUE(console_read_line(unread));
   EXPECT_EQ(unread, "there.txt");
@@ -212,9 +194,9 @@ TEST_F(Units, OutputThatCannotBeReplacedIsRefusedWhenOpened) {
     // A batch run asks nobody: the ERROR with the reason, and the run is over.
     console.clear();
     console_script_input("\n\n");
-    set_batch(true);
+    set_dialogue_asks(false);
     EXPECT_THROW(open_unit(FileRole::output, name), ProgramExit);
-    set_batch(false);
+    set_dialogue_asks(true);
     EXPECT_EQ(console, "\nTrying to open file " + name + "...Can't Open\n" +
                            "\nERROR - Cannot open output file: " + name + "\n" + reason);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,7 @@ Selection whole_system(const SwmmLayout& layout, std::string_view path) {
 }
 
 Selection select_values(const SwmmLayout& layout, SwmmKind kind, std::vector<std::string>& names,
-                        const RunOptions& options, std::string_view path) {
+                        const ReaderOptions& options, std::string_view path) {
   const std::string& asked = options.swmm_variable;
   if (kind == SwmmKind::system && asked.empty()) {
     return whole_system(layout, path);
@@ -191,6 +192,8 @@ class PeriodClock {
   float minutes(std::int64_t p) const {
     return static_cast<float>(static_cast<double>(start_ + (p + 1) * step_ - day_) / 60.0);
   }
+  // The day the minutes count from, in the file's day numbers.
+  std::int64_t first_day() const { return day_ / 86400; }
   // True when the file's first and last periods are dated where the clock
   // puts them, to the second. A file whose step disagrees with its own
   // dates is taken by its dates.
@@ -353,6 +356,24 @@ std::int32_t stream_values(HydrographStore& store, PeriodValues& file, std::int3
   return static_cast<std::int32_t>(periods);
 }
 
+// The date minute 0 of the times read stands for: midnight of the first
+// period's day, whether the times follow the clock or the periods' own
+// dates. SWMM 5 numbers days from 30 December 1899, two days before 1900
+// begins. None where the first period's date is no date (a damaged file).
+std::optional<DateTime> first_period_midnight(PeriodValues& file, const PeriodClock& clock,
+                                              bool on_clock) {
+  if (on_clock) {
+    return date_after_days(1900, clock.first_day() - 2);
+  }
+  double date = 0.0;
+  std::vector<unsigned char> unused;
+  if (!read_swmm_period(file.in, file.layout, 0, SwmmPick{}, date, nullptr, unused) ||
+      !(std::fabs(date) < 1.0e7)) {
+    return std::nullopt;
+  }
+  return date_after_days(1900, static_cast<std::int64_t>(std::floor(date)) - 2);
+}
+
 }  // namespace
 
 void read_swmm(ReaderRun& run) {
@@ -390,6 +411,7 @@ void read_swmm(ReaderRun& run) {
   if (on_clock) {
     store.input_step = static_cast<float>(file->layout.step_seconds / 60.0);
   }
+  store.time_zero = first_period_midnight(*file, clock, on_clock);
   const bool closed = file->layout.closed;
   if (streamed) {
     file->start(first);
@@ -407,11 +429,11 @@ void read_swmm(ReaderRun& run) {
   }
 }
 
-std::string swmm_run_output_tag(const RunOptions& options) {
+std::string swmm_run_output_tag(const ReaderOptions& options) {
   return swmm_output_tag(options.swmm_objects, options.swmm_variable);
 }
 
-std::string swmm_run_peak_heading(const RunOptions& options) {
+std::string swmm_run_peak_heading(const ReaderOptions& options) {
   return swmm_summary_header(options.swmm_objects, options.swmm_variable);
 }
 

@@ -23,7 +23,7 @@ void read_swmm(ReaderRun& run);
 // What the outputs' names carry and the summary's column of peaks is
 // headed, for the objects and variable the run's switches select
 // (swmm_output_tag and swmm_summary_header).
-std::string swmm_run_output_tag(const RunOptions& options);
-std::string swmm_run_peak_heading(const RunOptions& options);
+std::string swmm_run_output_tag(const ReaderOptions& options);
+std::string swmm_run_peak_heading(const ReaderOptions& options);
 
 }  // namespace flowpack

@@ -105,15 +105,15 @@ std::span<const SwmmVariable> swmm_variables(SwmmKind kind) {
   return k_system;
 }
 
-SwmmKind swmm_kind(SwmmObjects objects) {
+SwmmKind swmm_kind(SwmmObjectKind objects) {
   switch (objects) {
-    case SwmmObjects::links:
+    case SwmmObjectKind::links:
       return SwmmKind::link;
-    case SwmmObjects::subcatchments:
+    case SwmmObjectKind::subcatchments:
       return SwmmKind::subcatchment;
-    case SwmmObjects::system:
+    case SwmmObjectKind::system:
       return SwmmKind::system;
-    case SwmmObjects::nodes:
+    case SwmmObjectKind::nodes:
       break;
   }
   return SwmmKind::node;
@@ -129,7 +129,7 @@ std::string_view swmm_default_variable(SwmmKind kind) {
   return k_defaults[static_cast<int>(kind)];
 }
 
-bool swmm_gives_flow(SwmmObjects objects, std::string_view name) {
+bool swmm_gives_flow(SwmmObjectKind objects, std::string_view name) {
   const SwmmKind kind = swmm_kind(objects);
   if (name.empty()) {
     name = swmm_default_variable(kind);
@@ -138,7 +138,7 @@ bool swmm_gives_flow(SwmmObjects objects, std::string_view name) {
   return variable != nullptr && variable->unit == SwmmUnit::flow;
 }
 
-std::string swmm_output_tag(SwmmObjects objects, std::string_view name) {
+std::string swmm_output_tag(SwmmObjectKind objects, std::string_view name) {
   const SwmmKind kind = swmm_kind(objects);
   if (name.empty()) {
     name = swmm_default_variable(kind);
@@ -153,7 +153,7 @@ std::string swmm_output_tag(SwmmObjects objects, std::string_view name) {
   return tag;
 }
 
-std::string swmm_summary_header(SwmmObjects objects, std::string_view name) {
+std::string swmm_summary_header(SwmmObjectKind objects, std::string_view name) {
   if (swmm_gives_flow(objects, name)) {
     return "Q Peak";
   }

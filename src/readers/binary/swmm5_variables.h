@@ -39,7 +39,7 @@ struct SwmmVariable {
 // The variables of each kind other than pollutants, in the order of their codes.
 std::span<const SwmmVariable> swmm_variables(SwmmKind kind);
 
-SwmmKind swmm_kind(SwmmObjects objects);
+SwmmKind swmm_kind(SwmmObjectKind objects);
 // "subcatchment", "node", "link", "system".
 std::string_view swmm_kind_word(SwmmKind kind);
 // The name of what the objects give without -var; empty for the system,
@@ -48,19 +48,19 @@ std::string_view swmm_default_variable(SwmmKind kind);
 
 // True when the objects' variable `name` (empty: the default) is a flow;
 // a pollutant or a name not known is not.
-bool swmm_gives_flow(SwmmObjects objects, std::string_view name);
+bool swmm_gives_flow(SwmmObjectKind objects, std::string_view name);
 
 // What the outputs of a SWMM 5 run carry in their names, so that no two
 // kinds or variables of one file write the same file: empty for node total
 // inflow, which keeps the names it always had, otherwise "_" + kind, and
 // "_" + variable unless the whole system is read ("_link_flow",
 // "_node_tss", "_system").
-std::string swmm_output_tag(SwmmObjects objects, std::string_view name);
+std::string swmm_output_tag(SwmmObjectKind objects, std::string_view name);
 
 // The heading of a peak summary's column: "Q Peak" for a flow, otherwise
 // "Max" and the variable ("Max depth", "Max TSS"; "Max" for the whole
 // system), since its values are the series' maxima.
-std::string swmm_summary_header(SwmmObjects objects, std::string_view name);
+std::string swmm_summary_header(SwmmObjectKind objects, std::string_view name);
 
 // A variable of a file, found by name.
 struct SwmmChoice {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "readers/binary/xp_steps.h"
 #include "readers/reader.h"
 #include "support/platform.h"
+#include "support/text.h"
 
 namespace flowpack {
 
@@ -54,6 +56,18 @@ bool starts_as_text(const std::string& path) {
          bytes.begin() + static_cast<std::ptrdiff_t>(n);
 }
 
+// Midnight of the first step's day, which the step times count from, where
+// its JULIANDAY gives a four-digit year; a two-digit year does not say its
+// century, so those times stay without a date.
+std::optional<DateTime> first_step_midnight(std::int32_t julianday) {
+  const std::int32_t year = julianday / 1000;
+  const std::int32_t day_of_year = julianday - 1000 * year;
+  if (year < 1000 || day_of_year < 1 || day_of_year > days_in_year(year)) {
+    return std::nullopt;
+  }
+  return date_after_days(year, day_of_year - 1);
+}
+
 }  // namespace
 
 void read_xp_input(const std::string& path, HydrographStore& store, std::string_view name,
@@ -73,6 +87,7 @@ void read_xp_input(const std::string& path, HydrographStore& store, std::string_
   if (read.ntime < 1) {
     input_error("\nERROR - Reading XP interface file.\n", name);
   }
+  store.time_zero = first_step_midnight(read.first_julianday);
   store.read_times.resize(read.hours.size());
   for (std::size_t t = 0; t < read.hours.size(); ++t) {
     store.read_times[t] = read.hours[t] * 60.0f;

@@ -192,6 +192,7 @@ XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std:
       }
     } else {
       first_day = xp_day_number(step.julianday);
+      result.first_julianday = step.julianday;
     }
     previous = step;
     if (store) {

@@ -60,6 +60,7 @@ struct XpSeriesRead {
   XpHeader header;                // with the node names
   // Time of each step in hours from midnight of the first step's day.
   std::vector<float> hours;
+  std::int32_t first_julianday = 0;  // the first step's JULIANDAY
   std::vector<std::vector<float>> flows;  // flows[node][step]
 };
 

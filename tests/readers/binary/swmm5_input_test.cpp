@@ -20,7 +20,7 @@ class Swmm5Input : public flowpack_test::ConsoleTest {
  protected:
   // Reads the file as converted file 1 of input argument 1; the console text
   // with "[exit n]" when the run ended, and whether the run finished.
-  std::string read(const std::string& bytes, SwmmObjects objects = SwmmObjects::nodes,
+  std::string read(const std::string& bytes, SwmmObjectKind objects = SwmmObjectKind::nodes,
                    const std::string& variable = "") {
     console.clear();
     store = HydrographStore{};
@@ -28,7 +28,7 @@ class Swmm5Input : public flowpack_test::ConsoleTest {
     store.file_count = 1;
     flowpack_test::write_file(path, bytes);
     RunOptions options;
-    options.input_format = InputFormat::swmm;
+    options.input_format = FileKind::swmm;
     options.swmm_objects = objects;
     options.swmm_variable = variable;
     ConsoleSink messages;
@@ -80,11 +80,11 @@ TEST_F(Swmm5Input, ObjectsBecomeSeriesOnThePeriodDatesWithTheirPeaks) {
   ASSERT_EQ(store.peak_count(), 2);
   EXPECT_EQ(peak_cell(store, 2).peak, swmm_value(2, 1, 4, 2));
 
-  read(swmm_file(c), SwmmObjects::links);
+  read(swmm_file(c), SwmmObjectKind::links);
   ASSERT_EQ(store.series_count, 1);
   EXPECT_EQ(store.at(1).id, "C1");
   EXPECT_EQ(store.at(1).values[1], swmm_value(3, 0, 0, 1));
-  EXPECT_EQ(read(swmm_file(c), SwmmObjects::subcatchments),
+  EXPECT_EQ(read(swmm_file(c), SwmmObjectKind::subcatchments),
             "...Reading SWMM 5 results\n   1 subcatchments, runoff, flow units CMS\n"
             "...Finished Extracting Data\n");
   EXPECT_EQ(store.at(1).values[2], swmm_value(1, 0, 4, 2));
@@ -143,15 +143,15 @@ TEST_F(Swmm5Input, FilesItCannotConvertEndTheRunNamingThem) {
   const struct {
     const char* what;
     std::string bytes;
-    SwmmObjects objects;
+    SwmmObjectKind objects;
     std::string message;
   } cases[] = {
-      {"error code", swmm_file(failed), SwmmObjects::nodes,
+      {"error code", swmm_file(failed), SwmmObjectKind::nodes,
        "SWMM 5 run failed with error code 303, results not converted"},
-      {"name length", long_name, SwmmObjects::nodes,
+      {"name length", long_name, SwmmObjectKind::nodes,
        "SWMM 5 results file damaged (counts or name lengths do not fit in it)"},
-      {"no links", swmm_file(no_links), SwmmObjects::links, "No links in SWMM 5 results file"},
-      {"no link flow", swmm_file(no_flow), SwmmObjects::links,
+      {"no links", swmm_file(no_links), SwmmObjectKind::links, "No links in SWMM 5 results file"},
+      {"no link flow", swmm_file(no_flow), SwmmObjectKind::links,
        "No flow of links in SWMM 5 results file"},
   };
   for (const auto& c : cases) {
@@ -191,25 +191,25 @@ TEST_F(Swmm5Input, AVariableIsFoundByNameWhereverTheFileListsIt) {
   feet.flow_units = 0;  // CFS: lengths in feet; no warning of units for a depth
   const struct {
     const SwmmContent* file;
-    SwmmObjects objects;
+    SwmmObjectKind objects;
     std::string variable;
     int kind;  // as swmm_value numbers them
     std::int32_t code;
     std::string line;  // what the console says is read
   } cases[] = {
-      {&full, SwmmObjects::nodes, "depth", 2, 0, "2 nodes, depth, unit m"},
-      {&feet, SwmmObjects::nodes, "HEAD", 2, 1, "2 nodes, head, unit ft"},
-      {&full, SwmmObjects::nodes, "flooding", 2, 5, "2 nodes, flooding, flow units CMS"},
-      {&full, SwmmObjects::nodes, "tss", 2, 6, "2 nodes, TSS, unit mg/L"},
-      {&short_lists, SwmmObjects::nodes, "Lead", 2, 7, "2 nodes, Lead, unit ug/L"},
-      {&full, SwmmObjects::links, "velocity", 3, 2, "1 links, velocity, unit m/s"},
-      {&short_lists, SwmmObjects::links, "lead", 3, 6, "1 links, Lead, unit ug/L"},
-      {&full, SwmmObjects::subcatchments, "gwelev", 1, 6,
+      {&full, SwmmObjectKind::nodes, "depth", 2, 0, "2 nodes, depth, unit m"},
+      {&feet, SwmmObjectKind::nodes, "HEAD", 2, 1, "2 nodes, head, unit ft"},
+      {&full, SwmmObjectKind::nodes, "flooding", 2, 5, "2 nodes, flooding, flow units CMS"},
+      {&full, SwmmObjectKind::nodes, "tss", 2, 6, "2 nodes, TSS, unit mg/L"},
+      {&short_lists, SwmmObjectKind::nodes, "Lead", 2, 7, "2 nodes, Lead, unit ug/L"},
+      {&full, SwmmObjectKind::links, "velocity", 3, 2, "1 links, velocity, unit m/s"},
+      {&short_lists, SwmmObjectKind::links, "lead", 3, 6, "1 links, Lead, unit ug/L"},
+      {&full, SwmmObjectKind::subcatchments, "gwelev", 1, 6,
        "1 subcatchments, groundwater elevation, unit m"},
-      {&feet, SwmmObjects::subcatchments, "rainfall", 1, 0, "1 subcatchments, rainfall, unit in/h"},
-      {&full, SwmmObjects::subcatchments, "TSS", 1, 8, "1 subcatchments, TSS, unit mg/L"},
-      {&full, SwmmObjects::system, "outflow", 4, 11, "system outflow, flow units CMS"},
-      {&feet, SwmmObjects::system, "temperature", 4, 0, "system air temperature, unit deg F"},
+      {&feet, SwmmObjectKind::subcatchments, "rainfall", 1, 0, "1 subcatchments, rainfall, unit in/h"},
+      {&full, SwmmObjectKind::subcatchments, "TSS", 1, 8, "1 subcatchments, TSS, unit mg/L"},
+      {&full, SwmmObjectKind::system, "outflow", 4, 11, "system outflow, flow units CMS"},
+      {&feet, SwmmObjectKind::system, "temperature", 4, 0, "system air temperature, unit deg F"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.variable);
@@ -233,7 +233,7 @@ TEST_F(Swmm5Input, TheWholeSystemIsOneSeriesPerVariableNamedWithItsUnit) {
   c.system_vars = 14;  // an older engine
   c.periods.clear();
   flowpack_test::swmm_add_periods(c, 3);
-  EXPECT_EQ(read(swmm_file(c), SwmmObjects::system),
+  EXPECT_EQ(read(swmm_file(c), SwmmObjectKind::system),
             "...Reading SWMM 5 results\n   14 system variables, flow units CMS\n"
             "...Finished Extracting Data\n");
   ASSERT_EQ(store.series_count, 14);
@@ -250,13 +250,13 @@ TEST_F(Swmm5Input, ANameTheFileDoesNotRecordIsRefusedWithTheNamesItDoes) {
   flowpack_test::swmm_add_periods(c, 1);
   const std::string head = "...Reading SWMM 5 results\n\nERROR - No variable ";
   const std::string tail = ".\n   " + path + "\n\nPress Enter to Close\n[exit 1]";
-  EXPECT_EQ(read(swmm_file(c), SwmmObjects::nodes, "depht"),
+  EXPECT_EQ(read(swmm_file(c), SwmmObjectKind::nodes, "depht"),
             head + "depht of nodes in SWMM 5 results file. Variables of nodes it holds: depth, " +
                 "head, volume, lateral, inflow, flooding, TSS, Lead" + tail);
-  EXPECT_EQ(read(swmm_file(c), SwmmObjects::links, "lead"),
+  EXPECT_EQ(read(swmm_file(c), SwmmObjectKind::links, "lead"),
             head + "lead of links in SWMM 5 results file. Variables of links it holds: flow, " +
                 "depth, TSS" + tail);
-  EXPECT_EQ(read(swmm_file(c), SwmmObjects::system, "TSS"),
+  EXPECT_EQ(read(swmm_file(c), SwmmObjectKind::system, "TSS"),
             head + "TSS of system in SWMM 5 results file. Variables of system it holds: " +
                 "temperature, rainfall, snow, losses, runoff, dwinflow, gwinflow, rdii, " +
                 "directinflow, lateral, flooding, outflow, storage, evaporation, pet" + tail);
