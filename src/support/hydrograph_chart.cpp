@@ -116,8 +116,11 @@ char* put_px(char* out, double value) {
     const double whole = (tenths + 0x1p52) - 0x1p52;
     if (std::fabs(std::fabs(tenths - whole) - 0.5) > 1e-6) {
       const auto n = static_cast<std::uint32_t>(whole);
-      char digits[16];
-      char* end = digits + sizeof digits;
+      // At most 12 characters, written to end at digits + 16 and copied 16
+      // at a time (a copy of a known size is a couple of moves, not a call;
+      // `out` has room for far more).
+      char digits[32] = {};
+      char* end = digits + 16;
       char* p = end;
       *--p = static_cast<char>('0' + n % 10);
       *--p = '.';
@@ -125,9 +128,8 @@ char* put_px(char* out, double value) {
       if (std::signbit(value)) {
         *--p = '-';
       }
-      const auto size = static_cast<std::size_t>(end - p);
-      std::memcpy(out, p, size);
-      return out + size;
+      std::memcpy(out, p, 16);
+      return out + (end - p);
     }
   }
   return std::to_chars(out, out + k_px_room, value, std::chars_format::fixed, 1).ptr;
