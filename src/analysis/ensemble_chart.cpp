@@ -252,6 +252,11 @@ std::string ensemble_style() {
          "label[for=other-durations]{font-size:13px}"
          ".legend-item{white-space:nowrap}"
          ".cards{grid-template-columns:repeat(auto-fill,minmax(780px,1fr))}"
+         // A group of fifty locations is a long page: the browser lays out
+         // and paints only the cards near the screen, each held at about
+         // its height until then, and every card when printing.
+         ".card{content-visibility:auto;contain-intrinsic-size:auto 390px}"
+         "@media print{.card{content-visibility:visible}}"
          ".charts.wide{grid-template-columns:repeat(auto-fill,minmax(420px,1fr))}";
 }
 

@@ -15,7 +15,8 @@ bool keeps_hydrographs(const RunOptions& options) {
 void keep_storm_hydrographs(const HydrographStore& store, const RunOptions& options,
                             std::string storm, std::vector<PageStorm>& kept) {
   kept.push_back(PageStorm{std::move(storm),
-                           thinned_series(store, output_kind(options.output_format).common_axis)});
+                           thinned_series(store, output_kind(options.output_format).common_axis,
+                                          options.page)});
 }
 
 std::vector<PageStorm> hydrographs_for_critical(std::vector<PageStorm> kept) {

@@ -4,7 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include "support/number_format.h"
 
 namespace flowpack {
 
@@ -98,15 +101,43 @@ double round_step(double rough) {
   return (f <= 1.0 ? 1.0 : f <= 2.0 ? 2.0 : f <= 5.0 ? 5.0 : 10.0) * power;
 }
 
-void put_px(std::string& out, double value) {
-  std::array<char, 64> buffer{};
+char* put_px(char* out, double value) {
   if (!std::isfinite(value)) {
     value = 0.0;
   }
-  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, 1);
-  (void)error;
-  out.append(buffer.data(), end);
+  // A page holds millions of these: tenths of a pixel as a whole number,
+  // written digit by digit. Ten times the value is rounded once more than
+  // the exact value is, which can only matter next to a tie, so a value
+  // whose tenths fall within a hair of one goes to to_chars, whose text it
+  // must equal (the exact value rounded, ties to even).
+  const double tenths = std::fabs(value) * 10.0;
+  if (tenths < 1e9) {
+    // Adding and taking away 2^52 rounds to a whole number, ties to even.
+    const double whole = (tenths + 0x1p52) - 0x1p52;
+    if (std::fabs(std::fabs(tenths - whole) - 0.5) > 1e-6) {
+      const auto n = static_cast<std::uint32_t>(whole);
+      // At most 12 characters, written to end at digits + 16 and copied 16
+      // at a time (a copy of a known size is a couple of moves, not a call;
+      // `out` has room for far more).
+      char digits[32] = {};
+      char* end = digits + 16;
+      char* p = end;
+      *--p = static_cast<char>('0' + n % 10);
+      *--p = '.';
+      p = number_format_detail::put_whole(p, n / 10);
+      if (std::signbit(value)) {
+        *--p = '-';
+      }
+      std::memcpy(out, p, 16);
+      return out + (end - p);
+    }
+  }
+  return std::to_chars(out, out + k_px_room, value, std::chars_format::fixed, 1).ptr;
+}
+
+void put_px(std::string& out, double value) {
+  char buffer[k_px_room];
+  out.append(buffer, put_px(buffer, value));
 }
 
 std::string px(double value) {
@@ -209,22 +240,39 @@ void draw_trace(std::string& out, const ChartFrame& f, const ChartTrace& trace) 
     thinner.add(line.minutes[i], line.values[i]);
   }
   const ChartLine drawn = thinner.finish();
-  out += "<polyline class=\"" + std::string(trace.style) + "\" points=\"";
+  out += "<polyline class=\"";
+  out += trace.style;
+  out += "\" points=\"";
+  // The points are written into a block on the stack and added to the page
+  // a block at a time. Each point's column, and the previous point's (-1 for
+  // none), place it within its column.
+  std::array<char, 8192> block;
+  char* p = block.data();
+  int before = -1;
+  int column = drawn.values.empty() ? -1 : thinner.column_of(drawn.minutes[0]);
   for (std::size_t i = 0; i < drawn.values.size(); ++i) {
-    const int column = thinner.column_of(drawn.minutes[i]);
-    const bool paired = (i > 0 && thinner.column_of(drawn.minutes[i - 1]) == column) ||
-                        (i + 1 < drawn.values.size() &&
-                         thinner.column_of(drawn.minutes[i + 1]) == column);
-    const bool second = i > 0 && thinner.column_of(drawn.minutes[i - 1]) == column;
+    if (static_cast<std::size_t>(block.data() + block.size() - p) < 2 * k_px_room + 2) {
+      out.append(block.data(), p);
+      p = block.data();
+    }
+    const int after =
+        i + 1 < drawn.values.size() ? thinner.column_of(drawn.minutes[i + 1]) : -1;
+    const bool second = before == column;
+    const bool paired = second || after == column;
     const double within = !paired ? 0.5 : second ? 0.7 : 0.3;
     if (i > 0) {
-      out.push_back(' ');
+      *p++ = ' ';
     }
-    put_px(out, f.left + column + within);
-    out.push_back(',');
-    put_px(out, f.y(drawn.values[i]));
+    p = put_px(p, f.left + column + within);
+    *p++ = ',';
+    p = put_px(p, f.y(drawn.values[i]));
+    before = column;
+    column = after;
   }
-  out += "\"><title>" + markup_text(trace.name) + "</title></polyline>";
+  out.append(block.data(), p);
+  out += "\"><title>";
+  out += markup_text(trace.name);
+  out += "</title></polyline>";
 }
 
 }  // namespace

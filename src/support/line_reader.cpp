@@ -6,10 +6,15 @@
 namespace flowpack {
 
 LineReader::LineReader(std::FILE* stream, std::size_t block_size)
-    : stream_(stream), buffer_(std::max<std::size_t>(block_size, 1)) {}
+    : stream_(stream),
+      buffer_(new char[std::max<std::size_t>(block_size, 1)]),
+      size_(std::max<std::size_t>(block_size, 1)) {}
 
 LineReader::LineReader(std::string_view text, std::size_t block_size)
-    : stream_(nullptr), text_(text), buffer_(std::max<std::size_t>(block_size, 1)) {}
+    : stream_(nullptr),
+      text_(text),
+      buffer_(new char[std::max<std::size_t>(block_size, 1)]),
+      size_(std::max<std::size_t>(block_size, 1)) {}
 
 std::size_t LineReader::read_more(char* out, std::size_t room) {
   if (stream_ != nullptr) {
@@ -28,17 +33,20 @@ bool LineReader::fill() {
     return false;
   }
   if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
   // A full buffer holds the start of one line longer than the buffer: it
   // doubles, so that the line is handed out whole and the cost of growing
   // stays proportional to the line.
-  if (end_ == buffer_.size()) {
-    buffer_.resize(2 * buffer_.size());
+  if (end_ == size_) {
+    std::unique_ptr<char[]> larger(new char[2 * size_]);
+    std::memcpy(larger.get(), buffer_.get(), end_);
+    buffer_ = std::move(larger);
+    size_ *= 2;
   }
-  std::size_t got = read_more(buffer_.data() + end_, buffer_.size() - end_);
+  std::size_t got = read_more(buffer_.get() + end_, size_ - end_);
   end_ += got;
   if (got == 0) {
     eof_ = true;
@@ -57,7 +65,7 @@ bool LineReader::next(std::string_view& line) {
   // after a refill.
   std::size_t searched = 0;
   for (;;) {
-    const char* base = buffer_.data();
+    const char* base = buffer_.get();
     const char* nl = static_cast<const char*>(
         std::memchr(base + begin_ + searched, '\n', end_ - begin_ - searched));
     std::size_t start = begin_;
@@ -97,7 +105,7 @@ bool LineReader::skip_to(long number) {
     return false;
   }
   while (line_number_ < number) {
-    const char* base = buffer_.data();
+    const char* base = buffer_.get();
     std::size_t at = begin_;
     // A block passed over may end inside a line: that line is then read
     // (and counted) by next() from there, so it must come before the line

@@ -8,6 +8,7 @@
 // look-back: step_back() makes the next call return the same line again.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,10 @@ class LineReader final : public LineSource {
   std::FILE* stream_;
   std::string_view text_;     // read instead of a stream when there is none
   std::size_t text_pos_ = 0;  // the next byte of text_ to read
-  std::vector<char> buffer_;
+  // Left unfilled until read into: a study reads thousands of small files
+  // through a block much larger than each.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_;  // of the buffer
   std::size_t begin_ = 0;  // first unread byte
   std::size_t end_ = 0;    // one past the last byte in the buffer
   bool eof_ = false;

@@ -22,11 +22,19 @@ namespace flowpack {
 // for tables built as text first.
 void append_quoted(std::string& out, std::string_view s);
 
+// The blocks output files build their text in. A thread keeps those its
+// finished files give back for its next ones: a study of thousands of small
+// files would otherwise take a megabyte or two from the system and return
+// it for every file.
+inline constexpr std::size_t k_output_block = 1 << 20;
+std::unique_ptr<char[]> take_output_block();
+void give_back_output_block(std::unique_ptr<char[]> block);
+
 class OutputFile {
  public:
   explicit OutputFile(std::FILE* stream)
       : stream_(stream),
-        buffer_(new char[k_block]),
+        buffer_(take_output_block()),
         pos_(buffer_.get()),
         end_(buffer_.get() + k_block),
         exceptions_(std::uncaught_exceptions()) {}
@@ -49,6 +57,7 @@ class OutputFile {
     if (std::uncaught_exceptions() == exceptions_) {
       flush();
     }
+    give_back_output_block(std::move(buffer_));
   }
 
   void text(std::string_view s) {
@@ -118,7 +127,7 @@ class OutputFile {
   }
 
  private:
-  static constexpr std::size_t k_block = 1 << 20;
+  static constexpr std::size_t k_block = k_output_block;
 
   void room(std::size_t n) {
     if (static_cast<std::size_t>(end_ - pos_) < n) {

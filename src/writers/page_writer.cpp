@@ -81,7 +81,8 @@ ChartLine thin_on_own_times(const Series& series) {
 
 }  // namespace
 
-std::vector<LocationLine> thinned_series(const HydrographStore& store, bool common_axis) {
+std::vector<LocationLine> thinned_series(const HydrographStore& store, bool common_axis,
+                                         bool with_local) {
   std::vector<LocationLine> lines;
   for (std::int32_t i = 1; i <= store.series_count; ++i) {
     lines.push_back(named_line(store.at(i)));
@@ -98,7 +99,7 @@ std::vector<LocationLine> thinned_series(const HydrographStore& store, bool comm
       continue;
     }
     line.line = thin_on_axis(store, series, series.values);
-    if (!series.local_values.empty()) {
+    if (with_local && !series.local_values.empty()) {
       line.local = thin_on_axis(store, series, series.local_values);
     }
   }

@@ -16,8 +16,10 @@ namespace flowpack {
 
 // Every series of the output just written, thinned to the chart's columns,
 // on the times the output wrote them (`common_axis`: the axis; else each
-// series' own).
-std::vector<LocationLine> thinned_series(const HydrographStore& store, bool common_axis);
+// series' own). The local flows only `with_local`: only the file's own page
+// draws them.
+std::vector<LocationLine> thinned_series(const HydrographStore& store, bool common_axis,
+                                         bool with_local);
 
 // A storm of the page: its name (empty for a file of one storm) and lines.
 struct PageStorm {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -170,6 +173,33 @@ TEST(HydrographChart, TimeAxisTurnsToHoursAndTicksRound) {
   draw_hydrograph_chart(svg, {{&hour, "a", "storm"}}, "Flow");
   EXPECT_NE(svg.find(">Time (min)<"), std::string::npos);
   EXPECT_NE(svg.find(">15<"), std::string::npos);
+}
+
+// The pixel formatter writes its own digits; its text must be to_chars' to
+// a tenth (the exact value rounded, ties to even) for every coordinate, next
+// to ties, negative, huge and not finite alike.
+TEST(HydrographChart, PixelsAreWrittenAsToCharsWritesThem) {
+  std::vector<double> values = {0.0, -0.0, 0.05, 0.15, 0.25, 0.35, 2.45, -0.04, -0.05, -0.25,
+                                10.0 / 3.0, 189.99999999, 230.05, 1e9, 1e12, -1e12,
+                                99999999.95, 4294967295.5, 1e-300};
+  std::mt19937_64 random(32);
+  std::uniform_real_distribution<double> pixels(-50.0, 500.0);
+  for (int i = 0; i < 200000; ++i) {
+    values.push_back(pixels(random));
+    // Next to a tie of tenths, above and below it.
+    const double tie = (std::floor(pixels(random) * 10.0) + 0.5) / 10.0;
+    values.push_back(std::nextafter(tie, 0.0));
+    values.push_back(tie);
+    values.push_back(std::nextafter(tie, 1e9));
+  }
+  for (double value : values) {
+    char buffer[400];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::fixed, 1);
+    ASSERT_EQ(px(value), std::string(buffer, end)) << value;
+  }
+  EXPECT_EQ(px(std::numeric_limits<double>::infinity()), "0.0");
+  EXPECT_EQ(px(std::numeric_limits<double>::quiet_NaN()), "0.0");
 }
 
 }  // namespace
