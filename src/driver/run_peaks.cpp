@@ -125,8 +125,8 @@ RunPeaksMark mark_run_peaks(const RunPeaks& run) {
 void return_to_mark(RunPeaks& run, const RunPeaksMark& mark) {
   // Locations are numbered from 1 in order of first appearance.
   for (auto at = run.index.begin(); at != run.index.end();) {
-    at = static_cast<std::size_t>(at->second) > mark.locations ? run.index.erase(at)
-                                                                : std::next(at);
+    at =
+        static_cast<std::size_t>(at->second) > mark.locations ? run.index.erase(at) : std::next(at);
   }
   run.locations.resize(std::min(run.locations.size(), mark.locations));
   for (std::vector<PeakCell>& column : run.argument_columns) {

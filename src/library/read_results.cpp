@@ -219,7 +219,8 @@ StormResults take_storm(HydrographStore& store, std::string name, bool local,
   const FilePeaks& peaks = store.peaks;
   for (std::int32_t k = 1; k <= peaks.count(); ++k) {
     if (const PeakCell cell = lone_file_peak(peaks, event, k); cell.file != 0) {
-      storm.peaks.push_back(LocationPeak{peaks.locations[static_cast<std::size_t>(k - 1)], cell.peak});
+      storm.peaks.push_back(
+          LocationPeak{peaks.locations[static_cast<std::size_t>(k - 1)], cell.peak});
     }
   }
   return storm;

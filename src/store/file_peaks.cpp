@@ -88,8 +88,8 @@ PeakCell own_peak(const OfferedPeak& offer, std::int32_t file) {
     return cell;
   }
   // A first value that is not a number stays: nothing compares larger.
-  cell.peak = offer.has_largest && offer.largest > offer.own_first ? offer.largest
-                                                                   : offer.own_first;
+  cell.peak =
+      offer.has_largest && offer.largest > offer.own_first ? offer.largest : offer.own_first;
   cell.file = file;
   return cell;
 }
@@ -98,8 +98,7 @@ PeakCell lone_file_peak(const FilePeaks& file, std::int32_t s, std::int32_t k,
                         std::int32_t file_number) {
   PeakCell cell;
   if (const OfferedPeak* offer = offered_in(file, s, k)) {
-    replay_offer(cell, *offer, file.first_storm[static_cast<std::size_t>(k - 1)] == s,
-                 file_number);
+    replay_offer(cell, *offer, file.first_storm[static_cast<std::size_t>(k - 1)] == s, file_number);
   }
   return cell;
 }

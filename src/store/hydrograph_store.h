@@ -1,16 +1,16 @@
 #pragma once
 // The one in-memory model every reader fills and every writer reads: the
 // series of the current output, the common time base, and the peaks of the
-// file being read (file_peaks.h). The table limits (10000 series, values and peak locations, 100000
-// converted files, 100000 input arguments) are limits of the data model; storage
-// grows only with what is actually read.
+// file being read (file_peaks.h); nothing of the run. The table limits
+// (10000 series, values and peak locations, 100000 converted files, 100000
+// input arguments) are limits of the data model; storage grows only with
+// what is actually read.
 
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "store/file_peaks.h"

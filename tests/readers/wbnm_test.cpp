@@ -223,7 +223,8 @@ TEST_F(WbnmReader, StormOfSimulationsGivesItsFirstAndWarns) {
   EXPECT_EQ(store.at(1).local(1), 3.0f);
   ASSERT_EQ(store.peaks.count(), 1);
   EXPECT_EQ(store.peaks.locations[0], "Sub01");
-  EXPECT_EQ(lone_file_peak(store.peaks, 1, 1).peak, 4.5f);  // the table's value, not the largest printed
+  // The table's value, not the largest printed.
+  EXPECT_EQ(lone_file_peak(store.peaks, 1, 1).peak, 4.5f);
   EXPECT_TRUE(store.input_warning);
   EXPECT_NE(console.find("WARNING - T_Meta.out holds 2 simulations; only the first, "
                          "::1-1.00-60-1PTP(DES16), was converted. Use -mw to convert each to "
