@@ -51,7 +51,7 @@ bool study_file_free(WrittenOutputs& written, const std::string& name) {
 // The files of the whole study: with two groups or more the study table and
 // page, then every peak in long form and, if asked for, the workbook. False
 // when one of them was warned about.
-bool write_study_outputs(const HydrographStore& store, const CriticalRun& run,
+bool write_study_outputs(const RunPeaks& run_peaks, const CriticalRun& run,
                          const std::vector<StudyGroup>& written,
                          std::vector<ResultTable> group_tables, StudyFiles& files,
                          WrittenOutputs& written_outputs) {
@@ -73,24 +73,24 @@ bool write_study_outputs(const HydrographStore& store, const CriticalRun& run,
       files.beside.emplace_back(k_study_workbook);
     }
     write_text_output(std::string(k_study_table),
-                      study_table(store.peak_locations, written, run.statistic),
+                      study_table(run_peaks.locations, written, run.statistic),
                       "\nStudy table written: ");
-    write_text_output(std::string(k_study_page), study_page(store.peak_locations, written, files),
+    write_text_output(std::string(k_study_page), study_page(run_peaks.locations, written, files),
                       "\nStudy page written: ");
   }
-  ResultTable peaks = peak_rows(store.peak_locations, written, store.flow_units);
+  ResultTable peaks = peak_rows(run_peaks.locations, written, run_peaks.flow_units.units);
   if (peaks_free) {
     write_table_output(std::string(k_peaks_table), peaks, "\nPeak table written: ");
   }
   if (workbook_free) {
-    StudyWorkbookParts parts{store.peak_locations,
+    StudyWorkbookParts parts{run_peaks.locations,
                              &written,
                              std::move(group_tables),
                              files.table_names,
                              std::string(k_study_table),
                              std::move(peaks),
                              std::string(k_peaks_table),
-                             store.flow_units,
+                             run_peaks.flow_units.units,
                              run.arguments,
                              run.statistic};
     all_well = write_study_workbook(std::string(k_study_workbook), std::move(parts)) && all_well;
@@ -151,9 +151,9 @@ bool print_checks(const StudyAnalysis& analysis, bool names_first) {
 
 }  // namespace
 
-StudyInput study_input(const HydrographStore& store, CriticalRun& run) {
+StudyInput study_input(const RunPeaks& peaks, CriticalRun& run) {
   StudyInput input;
-  input.locations = store.peak_locations;
+  input.locations = peaks.locations;
   input.plain_number_is_minutes = run.plain_number_is_minutes;
   input.statistic = run.statistic;
   for (const StormOrigin& origin : run.origins) {
@@ -172,22 +172,22 @@ StudyInput study_input(const HydrographStore& store, CriticalRun& run) {
   return input;
 }
 
-bool write_run_critical(const HydrographStore& store, CriticalRun& run,
+bool write_run_critical(const RunPeaks& peaks, CriticalRun& run,
                         WrittenOutputs& written_outputs) {
-  const StudyAnalysis analysis = analyse_study(study_input(store, run));
+  const StudyAnalysis analysis = analyse_study(study_input(peaks, run));
   bool all_well = print_checks(analysis, true);
   const std::string folder = storms_folder(run);
   StudyFiles files;
   files.title = "Flood study: " + folder;
-  files.units = store.flow_units;
+  files.units = peaks.flow_units.units;
   files.statistic = run.statistic;
   for (std::size_t g = 0; g < analysis.groups.size(); ++g) {
     const GroupTable& table = analysis.tables[g];
     const std::string& named = table.sole_source ? run.origins[*table.sole_source].title
                                                  : analysis.groups[g].name;
-    write_group_outputs(analysis, g, store.peak_locations,
+    write_group_outputs(analysis, g, peaks.locations,
                         "Critical storm duration: " + named + " (" + folder + ")",
-                        store.flow_units, run.statistic);
+                        peaks.flow_units.units, run.statistic);
     files.table_names.push_back(table.table_name);
   }
   all_well = print_checks(analysis, false) && all_well;
@@ -196,10 +196,10 @@ bool write_run_critical(const HydrographStore& store, CriticalRun& run,
   std::vector<ResultTable> sheets;
   if (run.workbook) {
     for (const GroupTable& table : analysis.tables) {
-      sheets.push_back(critical_sheet(table.table, store.flow_units));
+      sheets.push_back(critical_sheet(table.table, peaks.flow_units.units));
     }
   }
-  return write_study_outputs(store, run, analysis.groups, std::move(sheets), files,
+  return write_study_outputs(peaks, run, analysis.groups, std::move(sheets), files,
                              written_outputs) &&
          all_well;
 }

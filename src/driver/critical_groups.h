@@ -14,7 +14,7 @@
 
 #include "analysis/study.h"
 #include "driver/output_names.h"
-#include "store/hydrograph_store.h"
+#include "driver/run_peaks.h"
 #include "store/run_options.h"
 #include "writers/page_writer.h"
 
@@ -86,7 +86,7 @@ void note_lost_storms(CriticalRun& run, std::vector<LostStorm> lost);
 
 // The hand-over from the storms the run gathered, with their peaks, to the
 // study's analysis: their columns are moved out of `run`.
-StudyInput study_input(const HydrographStore& store, CriticalRun& run);
+StudyInput study_input(const RunPeaks& peaks, CriticalRun& run);
 
 // After the last argument: the storms' names checked, every group's table
 // and page, with two or more groups the study table and page, every peak in
@@ -97,6 +97,6 @@ StudyInput study_input(const HydrographStore& store, CriticalRun& run);
 // false when a check that fails the study was warned, or an output could
 // not be written; an edge, a falling figure or a group without an AEP is
 // warned without changing the status.
-bool write_run_critical(const HydrographStore& store, CriticalRun& run, WrittenOutputs& written);
+bool write_run_critical(const RunPeaks& peaks, CriticalRun& run, WrittenOutputs& written);
 
 }  // namespace flowpack

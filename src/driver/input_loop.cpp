@@ -15,6 +15,7 @@
 #include "driver/critical_groups.h"
 #include "driver/multi_event.h"
 #include "driver/output_names.h"
+#include "driver/run_peaks.h"
 #include "driver/run_report.h"
 #include "driver/run_end.h"
 #include "driver/storm_hydrographs.h"
@@ -35,6 +36,13 @@
 namespace flowpack {
 
 namespace {
+
+// The rows of the run's input kind and output format, looked up once: every
+// step of a file asks them what differs between kinds and formats.
+struct Rows {
+  const InputKind& kind;
+  const OutputKind& format;
+};
 
 // The files an argument names. A plain name is searched for like a pattern:
 // one that does not exist is reported and passed over like a pattern that
@@ -60,27 +68,26 @@ std::vector<FoundFile> files_named_by(const std::string& argument) {
 // What the outputs of the run carry in their names after the input's stem:
 // the kind and variable of a SWMM 5 file, so that reading another of its
 // kinds or variables never replaces them.
-std::string output_tag(const RunOptions& options) {
-  const InputKind& kind = input_kind(options.input_format);
+std::string output_tag(const RunOptions& options, const InputKind& kind) {
   return kind.output_tag != nullptr ? kind.output_tag(options) : std::string();
 }
 
 // The summary's column of peaks says what it holds where it is not flows.
-std::string summary_value_header(const RunOptions& options) {
-  const InputKind& kind = input_kind(options.input_format);
+std::string summary_value_header(const RunOptions& options, const InputKind& kind) {
   return kind.peak_heading != nullptr ? kind.peak_heading(options) : "Q Peak";
 }
 
 // Output names of a file converted as one output. They follow from its name
 // alone, so a run can claim them before the file is converted.
 FileOutputs single_output_names(const std::string& file_name, const RunOptions& options,
-                                const InputKind& kind) {
+                                const Rows& rows) {
   FileOutputs outputs;
   std::string matched = without_wildcards(file_name);
-  if (const std::string tag = output_tag(options); !tag.empty()) {
+  if (const std::string tag = output_tag(options, rows.kind); !tag.empty()) {
     matched = path_without_extension(matched) + tag + file_extension(matched);
   }
-  const OutputKind& format = output_kind(options.output_format);
+  const InputKind& kind = rows.kind;
+  const OutputKind& format = rows.format;
   const std::string extension(format.extension);
   std::string out = matched + extension;
   std::string loc;
@@ -111,10 +118,9 @@ std::vector<std::string> files_of_output(const FileOutputs& outputs, std::size_t
 }
 
 // The console lines naming those outputs.
-void announce_single_output(const FileOutputs& outputs, const RunOptions& options,
-                            const InputKind& kind) {
-  const OutputKind& format = output_kind(options.output_format);
-  if (kind.total_and_local) {
+void announce_single_output(const FileOutputs& outputs, const Rows& rows) {
+  const OutputKind& format = rows.format;
+  if (rows.kind.total_and_local) {
     console_write(output_line(format, format.total_line) + outputs.main.front() + "\n");
     console_write(output_line(format, format.local_line) + outputs.local.front() + "\n");
   } else {
@@ -168,31 +174,43 @@ bool outputs_still_free(const OutputClaim& claim, const FoundFile& found,
   return !collision;
 }
 
-// The file's place in the run: its number, its name in the summaries, and a
-// store without the values of the file before.
-void start_file(const FoundFile& found, const RunOptions& options, HydrographStore& store) {
-  if (store.file_count >= k_max_files) {
-    limit_exceeded(k_max_files, " converted files allowed.");
+// The file's part in its name in the summaries.
+std::string file_part(const FoundFile& found) {
+  return file_stem(found.name).substr(0, 40);
+}
+
+// The file's place in the run (`run`; null for a file converted apart, on a
+// worker thread): its number, its name in the summaries, and a store
+// without the values and peaks of the file before, its locations limited
+// beside the run's.
+void start_file(const FoundFile& found, const OutputKind& format, RunPeaks* run,
+                HydrographStore& store) {
+  if (run != nullptr) {
+    if (run->file_count >= k_max_files) {
+      limit_exceeded(k_max_files, " converted files allowed.");
+    }
+    ++run->file_count;
+    run->file_parts.push_back(file_part(found));
   }
-  ++store.file_count;
   store.input_warning = false;
   store.simulations_left_out = false;
-  store.file_parts.push_back(file_stem(found.name).substr(0, 40));
   clear_series_values(store);
-  console_write("\nConverting to " + std::string(output_kind(options.output_format).extension) +
-                ": " + found.name + "\n");
+  clear_file_peaks(store.peaks);
+  store.peaks.room = run != nullptr ? room_in(*run) : LocationRoom{nullptr, 0, true};
+  console_write("\nConverting to " + std::string(format.extension) + ": " + found.name + "\n");
 }
 
 // The file's outputs, one (or a total and a local one) per storm. The storms
 // are listed and named first; only then are the outputs named, which is
 // where .ts2 output is refused.
-FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, const InputKind& kind,
+FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, const Rows& rows,
                          HydrographStore& store) {
+  const InputKind& kind = rows.kind;
   FileOutputs outputs;
   if (options.multi_event) {
     outputs = prepare_events(found, options, kind, store);
   }
-  if (const OutputKind& format = output_kind(options.output_format);
+  if (const OutputKind& format = rows.format;
       !format.common_axis && (kind.total_and_local || options.multi_event)) {
     console_write("   " + std::string(format.name) +
                   " Output Format not supported for WBNM format or multiple event switch.\n");
@@ -201,12 +219,12 @@ FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, cons
   if (options.multi_event) {
     name_event_outputs(found, options, kind, outputs);
     if (options.page) {
-      outputs.page = single_output_names(found.name, options, kind).page;
+      outputs.page = single_output_names(found.name, options, rows).page;
       console_write("   Page Output File: " + outputs.page + "\n");
     }
   } else {
-    outputs = single_output_names(found.name, options, kind);
-    announce_single_output(outputs, options, kind);
+    outputs = single_output_names(found.name, options, rows);
+    announce_single_output(outputs, rows);
   }
   return outputs;
 }
@@ -214,8 +232,8 @@ FileOutputs name_outputs(const FoundFile& found, const RunOptions& options, cons
 // .ts1 and .csv rows are periods, written in turn: their values can be read
 // as they are written. Other outputs, and zeros added before or after,
 // need the series whole.
-bool values_read_as_written(const RunOptions& options) {
-  return output_kind(options.output_format).common_axis && !options.zero_start && !options.zero_end;
+bool values_read_as_written(const RunOptions& options, const OutputKind& format) {
+  return format.common_axis && !options.zero_start && !options.zero_end;
 }
 
 // The input as the reader is handed it: its lines from a unit opened here,
@@ -245,8 +263,7 @@ class InputLines {
 
 // Writes an output, block by block where the format writes its columns in
 // blocks, each announced before it is written.
-void write_output(WriteContext context) {
-  const OutputKind& format = output_kind(context.options.output_format);
+void write_output(WriteContext context, const OutputKind& format) {
   const std::int32_t blocks = format.block_count != nullptr ? format.block_count(context) : 1;
   for (context.block = 1; context.block <= blocks; ++context.block) {
     console_write("\nWriting to " + std::string(format.extension) + " file...\n");
@@ -257,8 +274,9 @@ void write_output(WriteContext context) {
 // Reads, derives the time base and writes each output of the file in turn;
 // returns the storms' hydrographs where the run keeps them.
 std::vector<PageStorm> convert_storms(const FoundFile& found, const RunOptions& options,
-                                      const InputKind& kind, const FileOutputs& outputs,
+                                      const Rows& rows, const FileOutputs& outputs,
                                       HydrographStore& store) {
+  const InputKind& kind = rows.kind;
   std::vector<PageStorm> kept;
   InputLines input(kind, found);
   for (std::size_t o = 0; o < outputs.main.size(); ++o) {
@@ -266,7 +284,7 @@ std::vector<PageStorm> convert_storms(const FoundFile& found, const RunOptions& 
     int local_unit = kind.total_and_local ? open_unit(FileRole::output, outputs.local[o]) : 0;
     console_write("\nConverting...\n");
     store.series_count = 0;
-    store.current_event = static_cast<std::int32_t>(o + 1);
+    store.peaks.storm = static_cast<std::int32_t>(o + 1);
     ConsoleSink messages;
     ReaderRun run{input.lines(),
                   store,
@@ -276,10 +294,10 @@ std::vector<PageStorm> convert_storms(const FoundFile& found, const RunOptions& 
                   found.path,
                   o < outputs.storms.size() ? &outputs.storms[o] : nullptr,
                   &messages,
-                  values_read_as_written(options)};
+                  values_read_as_written(options, rows.format)};
     kind.read(run);
     derive_time_base(store, options, messages);
-    write_output(WriteContext{store, options, found.name, main_unit, local_unit});
+    write_output(WriteContext{store, options, found.name, main_unit, local_unit}, rows.format);
     if (keeps_hydrographs(options)) {
       keep_storm_hydrographs(store, options, o < outputs.events.size() ? outputs.events[o] : "",
                              kept);
@@ -296,20 +314,20 @@ std::vector<PageStorm> convert_storms(const FoundFile& found, const RunOptions& 
 // gathered into `critical`, whose tables are written once the run has met
 // every storm.
 void end_storms(const FoundFile& found, const RunOptions& options, const FileOutputs& outputs,
-                HydrographStore& store, CriticalRun& critical) {
+                const RunPeaks& peaks, const FileColumns& columns, CriticalRun& critical) {
   std::vector<StormColumn> storms;
   if (options.crit) {
     for (std::size_t e = 0; e < outputs.events.size(); ++e) {
       storms.push_back(
           StormColumn{outputs.events[e],
-                      e < store.event_peaks.size() ? store.event_peaks[e] : std::vector<PeakCell>{},
+                      e < columns.storms.size() ? columns.storms[e] : std::vector<PeakCell>{},
                       files_of_output(outputs, e), found.name, false,
                       e < critical.file_hydrographs.size()
                           ? std::move(critical.file_hydrographs[e].lines)
                           : std::vector<LocationLine>{}});
     }
   }
-  end_events(found, options, store, outputs);
+  end_events(found, options, event_table(peaks, columns.storms), outputs);
   if (options.crit) {
     gather_storms(critical,
                   StormOrigin{storm_file_name(found.name, "_critical"), found.name,
@@ -337,53 +355,75 @@ void report_nothing_of_kind(const FoundFile& found, const InputKind& kind,
 
 // After a file's ERROR: the end of the run, or with -keep the end of the
 // file alone. Its outputs not yet complete are dropped (the units open are
-// this file's only) and the peaks it offered are taken back.
-FileResult file_not_converted(const FoundFile& found, const RunOptions& options,
-                              HydrographStore& store, const PeakMark& mark) {
+// this file's only) and whatever of its peaks the run took is taken back.
+FileResult file_not_converted(const FoundFile& found, const RunOptions& options, RunPeaks* run,
+                              const std::optional<RunPeaksMark>& merged) {
   if (!options.keep_going) {
     end_run(1);
   }
   close_all_units();
-  if (!store.merged_later) {
-    return_to_mark(store, mark);
+  if (run != nullptr && merged) {
+    return_to_mark(*run, *merged);
   }
   console_write("\nNot converted: " + found.path + "\n");
   return FileResult::failed;
 }
 
+// Where a file's peaks go: into the run's (`run`, with the file's argument)
+// as soon as it is read, or, for a file converted on a worker thread (null),
+// kept in its store until the main thread puts them in, in file order.
+struct PeaksTarget {
+  RunPeaks* run = nullptr;
+  std::int32_t argument = 0;
+};
+
+// The file's peaks put into the run's, in the run itself: the reader kept
+// within the run's limit of locations already, so nothing is refused.
+std::optional<RunPeaksMark> merge_in_run(const PeaksTarget& target, const RunOptions& options,
+                                         const HydrographStore& store, FileColumns& columns) {
+  if (target.run == nullptr) {
+    return std::nullopt;
+  }
+  const RunPeaksMark mark = mark_run_peaks(*target.run);
+  (void)merge_file_peaks(*target.run, store.peaks, options.multi_event ? 0 : target.argument,
+                         target.run->file_count, options.multi_event, columns);
+  return mark;
+}
+
 // Converts one file; with -crit the storms of a multi-storm file are
-// gathered into `critical`. A fault of the file's content, or a table of it
-// past its limit, ends the run here (with -keep, the file), with the
-// outputs not yet complete dropped.
-FileResult convert_file(const FoundFile& found, const RunOptions& options, HydrographStore& store,
-                        CriticalRun& critical, const OutputClaim& claim) {
-  const InputKind& kind = input_kind(options.input_format);
-  const PeakMark mark = options.keep_going && !store.merged_later ? mark_peaks(store) : PeakMark{};
+// gathered into `critical`, and `columns` gets the file's own peaks (or its
+// storms' columns). A fault of the file's content, or a table of it past
+// its limit, ends the run here (with -keep, the file), with the outputs not
+// yet complete dropped.
+FileResult convert_file(const FoundFile& found, const RunOptions& options, const Rows& rows,
+                        HydrographStore& store, CriticalRun& critical, const OutputClaim& claim,
+                        const PeaksTarget& target, FileColumns& columns) {
+  std::optional<RunPeaksMark> merged;
   try {
-    start_file(found, options, store);
-    const FileOutputs outputs = name_outputs(found, options, kind, store);
+    start_file(found, rows.format, target.run, store);
+    const FileOutputs outputs = name_outputs(found, options, rows, store);
     if (!outputs_still_free(claim, found, options, outputs)) {
-      store.event_peaks.clear();
       return FileResult::skipped;
     }
-    std::vector<PageStorm> kept = convert_storms(found, options, kind, outputs, store);
+    std::vector<PageStorm> kept = convert_storms(found, options, rows, outputs, store);
     if (!outputs.page.empty()) {
       write_file_page(outputs.page, found.name, store, kept);
     }
     if (options.crit) {
       critical.file_hydrographs = hydrographs_for_critical(std::move(kept));
     }
+    merged = merge_in_run(target, options, store, columns);
     if (options.multi_event) {
-      end_storms(found, options, outputs, store, critical);
+      end_storms(found, options, outputs, *target.run, columns, critical);
     }
   } catch (const NothingOfKind& nothing) {
-    report_nothing_of_kind(found, kind, nothing);
-    return file_not_converted(found, options, store, mark);
+    report_nothing_of_kind(found, rows.kind, nothing);
+    return file_not_converted(found, options, target.run, merged);
   } catch (const Error& fault) {
     console_write(fault.console_text());
-    return file_not_converted(found, options, store, mark);
+    return file_not_converted(found, options, target.run, merged);
   } catch (const FileFault&) {
-    return file_not_converted(found, options, store, mark);
+    return file_not_converted(found, options, target.run, merged);
   }
   return store.input_warning ? FileResult::incomplete : FileResult::done;
 }
@@ -431,8 +471,8 @@ struct ArgumentFiles {
 };
 
 void file_done(ArgumentFiles& done, const FoundFile& found, const RunOptions& options,
-               FileResult result, std::vector<PeakCell> file_peaks, bool simulations_left_out,
-               std::vector<PageStorm> hydrographs) {
+               const Rows& rows, FileResult result, std::vector<PeakCell> file_peaks,
+               bool simulations_left_out, std::vector<PageStorm> hydrographs) {
   report_file_result(result == FileResult::skipped  ? FileOutcome::skipped
                      : result == FileResult::failed ? FileOutcome::not_converted
                                                     : FileOutcome::converted);
@@ -450,8 +490,7 @@ void file_done(ArgumentFiles& done, const FoundFile& found, const RunOptions& op
   if (done.file_storms) {
     done.storms.push_back(StormColumn{
         path_without_extension(found.name), std::move(file_peaks),
-        files_of_output(single_output_names(found.name, options, input_kind(options.input_format)),
-                        0),
+        files_of_output(single_output_names(found.name, options, rows), 0),
         found.name, simulations_left_out,
         hydrographs.empty() ? std::vector<LocationLine>{} : std::move(hydrographs.front().lines)});
     done.names_read.push_back(file_stem(found.name));
@@ -461,19 +500,32 @@ void file_done(ArgumentFiles& done, const FoundFile& found, const RunOptions& op
   }
 }
 
+// What the run is converting an argument with: the rows, the run's peaks
+// and its -crit storms, the argument's number.
+struct ArgumentRun {
+  const RunOptions& options;
+  const Rows& rows;
+  RunPeaks& peaks;
+  CriticalRun& critical;
+  std::int32_t argument = 0;
+};
+
+// The file's own peaks (its one storm's) out of its columns.
+std::vector<PeakCell> own_peaks_of(FileColumns& columns) {
+  return columns.storms.empty() ? std::vector<PeakCell>{} : std::move(columns.storms.front());
+}
+
 // Converts the file in the run itself, its own peaks kept with -crit.
-void convert_in_run(const FoundFile& found, const RunOptions& options, HydrographStore& store,
-                    CriticalRun& critical, const OutputClaim& claim, ArgumentFiles& done) {
+void convert_in_run(const FoundFile& found, ArgumentRun& run, HydrographStore& store,
+                    const OutputClaim& claim, ArgumentFiles& done) {
   const BusyThread busy;
-  store.keep_file_peaks = done.file_storms;
-  store.file_peaks.clear();
   report_file(found.path);
-  const FileResult result = convert_file(found, options, store, critical, claim);
-  store.keep_file_peaks = false;
-  file_done(done, found, options, result, std::move(store.file_peaks),
-            store.simulations_left_out, std::move(critical.file_hydrographs));
-  critical.file_hydrographs.clear();
-  store.file_peaks.clear();
+  FileColumns columns;
+  const FileResult result = convert_file(found, run.options, run.rows, store, run.critical, claim,
+                                         PeaksTarget{&run.peaks, run.argument}, columns);
+  file_done(done, found, run.options, run.rows, result, own_peaks_of(columns),
+            store.simulations_left_out, std::move(run.critical.file_hydrographs));
+  run.critical.file_hydrographs.clear();
 }
 
 // A file converted on a worker thread, in a store of its own: what the run
@@ -484,7 +536,8 @@ struct FileWork {
   std::int32_t number = 0;  // its number in the run
   std::optional<Collision> collision;
   // Converted by the main thread in its turn instead: beyond the limit of
-  // files (the run ends there), or it needed the main thread.
+  // files (the run ends there), its locations past the limit beside the
+  // run's, or it needed the main thread.
   bool in_run = false;
   // It reads an output of a file before it in the argument: it starts only
   // once every file before it is done.
@@ -500,7 +553,7 @@ struct FileWork {
   CriticalRun critical;
 };
 
-void convert_on_worker(FileWork& work, const RunOptions& options, bool file_storms) {
+void convert_on_worker(FileWork& work, const RunOptions& options, const Rows& rows) {
   if (work.in_run) {
     return;
   }
@@ -508,16 +561,15 @@ void convert_on_worker(FileWork& work, const RunOptions& options, bool file_stor
   console_for_worker(&work.console);
   start_worker_units(work.held);
   HydrographStore& store = work.store;
-  store.merged_later = true;
-  store.current_arg = 1;
-  store.file_count = work.number - 1;
-  store.keep_file_peaks = file_storms;
   try {
-    work.result = convert_file(work.found, options, store, work.critical,
-                               OutputClaim{nullptr, work.collision});
+    FileColumns no_columns;
+    work.result = convert_file(work.found, options, rows, store, work.critical,
+                               OutputClaim{nullptr, work.collision}, PeaksTarget{}, no_columns);
   } catch (const ProgramExit& end) {
     work.ended = end.status;
   } catch (const NeedsMainThread&) {
+    work.in_run = true;
+  } catch (const PastLocationLimit&) {
     work.in_run = true;
   } catch (...) {
     work.failure = std::current_exception();
@@ -532,18 +584,17 @@ void convert_on_worker(FileWork& work, const RunOptions& options, bool file_stor
 // Ends the file's turn: its outputs take their names, its console text is
 // written, and its peaks join the run's, exactly as had it been converted in
 // the run; a file that cannot be finished so is converted in the run now.
-void finish_worker_file(FileWork& work, const RunOptions& options, HydrographStore& store,
-                        CriticalRun& critical, ArgumentFiles& done) {
-  std::vector<PeakCell> file_peaks;
+void finish_worker_file(FileWork& work, ArgumentRun& run, HydrographStore& store,
+                        ArgumentFiles& done) {
+  FileColumns columns;
   // A file that could not be converted leaves no peaks.
   if (!work.in_run && work.result != FileResult::failed &&
-      !merge_file_peaks(store, work.store, file_peaks)) {
+      !merge_file_peaks(run.peaks, work.store.peaks, run.argument, work.number, false, columns)) {
     work.in_run = true;
   }
   if (work.in_run) {
     work.held.drop();
-    convert_in_run(work.found, options, store, critical, OutputClaim{nullptr, work.collision},
-                   done);
+    convert_in_run(work.found, run, store, OutputClaim{nullptr, work.collision}, done);
     return;
   }
   report_file(work.found.path);
@@ -566,9 +617,9 @@ void finish_worker_file(FileWork& work, const RunOptions& options, HydrographSto
   if (work.failure) {
     std::rethrow_exception(work.failure);
   }
-  store.file_count = work.number;
-  store.file_parts.push_back(work.store.file_parts.back());
-  file_done(done, work.found, options, work.result, std::move(file_peaks),
+  run.peaks.file_count = work.number;
+  run.peaks.file_parts.push_back(file_part(work.found));
+  file_done(done, work.found, run.options, run.rows, work.result, own_peaks_of(columns),
             work.store.simulations_left_out, std::move(work.critical.file_hydrographs));
 }
 
@@ -576,17 +627,17 @@ void finish_worker_file(FileWork& work, const RunOptions& options, HydrographSto
 // the one the main thread finishes. Output names are claimed here in file
 // order before a file starts; a file that reads an output of one before it
 // in the argument starts only once that one is done.
-void convert_files_on_workers(const std::vector<FoundFile>& files, const RunOptions& options,
-                              int workers, HydrographStore& store, CriticalRun& critical,
-                              WrittenOutputs& written, ArgumentFiles& done) {
-  const InputKind& kind = input_kind(options.input_format);
+void convert_files_on_workers(const std::vector<FoundFile>& files, ArgumentRun& run, int workers,
+                              HydrographStore& store, WrittenOutputs& written,
+                              ArgumentFiles& done) {
+  const RunOptions& options = run.options;
+  const Rows& rows = run.rows;
   std::vector<std::unique_ptr<FileWork>> works(files.size());
   std::set<std::string> outputs_here;
   // Declared after the works, so that it is gone (its threads joined)
   // before they are.
-  const bool file_storms = done.file_storms;
-  OrderedWork pool(workers, [&works, &options, file_storms](std::size_t f) {
-    convert_on_worker(*works[f], options, file_storms);
+  OrderedWork pool(workers, [&works, &options, &rows](std::size_t f) {
+    convert_on_worker(*works[f], options, rows);
   });
   const std::size_t ahead = 2 * static_cast<std::size_t>(workers);
   std::size_t started = 0;
@@ -595,11 +646,11 @@ void convert_files_on_workers(const std::vector<FoundFile>& files, const RunOpti
       if (!works[started]) {
         auto work = std::make_unique<FileWork>();
         work->found = files[started];
-        work->number = store.file_count + static_cast<std::int32_t>(started - f) + 1;
+        work->number = run.peaks.file_count + static_cast<std::int32_t>(started - f) + 1;
         if (work->number > k_max_files) {
           work->in_run = true;
         } else {
-          const FileOutputs outputs = single_output_names(work->found.name, options, kind);
+          const FileOutputs outputs = single_output_names(work->found.name, options, rows);
           const std::vector<std::string> names = names_written_for(work->found, options, outputs);
           work->collision = claim_outputs(written, names, work->found.path);
           work->after_earlier = outputs_here.count(output_key(work->found.path)) != 0;
@@ -617,7 +668,7 @@ void convert_files_on_workers(const std::vector<FoundFile>& files, const RunOpti
       pool.start(started++);
     }
     pool.wait_for(f);
-    finish_worker_file(*works[f], options, store, critical, done);
+    finish_worker_file(*works[f], run, store, done);
     works[f].reset();
   }
 }
@@ -631,26 +682,25 @@ namespace {
 // their groups. False when a file it would write was written earlier in the
 // run.
 bool end_argument(const std::string& input, const std::vector<FoundFile>& files,
-                  const RunOptions& options, HydrographStore& store, CriticalRun& critical,
-                  WrittenOutputs& written, ArgumentFiles& done) {
+                  ArgumentRun& run, WrittenOutputs& written, ArgumentFiles& done) {
+  const RunOptions& options = run.options;
+  const std::string tag = output_tag(options, run.rows.kind);
   bool free = true;
-  if (!options.multi_event && input_kind(options.input_format).peak_summary) {
-    const std::string summary =
-        argument_file_name(input, done.peak_base_name, output_tag(options) + "_peak_Q");
+  if (!options.multi_event && run.rows.kind.peak_summary) {
+    const std::string summary = argument_file_name(input, done.peak_base_name, tag + "_peak_Q");
     if (argument_file_free(written, {summary}, input, "Peak summary")) {
-      write_argument_summary(store, summary, is_pattern(input), store.current_arg,
-                             summary_value_header(options));
+      write_argument_summary(argument_table(run.peaks), summary, is_pattern(input), run.argument,
+                             summary_value_header(options, run.rows.kind));
     } else {
       free = false;
     }
   }
   if (done.file_storms) {
-    const std::string table =
-        argument_file_name(input, done.peak_base_name, output_tag(options) + "_critical");
+    const std::string table = argument_file_name(input, done.peak_base_name, tag + "_critical");
     if (argument_file_free(written, {table, critical_page_name(table)}, input,
                            "Critical duration table")) {
       gather_storms(
-          critical,
+          run.critical,
           StormOrigin{table, std::string(rtrim(input)), file_extension(files.front().name), "",
                       folder_part(files.front().path)},
           std::move(done.storms), done.names_read);
@@ -662,9 +712,9 @@ bool end_argument(const std::string& input, const std::vector<FoundFile>& files,
 }
 
 // Converts the files of one argument; with `status` 1 when any failed.
-ArgumentFiles convert_argument(const std::vector<FoundFile>& files, const RunOptions& options,
-                               HydrographStore& store, CriticalRun& critical,
-                               WrittenOutputs& written) {
+ArgumentFiles convert_argument(const std::vector<FoundFile>& files, ArgumentRun& run,
+                               HydrographStore& store, WrittenOutputs& written) {
+  const RunOptions& options = run.options;
   ArgumentFiles done;
   // With -crit every file of the argument is a storm of its group: its own
   // peaks are kept beside the argument's.
@@ -673,11 +723,11 @@ ArgumentFiles convert_argument(const std::vector<FoundFile>& files, const RunOpt
   // gathers its storms into the run's as it goes: one at a time.
   const int workers = options.multi_event ? 1 : worker_count(options);
   if (workers > 1 && files.size() > 1) {
-    convert_files_on_workers(files, options, std::min(workers, static_cast<int>(files.size())),
-                             store, critical, written, done);
+    convert_files_on_workers(files, run, std::min(workers, static_cast<int>(files.size())), store,
+                             written, done);
   } else {
     for (const FoundFile& found : files) {
-      convert_in_run(found, options, store, critical, OutputClaim{&written, std::nullopt}, done);
+      convert_in_run(found, run, store, OutputClaim{&written, std::nullopt}, done);
     }
   }
   return done;
@@ -688,7 +738,8 @@ ArgumentFiles convert_argument(const std::vector<FoundFile>& files, const RunOpt
 int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& options,
                    HydrographStore& store) {
   int status = 0;
-  store.multi_event = options.multi_event;
+  const Rows rows{input_kind(options.input_format), output_kind(options.output_format)};
+  RunPeaks peaks;
   CriticalRun critical;
   critical.plain_number_is_minutes = options.multi_wbnm;
   critical.statistic = options.statistic;
@@ -699,7 +750,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
   // them while they are idle.
   set_thread_budget(worker_count(options));
   for (std::size_t a = 0; a < inputs.size(); ++a) {
-    store.current_arg = static_cast<std::int32_t>(a + 1);
+    ArgumentRun run{options, rows, peaks, critical, static_cast<std::int32_t>(a + 1)};
     if (options.multi_rafts && !file_exists(rtrim(options.event_names_file))) {
       console_write("\nERROR - File " + std::string(rtrim(options.event_names_file)) +
                     " does not exist.\n");
@@ -711,19 +762,18 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
       status = 1;
       continue;
     }
-    ArgumentFiles done = convert_argument(files, options, store, critical, written);
+    ArgumentFiles done = convert_argument(files, run, store, written);
     if (done.status != 0) {
       status = 1;
     }
     note_lost_storms(critical, std::move(done.lost));
     // Every file of the argument was already converted earlier in the run:
     // its summary would only repeat (and replace) that one's.
-    if (done.converted_any &&
-        !end_argument(inputs[a], files, options, store, critical, written, done)) {
+    if (done.converted_any && !end_argument(inputs[a], files, run, written, done)) {
       status = 1;
     }
   }
-  if (options.crit && !write_run_critical(store, critical, written)) {
+  if (options.crit && !write_run_critical(peaks, critical, written)) {
     status = 1;
   }
   return status;

@@ -127,8 +127,6 @@ FileOutputs prepare_events(const FoundFile& found, const RunOptions& options, co
       kind.storms.report(outputs.storms, messages);
     }
     close_unit(unit);
-    // Every storm's peak column starts empty.
-    store.event_peaks.assign(outputs.events.size(), {});
   } catch (const std::bad_alloc&) {
     out_of_memory();
   }
@@ -167,10 +165,9 @@ void name_event_outputs(const FoundFile& found, const RunOptions& options, const
   }
 }
 
-void end_events(const FoundFile& found, const RunOptions& options, HydrographStore& store,
+void end_events(const FoundFile& found, const RunOptions& options, const PeakTable& storms,
                 const FileOutputs& outputs) {
-  write_event_summary(store, options, storm_file_name(found.name, "_peak_Q"), outputs.events);
-  store.event_peaks.clear();
+  write_event_summary(storms, options, storm_file_name(found.name, "_peak_Q"), outputs.events);
 }
 
 }  // namespace flowpack

@@ -10,6 +10,7 @@
 #include "store/hydrograph_store.h"
 #include "store/run_options.h"
 #include "support/file_search.h"
+#include "writers/peak_summary.h"
 
 namespace flowpack {
 
@@ -35,8 +36,8 @@ FileOutputs prepare_events(const FoundFile& found, const RunOptions& options, co
 void name_event_outputs(const FoundFile& found, const RunOptions& options, const InputKind& kind,
                         FileOutputs& outputs);
 
-// Writes the file's per-storm peak summary and forgets its storms.
-void end_events(const FoundFile& found, const RunOptions& options, HydrographStore& store,
+// Writes the file's per-storm peak summary from its storms' columns.
+void end_events(const FoundFile& found, const RunOptions& options, const PeakTable& storms,
                 const FileOutputs& outputs);
 
 }  // namespace flowpack

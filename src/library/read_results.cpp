@@ -203,13 +203,12 @@ StormResults take_storm(HydrographStore& store, std::string name, bool local,
   if (streamed) {
     take_streamed_values(store, storm.series);
   }
-  const auto column = static_cast<std::size_t>(event - 1);
-  if (column < store.event_peaks.size()) {
-    const std::vector<PeakCell>& cells = store.event_peaks[column];
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-      if (cells[k].file != 0) {
-        storm.peaks.push_back(LocationPeak{store.peak_locations[k], cells[k].peak});
-      }
+  // The file's locations the storm gave a peak, in order of first appearance.
+  const FilePeaks& peaks = store.peaks;
+  for (std::int32_t k = 1; k <= peaks.count(); ++k) {
+    if (const PeakCell cell = lone_file_peak(peaks, event, k); cell.file != 0) {
+      storm.peaks.push_back(
+          LocationPeak{peaks.locations[static_cast<std::size_t>(k - 1)], cell.peak});
     }
   }
   return storm;
@@ -221,10 +220,6 @@ void read_storms(const std::string& path, const InputKind& kind, const RunOption
                  Results& results) {
   RecordingSink messages(results.warnings);
   HydrographStore store;
-  store.file_count = 1;
-  store.current_arg = 1;
-  // Every storm's peaks go to a column of their own.
-  store.multi_event = true;
   OpenFile stream;
   std::unique_ptr<LineReader> lines;
   if (kind.line_input) {
@@ -235,10 +230,9 @@ void read_storms(const std::string& path, const InputKind& kind, const RunOption
   std::vector<std::string> names;
   const std::vector<StormExtent> storms =
       list_storms(kind, run, lines.get(), path, store, messages, names);
-  store.event_peaks.assign(storms.size(), {});
   for (std::size_t e = 0; e < storms.size(); ++e) {
     store.series_count = 0;
-    store.current_event = static_cast<std::int32_t>(e + 1);
+    store.peaks.storm = static_cast<std::int32_t>(e + 1);
     ReaderRun reader{lines.get(),
                      store,
                      run,
@@ -253,7 +247,7 @@ void read_storms(const std::string& path, const InputKind& kind, const RunOption
     results.storms.push_back(
         take_storm(store, names[e], kind.total_and_local, static_cast<std::int32_t>(e + 1)));
   }
-  results.flow_units = store.flow_units;
+  results.flow_units = store.peaks.flow_units.units;
   results.values_label = store.values_label;
 }
 

@@ -105,45 +105,21 @@ void set_step_time(HydrographStore& store, std::int32_t j, float minutes) {
   store.read_times[k] = minutes;
 }
 
-namespace {
-
-// The record of what location k is offered by a file converted on a
-// worker thread (null otherwise), begun by the first offer: a whole series' first
-// value or a single value, which the main thread replays differently.
-PeakOffers* offers_to(HydrographStore& store, std::int32_t k, bool whole_series, float first) {
-  PeakOffers* offers = peak_offers_of(store, k);
-  if (offers != nullptr && !offers->offered) {
-    *offers = PeakOffers{true, whole_series, first, false, 0.0f};
-  }
-  return offers;
-}
-
-}  // namespace
-
 void enter_series_peak(HydrographStore& store, const Series& series, const LimitTexts& limits) {
-  std::int32_t before = store.peak_count();
-  std::int32_t k = find_or_add_peak(store, series.id, same_text_key(series.id), limits);
-  PeakCell& cell = peak_cell(store, k);
-  if (store.peak_count() > before) {
-    cell.peak = series.value(1);
-    cell.file = store.file_count;
+  const std::int32_t k = find_or_add_peak(store, series.id, same_text_key(series.id), limits);
+  OfferedPeak& offer = offered_peak(store.peaks, k);
+  if (!offer.offered) {
+    offer.offered = true;
+    offer.whole_series = true;
+    offer.first = series.value(1);
   }
-  for (std::int32_t j = 0; j < series.count; ++j) {
-    float v = series.value(j + 1);
-    if (v > cell.peak) {
-      cell.peak = v;
-      cell.file = store.file_count;
-    }
+  const std::size_t count = std::min(static_cast<std::size_t>(series.count), series.values.size());
+  for (std::size_t j = 0; j < count; ++j) {
+    note_offer(offer, series.values[j]);
   }
-  if (PeakCell* own = file_peak_cell(store, k)) {
-    for (std::int32_t j = 0; j < series.count; ++j) {
-      offer_peak(*own, series.value(j + 1), store.file_count);
-    }
-  }
-  if (PeakOffers* offers = offers_to(store, k, true, series.value(1))) {
-    for (std::int32_t j = 0; j < series.count; ++j) {
-      note_offer(*offers, series.value(j + 1));
-    }
+  // Values never written read as 0.
+  if (count < static_cast<std::size_t>(series.count)) {
+    note_offer(offer, 0.0f);
   }
 }
 
@@ -152,23 +128,16 @@ void offer_location_peak(HydrographStore& store, std::int32_t k, float value) {
 }
 
 void offer_location_peaks(HydrographStore& store, std::int32_t k, std::span<const float> values) {
-  // The cells are found once: nothing offered moves them.
-  PeakCell& cell = peak_cell(store, k);
-  for (float value : values) {
-    offer_peak(cell, value, store.file_count);
-  }
-  if (PeakCell* own = file_peak_cell(store, k)) {
-    for (float value : values) {
-      offer_peak(*own, value, store.file_count);
-    }
-  }
+  OfferedPeak& offer = offered_peak(store.peaks, k);
   if (values.empty()) {
     return;
   }
-  if (PeakOffers* offers = offers_to(store, k, false, values.front())) {
-    for (float value : values) {
-      note_offer(*offers, value);
-    }
+  if (!offer.offered) {
+    offer.offered = true;
+    offer.first = values.front();
+  }
+  for (float value : values) {
+    note_offer(offer, value);
   }
 }
 

@@ -125,16 +125,13 @@ bool read_fixed_fields(LineReader& lines, float* values, std::int32_t n, std::in
 // Time j (1-based) of the scratch axis, in minutes; the axis grows as needed.
 void set_step_time(HydrographStore& store, std::int32_t j, float minutes);
 
-// Enters the peak of a series into the current peak column. A location
-// seen for the first time starts from the series' first value; a known one
-// keeps its record unless a value is strictly larger, so a not-a-number
-// never replaces a record.
+// Offers the values of a series as the peak of its location (found or
+// added by its name) in the current storm of the file's peaks.
 void enter_series_peak(HydrographStore& store, const Series& series, const LimitTexts& limits);
 // The same for every series of the store.
 void enter_series_peaks(HydrographStore& store, const LimitTexts& limits);
-// Offers one value as the peak of location k (find_or_add_peak): in the
-// current peak column and, where the run keeps them, the file's own peaks.
-// A fresh cell takes the first value offered.
+// Offers one value as the peak of location k (find_or_add_peak) in the
+// current storm.
 void offer_location_peak(HydrographStore& store, std::int32_t k, float value);
 // The same for each of the values in turn.
 void offer_location_peaks(HydrographStore& store, std::int32_t k, std::span<const float> values);

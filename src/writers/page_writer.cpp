@@ -112,10 +112,11 @@ std::string value_axis_title(const HydrographStore& store) {
     title[0] = static_cast<char>(uppercase(title.substr(0, 1))[0]);
     return title;
   }
-  if (store.flow_units.empty() || store.flow_units_differ) {
+  const FlowUnits& stated = store.peaks.flow_units;
+  if (stated.units.empty() || stated.differ) {
     return "Flow";
   }
-  return "Flow (" + store.flow_units + ")";
+  return "Flow (" + stated.units + ")";
 }
 
 namespace {

@@ -9,8 +9,7 @@ namespace flowpack {
 
 namespace {
 
-PeakCell cell_of(const std::vector<std::vector<PeakCell>>& columns, std::int32_t c,
-                 std::int32_t k) {
+PeakCell cell_of(std::span<const std::vector<PeakCell>> columns, std::int32_t c, std::int32_t k) {
   auto ci = static_cast<std::size_t>(c - 1);
   auto ki = static_cast<std::size_t>(k - 1);
   if (ci < columns.size() && ki < columns[ci].size()) {
@@ -19,9 +18,9 @@ PeakCell cell_of(const std::vector<std::vector<PeakCell>>& columns, std::int32_t
   return PeakCell{};
 }
 
-bool held_by_an_event(const HydrographStore& store, std::size_t events, std::int32_t k) {
+bool held_by_an_event(const PeakTable& table, std::size_t events, std::int32_t k) {
   for (std::size_t e = 1; e <= events; ++e) {
-    if (cell_of(store.event_peaks, static_cast<std::int32_t>(e), k).held) {
+    if (cell_of(table.columns, static_cast<std::int32_t>(e), k).held) {
       return true;
     }
   }
@@ -30,8 +29,8 @@ bool held_by_an_event(const HydrographStore& store, std::size_t events, std::int
 
 }  // namespace
 
-void write_argument_summary(const HydrographStore& store, std::string_view file_name,
-                            bool with_file, std::int32_t a, std::string_view value_header) {
+void write_argument_summary(const PeakTable& table, std::string_view file_name, bool with_file,
+                            std::int32_t a, std::string_view value_header) {
   int unit = open_unit(FileRole::output, file_name);
   {
     OutputFile out(unit_stream(unit));
@@ -43,19 +42,19 @@ void write_argument_summary(const HydrographStore& store, std::string_view file_
       out.quoted("File");
     }
     out.end_record();
-    for (std::int32_t k = 1; k <= store.peak_count(); ++k) {
-      PeakCell cell = cell_of(store.argument_peaks, a, k);
+    for (std::int32_t k = 1; k <= static_cast<std::int32_t>(table.locations.size()); ++k) {
+      PeakCell cell = cell_of(table.columns, a, k);
       // Locations only other arguments' files hold are not this one's.
       if (!cell.held) {
         continue;
       }
-      out.quoted(rtrim(store.peak_locations[static_cast<std::size_t>(k - 1)]));
+      out.quoted(rtrim(table.locations[static_cast<std::size_t>(k - 1)]));
       out.text(",");
       out.fixed(cell.peak, 16, 3);
       if (with_file) {
         out.text(",");
         // A location none of the group's files recorded has no file to name.
-        out.quoted(cell.file > 0 ? rtrim(store.file_parts[static_cast<std::size_t>(cell.file - 1)])
+        out.quoted(cell.file > 0 ? rtrim(table.file_parts[static_cast<std::size_t>(cell.file - 1)])
                                  : std::string_view{});
       }
       out.end_record();
@@ -64,7 +63,7 @@ void write_argument_summary(const HydrographStore& store, std::string_view file_
   close_unit(unit);
 }
 
-void write_event_summary(const HydrographStore& store, const WriterOptions& options,
+void write_event_summary(const PeakTable& table, const WriterOptions& options,
                          std::string_view file_name, const std::vector<std::string>& events) {
   int unit = open_unit(FileRole::output, file_name);
   {
@@ -75,15 +74,15 @@ void write_event_summary(const HydrographStore& store, const WriterOptions& opti
       out.text(rtrim(event));
     }
     out.end_record();
-    for (std::int32_t k = 1; k <= store.peak_count(); ++k) {
+    for (std::int32_t k = 1; k <= static_cast<std::int32_t>(table.locations.size()); ++k) {
       // Locations only earlier files hold are not this file's.
-      if (!held_by_an_event(store, events.size(), k)) {
+      if (!held_by_an_event(table, events.size(), k)) {
         continue;
       }
-      out.quoted(rtrim(store.peak_locations[static_cast<std::size_t>(k - 1)]));
+      out.quoted(rtrim(table.locations[static_cast<std::size_t>(k - 1)]));
       for (std::size_t e = 1; e <= events.size(); ++e) {
         out.text(",");
-        out.fixed(cell_of(store.event_peaks, static_cast<std::int32_t>(e), k).peak, 16, 3);
+        out.fixed(cell_of(table.columns, static_cast<std::int32_t>(e), k).peak, 16, 3);
       }
       out.end_record();
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -103,13 +104,14 @@ TEST(KolvaReader, BlocksOfOneNameShareTheirPeakRecord) {
   auto outcome = run_reader(read_kolva, text, kolva_options());
   ASSERT_EQ(outcome.exit_status, -1) << outcome.console;
   EXPECT_EQ(outcome.store.series_count, 3);
-  ASSERT_EQ(outcome.store.peak_count(), 2);
+  const FilePeaks& peaks = outcome.store.peaks;
+  ASSERT_EQ(peaks.count(), 2);
   // Every flow lies far above the empty cell, so the record must start from
   // the first value to come out below zero.
-  EXPECT_EQ(outcome.store.peak_locations[0], "QTINFL1");
-  EXPECT_EQ(outcome.store.argument_peaks[0][0].peak, -3.0f);
-  EXPECT_EQ(outcome.store.argument_peaks[0][0].file, 1);
-  EXPECT_EQ(outcome.store.argument_peaks[0][1].peak, 2.0f);
+  EXPECT_EQ(peaks.locations[0], "QTINFL1");
+  EXPECT_EQ(lone_file_peak(peaks, 1, 1).peak, -3.0f);
+  EXPECT_EQ(lone_file_peak(peaks, 1, 1).file, 1);
+  EXPECT_EQ(lone_file_peak(peaks, 1, 2).peak, 2.0f);
 }
 
 TEST(KolvaReader, RefusesWhatItCannotConvert) {
@@ -160,12 +162,14 @@ TEST(KolvaReader, RefusesWhatItCannotConvert) {
   }
 }
 
+// The limit counts the locations of the files the file is read among.
 TEST(KolvaReader, PeakTableLimitHasItsOwnWording) {
-  HydrographStore earlier;
+  std::unordered_map<std::string, std::int32_t> run_locations;
   for (int k = 1; k <= k_max_peaks; ++k) {
-    std::string name = "L" + std::to_string(k);
-    find_or_add_peak(earlier, name, name, {" s.", " v.", " p."});
+    run_locations.emplace("L" + std::to_string(k), k);
   }
+  HydrographStore earlier;
+  earlier.peaks.room = LocationRoom{&run_locations, k_max_peaks, false};
   auto outcome = run_reader(read_kolva, "QT   INFL1    1\n       0.0\n       1.0\n",
                             kolva_options(), std::move(earlier));
   EXPECT_EQ(outcome.exit_status, 1);

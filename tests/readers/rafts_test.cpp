@@ -164,7 +164,6 @@ TEST(Rafts, AFileWithoutAStormHeaderAtItsStartIsNoRaftsFile) {
 
 TEST(Rafts, ABlankLastLineHoldsNoCatchment) {
   HydrographStore store;
-  store.current_arg = 1;
   RunOptions options;
   options.input_format = FileKind::rafts;
   std::string console = with_file(storm(1, 2, 7, "2.5") + "\n", [&](LineReader& lines) {
@@ -182,8 +181,6 @@ TEST(Rafts, AStormOfAMultiStormFileEndsAtItsLastLine) {
   // Storm 2's header promises two catchments, the file holds one.
   std::string file = storm(1, 2, 3) + storm(2, 1, 3) + "\n";
   HydrographStore store;
-  store.multi_event = true;
-  store.file_count = 1;
   RunOptions options;
   options.input_format = FileKind::rafts;
   options.multi_event = options.multi_rafts = true;
@@ -191,7 +188,7 @@ TEST(Rafts, AStormOfAMultiStormFileEndsAtItsLastLine) {
   std::string console = with_file(file, [&](LineReader& lines) {
     for (std::int32_t k = 1; k <= 2; ++k) {
       store.series_count = 0;
-      store.current_event = k;
+      store.peaks.storm = k;
       ConsoleSink messages;
       ReaderRun run{&lines, store, options, k, {}, {}, &storms[k - 1], &messages};
       read_rafts(run);
@@ -204,11 +201,11 @@ TEST(Rafts, AStormOfAMultiStormFileEndsAtItsLastLine) {
             "...Reading RAFTS Hydrograph: Catchment 0 (5g12 format)...\n"
             "\nERROR - A catchment name line of RAFTS storm 2 expected after line 9\n"
             "\nPress Enter to Close\n[exit 1]");
-  // Each storm's peaks go to its own column.
-  ASSERT_EQ(store.event_peaks.size(), 2u);
-  EXPECT_EQ(store.event_peaks[0][0].peak, 2.0f);
-  EXPECT_EQ(store.event_peaks[1][0].peak, 2.0f);
-  EXPECT_EQ(store.event_peaks[1][0].file, 1);
+  // Each storm's peaks are its own.
+  ASSERT_EQ(store.peaks.storms.size(), 2u);
+  EXPECT_EQ(lone_file_peak(store.peaks, 1, 1).peak, 2.0f);
+  EXPECT_EQ(lone_file_peak(store.peaks, 2, 1).peak, 2.0f);
+  EXPECT_EQ(lone_file_peak(store.peaks, 2, 1).file, 1);
 }
 
 }  // namespace

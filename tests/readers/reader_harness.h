@@ -34,8 +34,6 @@ inline ReaderOutcome run_reader(flowpack::ReaderFunction read, std::string text,
                                 std::string_view input_name = "input.txt") {
   ReaderOutcome outcome;
   outcome.store = std::move(store);
-  outcome.store.file_count = 1;
-  outcome.store.current_arg = 1;
   flowpack::console_capture(&outcome.console);
   flowpack::console_script_input("");
   {

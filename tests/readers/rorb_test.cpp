@@ -133,10 +133,11 @@ TEST(RorbReader, PeaksStartFromTheFirstValue) {
   ASSERT_EQ(outcome.exit_status, -1) << outcome.console;
   // Every flow is far above the empty-cell value, so a peak that did not
   // start from the first value would still be right; these are all below 0.
-  ASSERT_EQ(outcome.store.peak_count(), 2);
-  EXPECT_EQ(outcome.store.argument_peaks[0][0].peak, -1.0f);  // both Hyd001 series share the record
-  EXPECT_EQ(outcome.store.argument_peaks[0][1].peak, -4.0f);
-  EXPECT_EQ(outcome.store.argument_peaks[0][1].file, 1);
+  const FilePeaks& peaks = outcome.store.peaks;
+  ASSERT_EQ(peaks.count(), 2);
+  EXPECT_EQ(lone_file_peak(peaks, 1, 1).peak, -1.0f);  // both Hyd001 series share the record
+  EXPECT_EQ(lone_file_peak(peaks, 1, 2).peak, -4.0f);
+  EXPECT_EQ(lone_file_peak(peaks, 1, 2).file, 1);
 }
 
 }  // namespace

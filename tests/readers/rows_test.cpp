@@ -61,7 +61,7 @@ TEST(RowsReader, TitlesAndRows) {
       EXPECT_EQ(store.at(n).first_time, 1.0f) << c.label;
       EXPECT_EQ(store.at(n).last_time, static_cast<float>(c.values[i].size())) << c.label;
     }
-    EXPECT_EQ(store.peak_count(), 0) << c.label;
+    EXPECT_EQ(store.peaks.count(), 0) << c.label;
   }
 }
 

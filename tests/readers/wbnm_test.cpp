@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -19,8 +20,6 @@ class WbnmReader : public flowpack_test::ConsoleTest {
  protected:
   void SetUp() override {
     ConsoleTest::SetUp();
-    store.current_arg = 1;
-    store.file_count = 1;
   }
   LineReader& open(const std::string& text) {
     lines.reset();
@@ -128,19 +127,21 @@ TEST_F(WbnmReader, PeakRecordsKeepTheLargerAndTheEarlierOnATie) {
                          "Inlet        0 0 0 0 0 0 0 2.0\n";
   open(file_one);
   read();
-  store.file_count = 2;
+  const std::vector<std::string> first_keys = store.peaks.keys;
+  clear_file_peaks(store.peaks);
   open(std::string("#####START_STORM#1\n#####START_HYDROGRAPHS_A\n") + k_header +
        "0 0 0 0 0 0 0 0 1\n#####START_PEAK_SUMMARY\n" + k_six +
        "  Outlet    0 0 0 0 0 0 0 5.0\n"   // same record (case and blanks ignored), equal peak
        "Inlet        0 0 0 0 0 0 0 2.5\n"
        "New          0 0 0 0 0 0 0 NaN\n");
   read();
-  ASSERT_EQ(store.peak_count(), 3);
-  EXPECT_EQ(store.argument_peaks[0][0].peak, 5.0f);
-  EXPECT_EQ(store.argument_peaks[0][0].file, 1);
-  EXPECT_EQ(store.argument_peaks[0][1].peak, 2.5f);
-  EXPECT_EQ(store.argument_peaks[0][1].file, 2);
-  EXPECT_EQ(store.peak_locations[2], "New");
+  // "  Outlet" is keyed as "OUTLET" was, so that the run puts them in one row.
+  ASSERT_EQ(store.peaks.count(), 3);
+  EXPECT_EQ(store.peaks.keys[0], first_keys[0]);
+  EXPECT_EQ(lone_file_peak(store.peaks, 1, 1).peak, 5.0f);
+  EXPECT_EQ(lone_file_peak(store.peaks, 1, 2).peak, 2.5f);
+  EXPECT_EQ(store.peaks.locations[2], "New");
+  EXPECT_TRUE(std::isnan(lone_file_peak(store.peaks, 1, 3).peak));
 }
 
 TEST_F(WbnmReader, ErrorsNameTheLine) {
@@ -164,7 +165,6 @@ TEST_F(WbnmReader, ErrorsNameTheLine) {
   for (const auto& c : cases) {
     console.clear();
     store = HydrographStore{};
-    store.current_arg = 1;
     open(c.text);
     EXPECT_THROW(read(), ProgramExit);
     EXPECT_EQ(error(), c.message);
@@ -221,9 +221,10 @@ TEST_F(WbnmReader, StormOfSimulationsGivesItsFirstAndWarns) {
   EXPECT_EQ(store.at(1).id, "Sub01");  // the tag is not part of the name
   EXPECT_EQ(store.at(1).value(2), 4.0f);
   EXPECT_EQ(store.at(1).local(1), 3.0f);
-  ASSERT_EQ(store.peak_count(), 1);
-  EXPECT_EQ(store.peak_locations[0], "Sub01");
-  EXPECT_EQ(store.argument_peaks[0][0].peak, 4.5f);  // the table's value, not the largest printed
+  ASSERT_EQ(store.peaks.count(), 1);
+  EXPECT_EQ(store.peaks.locations[0], "Sub01");
+  // The table's value, not the largest printed.
+  EXPECT_EQ(lone_file_peak(store.peaks, 1, 1).peak, 4.5f);
   EXPECT_TRUE(store.input_warning);
   EXPECT_NE(console.find("WARNING - T_Meta.out holds 2 simulations; only the first, "
                          "::1-1.00-60-1PTP(DES16), was converted. Use -mw to convert each to "
@@ -253,7 +254,7 @@ TEST_F(WbnmReader, RecordedStormOfOneSimulationReadsAsBefore) {
   ASSERT_EQ(store.series_count, 1);
   EXPECT_EQ(store.at(1).id, "Sub01");
   EXPECT_EQ(store.at(1).last_time, 20.0f);
-  EXPECT_EQ(store.argument_peaks[0][0].peak, 2.5f);
+  EXPECT_EQ(lone_file_peak(store.peaks, 1, 1).peak, 2.5f);
   EXPECT_FALSE(store.input_warning);
   EXPECT_EQ(console.find("WARNING"), std::string::npos) << console;
 }
@@ -262,8 +263,6 @@ TEST_F(WbnmReader, EverySimulationIsAnEventOfItsOwn) {
   open(k_storm_one + k_first + k_second + "#####START_STORM#2  \n2% AEP\n#####END_STORM#2\n" +
        simulation("2-2.00-60-1PTP(DES16)", "0 0 0 0 0 0 0 0 9\n", "10.5"));
   options.multi_event = true;
-  store.multi_event = true;
-  store.event_peaks.assign(3, {});
   std::vector<std::string> names;
   std::vector<long> starts;
   ASSERT_TRUE(wbnm_simulation_events(scan_wbnm_layout(*lines), *lines, "T_Meta.out", messages, names,
@@ -273,7 +272,7 @@ TEST_F(WbnmReader, EverySimulationIsAnEventOfItsOwn) {
   lines->rewind();
   const float firsts[] = {3.0f, 7.0f, 9.0f};
   for (std::int32_t e = 1; e <= 3; ++e) {
-    store.current_event = e;
+    store.peaks.storm = e;
     StormExtent extent;
     extent.first_line = starts[static_cast<std::size_t>(e - 1)];
     read(e, &extent);
@@ -281,7 +280,7 @@ TEST_F(WbnmReader, EverySimulationIsAnEventOfItsOwn) {
     EXPECT_EQ(store.at(1).id, "Sub01");
     EXPECT_EQ(store.at(1).value(1), firsts[e - 1]) << e;
     EXPECT_EQ(store.at(1).count, e == 3 ? 1 : 2) << e;
-    EXPECT_EQ(store.event_peaks[static_cast<std::size_t>(e - 1)][0].peak, firsts[e - 1] + 1.5f)
+    EXPECT_EQ(lone_file_peak(store.peaks, e, 1).peak, firsts[e - 1] + 1.5f)
         << e;
   }
   EXPECT_FALSE(store.input_warning);
@@ -315,7 +314,6 @@ TEST_F(WbnmReader, FileCutShort) {
   for (const auto& c : cases) {
     console.clear();
     store = HydrographStore{};
-    store.current_arg = 1;
     open(c.text);
     if (c.error != nullptr) {
       EXPECT_THROW(read(), ProgramExit);

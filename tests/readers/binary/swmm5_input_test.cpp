@@ -24,8 +24,6 @@ class Swmm5Input : public flowpack_test::ConsoleTest {
                    const std::string& variable = "") {
     console.clear();
     store = HydrographStore{};
-    store.current_arg = 1;
-    store.file_count = 1;
     flowpack_test::write_file(path, bytes);
     RunOptions options;
     options.input_format = FileKind::swmm;
@@ -77,8 +75,8 @@ TEST_F(Swmm5Input, ObjectsBecomeSeriesOnThePeriodDatesWithTheirPeaks) {
   EXPECT_EQ(store.read_times, (std::vector<float>{720.0f, 1440.0f, 2160.0f}));
   EXPECT_EQ(store.at(1).first_time, 720.0f);
   EXPECT_EQ(store.at(1).last_time, 2160.0f);
-  ASSERT_EQ(store.peak_count(), 2);
-  EXPECT_EQ(peak_cell(store, 2).peak, swmm_value(2, 1, 4, 2));
+  ASSERT_EQ(store.peaks.count(), 2);
+  EXPECT_EQ(lone_file_peak(store.peaks, 1, 2).peak, swmm_value(2, 1, 4, 2));
 
   read(swmm_file(c), SwmmObjectKind::links);
   ASSERT_EQ(store.series_count, 1);

@@ -13,13 +13,12 @@ using flowpack_test::XpFileContent;
 
 class XpInput : public flowpack_test::ConsoleTest {
  protected:
-  // Reads the file as converted file number `file` of input argument 1; the
-  // console text from the reader's lines on, with "[exit n]" when the run ended.
-  std::string read(const std::string& bytes, std::int32_t file = 1) {
+  // Reads the file; the console text from the reader's lines on, with
+  // "[exit n]" when the run ended.
+  std::string read(const std::string& bytes) {
     console.clear();
     store.series_count = 0;
-    store.current_arg = 1;
-    store.file_count = file;
+    clear_file_peaks(store.peaks);
     std::string path = flowpack_test::write_xp(work.path(), "in.int", bytes);
     try {
       const int status = flowpack_test::run_to_end([&] {
@@ -54,20 +53,20 @@ TEST_F(XpInput, NodesBecomeSeriesInMinutesWithTheirPeaks) {
     EXPECT_EQ(store.at(i).last_time, 1440.0f);
   }
   EXPECT_EQ(store.at(3).values, (std::vector<float>{2.0f, 9.0f, 7.0f}));
-  ASSERT_EQ(store.peak_count(), 3);
-  EXPECT_EQ(peak_cell(store, 1).peak, 5.0f);
-  EXPECT_EQ(peak_cell(store, 3).peak, 9.0f);
+  ASSERT_EQ(store.peaks.count(), 3);
+  EXPECT_EQ(lone_file_peak(store.peaks, 1, 1).peak, 5.0f);
+  EXPECT_EQ(lone_file_peak(store.peaks, 1, 3).peak, 9.0f);
+  const std::vector<std::string> first_keys = store.peaks.keys;
 
-  // A later file: "OUTLET" joins "outlet" whatever the case; an equal peak
-  // leaves the record with the earlier file, a larger one takes it.
+  // A later file: "OUTLET" is keyed as "outlet" was, whatever the case, so
+  // that the run puts their peaks in one row.
   f.nodes = {"INLET", "OUTLET"};
   f.steps = {{2004119, 0.0, {5.0, 1.0}}, {2004119, 60.0, {0.0, 9.5}}};
-  read(flowpack_test::xp_file(f), 2);
-  ASSERT_EQ(store.peak_count(), 3);
-  EXPECT_EQ(peak_cell(store, 1).peak, 5.0f);
-  EXPECT_EQ(peak_cell(store, 1).file, 1);
-  EXPECT_EQ(peak_cell(store, 3).peak, 9.5f);
-  EXPECT_EQ(peak_cell(store, 3).file, 2);
+  read(flowpack_test::xp_file(f));
+  ASSERT_EQ(store.peaks.count(), 2);
+  EXPECT_EQ(store.peaks.keys[0], first_keys[0]);
+  EXPECT_EQ(store.peaks.keys[1], first_keys[2]);
+  EXPECT_EQ(lone_file_peak(store.peaks, 1, 2).peak, 9.5f);
 }
 
 TEST_F(XpInput, FilesItCannotConvertEndTheRun) {
