@@ -50,6 +50,11 @@ struct RunOptions {
   std::string swmm_variable;
   // -jN: files converted at once; 0 for one per hardware thread.
   std::int32_t workers = 0;
+  // Threads one large file is parsed on, where its layout lets it be cut
+  // into parts (1: read as a whole on the calling thread). The program
+  // gives a lone file its -j count; files converted side by side already
+  // use the cores, and each is read whole.
+  std::int32_t parse_threads = 1;
   // -keep: a file that cannot be converted gets its ERROR and no outputs,
   // and the run goes on with the other files (ending with status 1).
   bool keep_going = false;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "support/platform.h"
 
 namespace flowpack {
 
@@ -11,9 +14,38 @@ LineReader::LineReader(std::FILE* stream, std::size_t block_size)
 LineReader::LineReader(std::string_view text, std::size_t block_size)
     : stream_(nullptr), text_(text), buffer_(std::max<std::size_t>(block_size, 1)) {}
 
+LineReader::LineReader(std::vector<char> text)
+    : stream_(nullptr), buffer_(std::move(text)), end_(buffer_.size()), eof_(true),
+      owns_text_(true) {
+  if (buffer_.empty()) {
+    buffer_.resize(1);
+  }
+}
+
+std::vector<char> LineReader::take_text() {
+  buffer_.resize(end_);
+  std::vector<char> text = std::move(buffer_);
+  buffer_.assign(1, '\0');
+  begin_ = end_ = 0;
+  return text;
+}
+
+std::int64_t LineReader::size() {
+  if (stream_ == nullptr) {
+    return static_cast<std::int64_t>(owns_text_ ? end_ : text_.size());
+  }
+  const std::int64_t end = file_end(stream_);
+  if (!seek_file(stream_, bytes_read_)) {
+    return -1;
+  }
+  return end;
+}
+
 std::size_t LineReader::read_more(char* out, std::size_t room) {
   if (stream_ != nullptr) {
-    return std::fread(out, 1, room, stream_);
+    std::size_t got = std::fread(out, 1, room, stream_);
+    bytes_read_ += static_cast<std::int64_t>(got);
+    return got;
   }
   std::size_t n = std::min(room, text_.size() - text_pos_);
   if (n > 0) {
@@ -133,9 +165,14 @@ void LineReader::rewind() {
   if (stream_ != nullptr) {
     std::rewind(stream_);
   }
+  bytes_read_ = 0;
   text_pos_ = 0;
-  begin_ = end_ = 0;
-  eof_ = false;
+  begin_ = 0;
+  // A text taken over stays in the buffer, read from its start again.
+  if (!owns_text_) {
+    end_ = 0;
+    eof_ = false;
+  }
   stepped_back_ = false;
   line_number_ = 0;
   current_ = {};
