@@ -64,7 +64,7 @@ struct RunState {
 // not have their times, which a data line with its time left empty takes,
 // nor an earlier storm's values: a field that would take them reads this
 // mark instead, and the part is read again in order.
-const std::uint32_t k_time_not_at_hand = 0x7fc0beefU;
+const std::uint32_t k_not_at_hand = 0x7fc0beefU;
 struct NeedsBlocksBefore {};
 
 // Reads one hydrograph block whose marker line is the current line. True when
@@ -97,16 +97,16 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker, RunState& st
     std::int32_t j = series.count + 1;
     const bool time_at_hand = static_cast<std::size_t>(j - 1) < run.store.read_times.size();
     numbers[0] = time_at_hand ? run.store.read_times[static_cast<std::size_t>(j - 1)]
-                 : apart      ? std::bit_cast<float>(k_time_not_at_hand)
+                 : apart      ? std::bit_cast<float>(k_not_at_hand)
                               : 0.0f;
     // Apart, the series is new: what an earlier storm left in its slot is
     // not at hand either.
-    numbers[8] = apart ? std::bit_cast<float>(k_time_not_at_hand) : series.value(j);
+    numbers[8] = apart ? std::bit_cast<float>(k_not_at_hand) : series.value(j);
     if (read_reals(line, numbers, 9) != ListStatus::ok) {
       read_error(lines);
     }
-    if (apart && (std::bit_cast<std::uint32_t>(numbers[0]) == k_time_not_at_hand ||
-                  std::bit_cast<std::uint32_t>(numbers[8]) == k_time_not_at_hand)) {
+    if (apart && (std::bit_cast<std::uint32_t>(numbers[0]) == k_not_at_hand ||
+                  std::bit_cast<std::uint32_t>(numbers[8]) == k_not_at_hand)) {
       throw NeedsBlocksBefore{};
     }
     append_value(run.store, series, numbers[8], numbers[5] + numbers[6], numbers[0], k_limits);
@@ -199,7 +199,9 @@ void read_blocks(ReaderRun& run, RunState& state, Ends ends) {
 // joins the parts in order. Only the blocks' lines are handed out: the
 // thread that finds them reads everything else as read_blocks does.
 constexpr std::int64_t k_smallest_file_in_parts = 8 << 20;
-constexpr std::size_t k_part_bytes = 1 << 20;
+// A part is sent once it holds this much; its buffer is sized for twice as
+// much, so that the block that reaches the size seldom makes it grow.
+constexpr std::size_t k_part_bytes = 1 << 19;
 
 // Blocks that follow one another, the first from the line numbered
 // `first_line`: each but the first starts at the marker line that ends the
@@ -324,12 +326,13 @@ void join_part(ReaderRun& run, BlockPart& part) {
 }
 
 // The parts on their way: started on the workers, joined in order, at most
-// a few ahead so that memory stays close to a whole read's.
+// one more than the workers ahead (one waiting for each worker that comes
+// free), so that memory stays close to a whole read's.
 class PartPipeline {
  public:
   PartPipeline(ReaderRun& run, int threads)
       : run_(run), name_(run.lines->name()),
-        slots_(2 * static_cast<std::size_t>(threads)),
+        slots_(static_cast<std::size_t>(threads) + 1),
         pool_(threads, [this](std::size_t job) {
           read_part_apart(*slots_[job % slots_.size()], run_, name_);
         }) {}
@@ -373,30 +376,37 @@ void append_line(std::vector<char>& text, std::string_view line) {
   text.push_back('\n');
 }
 
-// Hands the hydrograph block at the current marker line to the part, up to
+// Hands the hydrograph block at the current marker line to the part (whose
+// chain counts it already), up to
 // the marker line that ends it (included, and then the current line). True
-// when a marker line ended it.
+// when a marker line ended it. The column header is taken whatever it holds,
+// as the block's reader takes it; the data lines are passed over in bulk.
 bool hand_out_block(LineReader& lines, std::string_view marker, BlockPart& part,
                     RunState& state) {
-  append_line(part.text, marker);
-  std::int32_t data_lines = -1;  // the column header is no data line
+  // A block that follows another in the part's chain starts at the line that
+  // ended that one, which the part holds already.
+  if (part.chains.back().blocks == 1) {
+    append_line(part.text, marker);
+  }
   std::string_view line;
-  bool ended = false;
-  while (lines.next(line)) {
-    append_line(part.text, line);
-    if (is_marker(line)) {
-      ended = true;
-      break;
-    }
-    ++data_lines;
+  if (!lines.next(line)) {
+    return false;
   }
+  append_line(part.text, line);
+  const long header_line = lines.line_number();
+  const bool ended = lines.copy_lines_before('#', part.text);
   if (part.values_hint == 0) {
-    part.values_hint = std::max(data_lines, 0);
+    part.values_hint = static_cast<std::int32_t>(lines.line_number() - header_line);
   }
-  if (ended && is_hydrograph_end_marker(line)) {
+  if (!ended) {
+    return false;
+  }
+  lines.next(line);
+  append_line(part.text, line);
+  if (is_hydrograph_end_marker(line)) {
     state.closes_blocks = true;
   }
-  return ended;
+  return true;
 }
 
 // read_blocks with the hydrograph blocks parsed on `threads` threads.
@@ -421,7 +431,7 @@ void read_blocks_in_parts(ReaderRun& run, RunState& state, Ends ends, int thread
       if (has_flag(line, k_hydrographs)) {
         if (!part) {
           part = std::make_unique<BlockPart>();
-          part->text.reserve(k_part_bytes + (k_part_bytes >> 2));
+          part->text.reserve(2 * k_part_bytes);
           part->closes_blocks_before = state.closes_blocks;
           in_chain = false;
         }

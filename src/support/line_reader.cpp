@@ -154,6 +154,81 @@ bool LineReader::skip_to(long number) {
   return true;
 }
 
+namespace {
+
+// The start of the first line in text[from, to) that begins with `mark`
+// (`from` starts a line); `to` when none does.
+std::size_t marked_line(const char* text, std::size_t from, std::size_t to, char mark) {
+  std::size_t at = from;
+  while (at < to) {
+    const void* found = std::memchr(text + at, mark, to - at);
+    if (found == nullptr) {
+      return to;
+    }
+    const auto i = static_cast<std::size_t>(static_cast<const char*>(found) - text);
+    if (i == from || text[i - 1] == '\n') {
+      return i;
+    }
+    at = i + 1;
+  }
+  return to;
+}
+
+}  // namespace
+
+bool LineReader::copy_lines_before(char mark, std::vector<char>& out) {
+  if (stepped_back_) {
+    stepped_back_ = false;
+    ++line_number_;
+    out.insert(out.end(), current_.begin(), current_.end());
+    out.push_back('\n');
+  }
+  // Where the last line copied lies in the buffer, for current_ at the end
+  // of the file; a refill that brings no more bytes leaves it in place.
+  std::size_t last_start = 0;
+  std::size_t last_end = 0;
+  bool copied = false;
+  for (;;) {
+    const char* base = buffer_.data();
+    const std::size_t found = marked_line(base, begin_, end_, mark);
+    // Whole lines only: a line the buffer cuts waits for the refill.
+    std::size_t stop = found;
+    if (found == end_ && !eof_) {
+      while (stop > begin_ && base[stop - 1] != '\n') {
+        --stop;
+      }
+    }
+    if (stop > begin_) {
+      out.insert(out.end(), base + begin_, base + stop);
+      line_number_ += static_cast<long>(std::count(base + begin_, base + stop, '\n'));
+      last_end = base[stop - 1] == '\n' ? stop - 1 : stop;
+      if (base[stop - 1] != '\n') {
+        ++line_number_;  // the file's last line, without a line break
+      }
+      last_start = last_end;
+      while (last_start > begin_ && base[last_start - 1] != '\n') {
+        --last_start;
+      }
+      copied = true;
+      begin_ = stop;
+    }
+    if (found < end_) {
+      return true;
+    }
+    if (eof_) {
+      if (copied) {
+        std::size_t length = last_end - last_start;
+        if (length > 0 && buffer_[last_start + length - 1] == '\r') {
+          --length;
+        }
+        current_ = std::string_view(buffer_.data() + last_start, length);
+      }
+      return false;
+    }
+    fill();
+  }
+}
+
 void LineReader::step_back() {
   if (line_number_ > 0 && !stepped_back_) {
     stepped_back_ = true;

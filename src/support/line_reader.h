@@ -50,6 +50,14 @@ class LineReader final : public LineSource {
   // bulk, not handed out one by one.
   bool skip_to(long number);
 
+  // Copies the lines from here on, line breaks and all, onto `out` up to the
+  // first line that begins with `mark`, which the next call then returns;
+  // true when there is one, false when the file ends first. The lines are
+  // counted and the last one copied is the current one, as if each had been
+  // read, but they are passed over in bulk: a part of a file to be read by
+  // another reader.
+  bool copy_lines_before(char mark, std::vector<char>& out);
+
   // The line last returned is returned once more by the next call.
   void step_back();
   // Back to the first line of the file.

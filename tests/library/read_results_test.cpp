@@ -224,7 +224,8 @@ TEST(ReadResults, ThreadsOptionGivesWhatOneThreadGives) {
   fs::create_directories(folder);
   auto write_large = [&](const std::string& name, bool fault) {
     std::ofstream out(folder / name, std::ios::binary);
-    out << "#####START_STORM#1\n#####START_RESULTS_STORM_1\n";
+    out << "#####START_STORM_BLOCK\n 1\n#####START_STORM#1\n  100 year ARI   120 Mins\n"
+           "#####END_STORM#1\n#####START_RESULTS_STORM_1\n";
     char row[128];
     for (int b = 0; b < 24; ++b) {
       out << "#####START_HYDROGRAPHS_B" << b << "\n Time Rain\n";
