@@ -268,8 +268,9 @@ void read_part_apart(BlockPart& part, const ReaderRun& run, const std::string& n
     part.read_apart = true;
   } catch (...) {
     part.read_apart = false;
-    part.text = lines.take_text();
   }
+  // Kept for a read again, or for the next part to fill.
+  part.text = lines.take_text();
 }
 
 // Values written over a slot's, as a read in order writes them: what an
@@ -297,6 +298,7 @@ void join_part(ReaderRun& run, BlockPart& part) {
     RunState state;
     state.closes_blocks = part.closes_blocks_before;
     read_chains(again, part.chains, state, false);
+    part.text = lines.take_text();
     return;
   }
   for (std::int32_t i = 1; i <= count; ++i) {
@@ -349,6 +351,19 @@ class PartPipeline {
       join_next();
     }
   }
+  // A new part, with the buffer of one joined before where there is one:
+  // fresh pages for every part cost the system more than the copy.
+  std::unique_ptr<BlockPart> new_part() {
+    auto part = std::make_unique<BlockPart>();
+    if (spare_texts_.empty()) {
+      part->text.reserve(2 * k_part_bytes);
+    } else {
+      part->text = std::move(spare_texts_.back());
+      spare_texts_.pop_back();
+      part->text.clear();
+    }
+    return part;
+  }
 
  private:
   void join_next() {
@@ -356,11 +371,13 @@ class PartPipeline {
     std::unique_ptr<BlockPart> part = std::move(slots_[joined_ % slots_.size()]);
     ++joined_;
     join_part(run_, *part);
+    spare_texts_.push_back(std::move(part->text));
   }
 
   ReaderRun& run_;
   std::string name_;
   std::vector<std::unique_ptr<BlockPart>> slots_;
+  std::vector<std::vector<char>> spare_texts_;
   std::size_t started_ = 0;
   std::size_t joined_ = 0;
   OrderedWork pool_;  // last: its workers stop before the slots go
@@ -430,8 +447,7 @@ void read_blocks_in_parts(ReaderRun& run, RunState& state, Ends ends, int thread
       bool ended = false;
       if (has_flag(line, k_hydrographs)) {
         if (!part) {
-          part = std::make_unique<BlockPart>();
-          part->text.reserve(2 * k_part_bytes);
+          part = pipeline.new_part();
           part->closes_blocks_before = state.closes_blocks;
           in_chain = false;
         }
