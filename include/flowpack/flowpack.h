@@ -42,6 +42,11 @@ struct ReadOptions {
   // RAFTS: a file of event names, one per storm, reads every storm of the
   // file (the program's -mr); empty for a single-storm read.
   std::string event_names_file;
+  // Threads a large file is parsed on, where its layout lets it be cut into
+  // parts (WBNM hydrograph blocks): 0 for every hardware thread, 1 to parse
+  // on the calling thread alone (what a caller running its own pool of
+  // reads wants). The results are the same whatever the number.
+  int threads = 0;
 };
 
 // A WARNING the reader raised: the message as printed (without "WARNING - "

@@ -175,8 +175,11 @@ def _warn(raw_warnings: Iterable[tuple], stacklevel: int) -> list[ReadWarning]:
 
 def _read_arguments(kind: Optional[str], dt: Optional[float], rorb_step_minutes: Optional[float],
                     dates: bool, objects: str, variable: Optional[str], all_storms: bool,
-                    event_names: Optional[PathLike]) -> tuple:
+                    event_names: Optional[PathLike], threads: Optional[int] = None) -> tuple:
     """The options checked, as the compiled readers take them."""
+    if threads is not None and (isinstance(threads, bool) or not isinstance(threads, int)
+                                or threads < 0):
+        raise ValueError(f"threads must be a whole number, 0 or more, not {threads!r}")
     if kind is not None:
         kind = kind.lower()
         if kind not in KINDS:
@@ -194,7 +197,7 @@ def _read_arguments(kind: Optional[str], dt: Optional[float], rorb_step_minutes:
         raise ValueError("variable is for SWMM 5 results (kind=\"swmm\")")
     return (_flowpack.FileKind.__members__[kind or "detect"], float(step or 0.0), bool(dates),
             _flowpack.SwmmObjectKind.__members__[objects], variable or "", bool(all_storms),
-            _os.fspath(event_names) if event_names is not None else "")
+            _os.fspath(event_names) if event_names is not None else "", int(threads or 0))
 
 
 # ---- Reading one file -------------------------------------------------------
@@ -204,7 +207,8 @@ def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
          dt: Optional[float] = None, rorb_step_minutes: Optional[float] = None,
          dates: bool = False, objects: str = "nodes", variable: Optional[str] = None,
          all_storms: bool = True, event_names: Optional[PathLike] = None,
-         storm_level: Optional[bool] = None, index: str = "minutes") -> _pd.DataFrame:
+         storm_level: Optional[bool] = None, index: str = "minutes",
+         threads: Optional[int] = None) -> _pd.DataFrame:
     """Reads a model result file into a DataFrame.
 
     Rows are the time steps, indexed by time in minutes (``"Time (min)"``,
@@ -257,6 +261,11 @@ def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
             URBS results read with ``dates=True`` and XP-SWMM interface
             files whose steps are dated with a four-digit year. Any other
             file raises ValueError.
+        threads: the threads a large file is parsed on where its layout
+            lets it be cut into parts (WBNM hydrograph blocks): None or 0
+            for every hardware thread, 1 for the calling thread alone (what
+            a caller reading files in its own pool wants). The result is the
+            same whatever the number.
 
     Raises:
         InputError: the file cannot be read as its kind (``.file``,
@@ -269,7 +278,7 @@ def read(path: PathLike, kind: Optional[str] = None, *, local: bool = False,
     if index not in ("minutes", "datetime"):
         raise ValueError(f"index must be \"minutes\" or \"datetime\", not {index!r}")
     arguments = _read_arguments(kind, dt, rorb_step_minutes, dates, objects, variable,
-                                all_storms, event_names)
+                                all_storms, event_names, threads)
     raw = _flowpack.read_frame(_os.fspath(path), *arguments, local)
     kept = _warn(raw["warnings"], stacklevel=3)
     if not raw["local_found"]:
@@ -355,7 +364,8 @@ def read_results(path: PathLike, kind: Optional[str] = None, *, dt: Optional[flo
                  rorb_step_minutes: Optional[float] = None, dates: bool = False,
                  objects: str = "nodes", variable: Optional[str] = None,
                  all_storms: bool = True,
-                 event_names: Optional[PathLike] = None) -> Results:
+                 event_names: Optional[PathLike] = None,
+                 threads: Optional[int] = None) -> Results:
     """Reads a file into plain objects: a :class:`Results` with its
     :class:`Storm` list, each with its times and :class:`Series`, every
     series' values a numpy array of the reader's own buffer (no copy).
@@ -363,7 +373,7 @@ def read_results(path: PathLike, kind: Optional[str] = None, *, dt: Optional[flo
     Options, faults and warnings as for :func:`read`.
     """
     arguments = _read_arguments(kind, dt, rorb_step_minutes, dates, objects, variable,
-                                all_storms, event_names)
+                                all_storms, event_names, threads)
     raw = _flowpack.read_series(_os.fspath(path), *arguments)
     kept = _warn(raw["warnings"], stacklevel=3)
     storms = [Storm(name, times, [Series(*s) for s in series], list(storm_peaks))
@@ -403,7 +413,8 @@ def _study_storms(paths, kind, options) -> tuple[list[tuple], bool]:
     threads as the machine has, and whether bare numbers in names are
     minutes."""
     files = _expand(paths)
-    arguments = _read_arguments(kind, *options)
+    # The files already share the cores: each is parsed on its own thread.
+    arguments = _read_arguments(kind, *options, threads=1)
     workers = max(1, min(len(files), _os.cpu_count() or 1))
     with _ThreadPoolExecutor(max_workers=workers) as pool:
         read_files = list(pool.map(lambda f: _flowpack.read_peaks(f, *arguments), files))

@@ -81,8 +81,9 @@ std::vector<double> decimal_times(const std::vector<float>& times) {
 flowpack::ReadOptions read_options(flowpack::FileKind kind, double rorb_step_minutes,
                                    bool urbs_dates, flowpack::SwmmObjectKind objects,
                                    const std::string& variable, bool all_storms,
-                                   const std::string& event_names_file) {
+                                   const std::string& event_names_file, int threads) {
   flowpack::ReadOptions options;
+  options.threads = threads;
   options.kind = kind;
   options.rorb_step_minutes = rorb_step_minutes;
   options.urbs_dates = urbs_dates;
@@ -223,9 +224,10 @@ py::dict results_head(const flowpack::Results& results) {
 
 py::dict read_frame(const std::string& path, flowpack::FileKind kind, double rorb_step_minutes,
                     bool urbs_dates, flowpack::SwmmObjectKind objects, const std::string& variable,
-                    bool all_storms, const std::string& event_names_file, bool local) {
+                    bool all_storms, const std::string& event_names_file, int threads,
+                    bool local) {
   const flowpack::ReadOptions options = read_options(kind, rorb_step_minutes, urbs_dates, objects,
-                                                     variable, all_storms, event_names_file);
+                                                     variable, all_storms, event_names_file, threads);
   flowpack::Results results;
   FrameBlock block = without_lock([&] {
     results = flowpack::read_results(path, options);
@@ -245,9 +247,9 @@ py::dict read_frame(const std::string& path, flowpack::FileKind kind, double ror
 // Every storm with its series as arrays of their own (the readers' buffers).
 py::dict read_series(const std::string& path, flowpack::FileKind kind, double rorb_step_minutes,
                      bool urbs_dates, flowpack::SwmmObjectKind objects, const std::string& variable,
-                     bool all_storms, const std::string& event_names_file) {
+                     bool all_storms, const std::string& event_names_file, int threads) {
   const flowpack::ReadOptions options = read_options(kind, rorb_step_minutes, urbs_dates, objects,
-                                                     variable, all_storms, event_names_file);
+                                                     variable, all_storms, event_names_file, threads);
   flowpack::Results results = without_lock([&] { return flowpack::read_results(path, options); });
   py::dict out = results_head(results);
   py::list storms;
@@ -272,9 +274,9 @@ py::dict read_series(const std::string& path, flowpack::FileKind kind, double ro
 // many files: nothing of the series is kept.
 py::dict read_peaks(const std::string& path, flowpack::FileKind kind, double rorb_step_minutes,
                     bool urbs_dates, flowpack::SwmmObjectKind objects, const std::string& variable,
-                    bool all_storms, const std::string& event_names_file) {
+                    bool all_storms, const std::string& event_names_file, int threads) {
   const flowpack::ReadOptions options = read_options(kind, rorb_step_minutes, urbs_dates, objects,
-                                                     variable, all_storms, event_names_file);
+                                                     variable, all_storms, event_names_file, threads);
   std::vector<flowpack::StormPeaks> storms;
   flowpack::Results results = without_lock([&] {
     flowpack::Results read = flowpack::read_results(path, options);
@@ -526,16 +528,19 @@ PYBIND11_MODULE(_flowpack, m) {
       .value("no_aep", flowpack::StudyCheckKind::no_aep);
   const char* read_doc =
       "read_*(path, kind, rorb_step_minutes, urbs_dates, objects, variable, all_storms, "
-      "event_names_file): see flowpack.read";
+      "event_names_file, threads): see flowpack.read";
   m.def("read_frame", &read_frame, read_doc, py::arg("path"), py::arg("kind"),
         py::arg("rorb_step_minutes"), py::arg("urbs_dates"), py::arg("objects"),
-        py::arg("variable"), py::arg("all_storms"), py::arg("event_names_file"), py::arg("local"));
+        py::arg("variable"), py::arg("all_storms"), py::arg("event_names_file"), py::arg("threads"),
+        py::arg("local"));
   m.def("read_series", &read_series, read_doc, py::arg("path"), py::arg("kind"),
         py::arg("rorb_step_minutes"), py::arg("urbs_dates"), py::arg("objects"),
-        py::arg("variable"), py::arg("all_storms"), py::arg("event_names_file"));
+        py::arg("variable"), py::arg("all_storms"), py::arg("event_names_file"),
+        py::arg("threads"));
   m.def("read_peaks", &read_peaks, read_doc, py::arg("path"), py::arg("kind"),
         py::arg("rorb_step_minutes"), py::arg("urbs_dates"), py::arg("objects"),
-        py::arg("variable"), py::arg("all_storms"), py::arg("event_names_file"));
+        py::arg("variable"), py::arg("all_storms"), py::arg("event_names_file"),
+        py::arg("threads"));
   m.def("critical_durations", &critical,
         "critical_durations(storms, minutes_by_default, statistic): storms are (name, file, "
         "[(location, peak)], origin) tuples; the peaks in long form, the groups' tables, the "

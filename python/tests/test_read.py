@@ -143,6 +143,25 @@ def test_faults_of_files_and_options():
         flowpack.read(GOLDEN / "swmm_nodes_csv" / "input" / "model.out", local=True)
     with pytest.raises(flowpack.FileError, match="No file matches"):
         flowpack.peaks(str(SOURCE_ROOT / "examples" / "nothing*.out"))
+    with pytest.raises(ValueError, match="threads must be"):
+        flowpack.read(SOURCE_ROOT / "examples" / "Q100_Meta.out", threads=-1)
+
+
+def test_a_large_file_parsed_on_threads_reads_what_one_thread_reads(tmp_path):
+    # 24 blocks of 5000 steps: past the size a file is parsed in parts from.
+    lines = ["#####START_STORM_BLOCK", " 1", "#####START_STORM#1", "  100 year ARI   120 Mins",
+             "#####END_STORM#1", "#####START_RESULTS_STORM_1"]
+    for b in range(24):
+        lines += [f"#####START_HYDROGRAPHS_B{b}", " Time Rain"]
+        lines += ["%9.1f    1.00    0.50 %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f     0.000"
+                  % (j, b + j / 5000, b, b / 2, b / 3, b, b + j / 7000) for j in range(5000)]
+        lines.append(f"#####END_HYDROGRAPHS_B{b}")
+    path = tmp_path / "large_Meta.out"
+    path.write_text("\n".join(lines) + "\n")
+    one = flowpack.read(path, threads=1)
+    pd.testing.assert_frame_equal(one, flowpack.read(path, threads=3))
+    pd.testing.assert_frame_equal(one, flowpack.read(path))
+    assert one.shape == (5000, 24)
 
 
 def test_four_threads_read_what_one_reads_alone():

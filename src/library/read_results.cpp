@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,9 @@ RunOptions run_options(const std::string& path, FileKind kind, const ReadOptions
   run.multi_rafts = kind == FileKind::rafts && !options.event_names_file.empty();
   run.multi_event = run.multi_wbnm || run.multi_rafts;
   run.event_names_file = options.event_names_file;
+  run.parse_threads = options.threads > 0
+                          ? options.threads
+                          : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   return run;
 }
 

@@ -28,6 +28,11 @@ struct ReaderOptions {
   // without it (node total inflow, link flow, subcatchment runoff, every
   // system variable).
   std::string swmm_variable;
+  // Threads one large file is parsed on, where its layout lets it be cut
+  // into parts (1: read as a whole on the calling thread). The program
+  // gives a lone file its -j count; files converted side by side already
+  // use the cores, and each is read whole.
+  std::int32_t parse_threads = 1;
 };
 
 // What the writers take from the switches (WriteContext::options).

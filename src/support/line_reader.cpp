@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "support/platform.h"
 
 namespace flowpack {
 
@@ -16,9 +19,38 @@ LineReader::LineReader(std::string_view text, std::size_t block_size)
       buffer_(new char[std::max<std::size_t>(block_size, 1)]),
       size_(std::max<std::size_t>(block_size, 1)) {}
 
+LineReader::LineReader(std::vector<char> text)
+    : stream_(nullptr), size_(text.size()), end_(text.size()), eof_(true), owns_text_(true),
+      owned_text_(std::move(text)) {
+  if (owned_text_.empty()) {
+    owned_text_.push_back('\0');  // a place to point at, never read
+  }
+}
+
+std::vector<char> LineReader::take_text() {
+  owned_text_.resize(end_);
+  std::vector<char> text = std::move(owned_text_);
+  owned_text_.clear();
+  size_ = begin_ = end_ = 0;
+  return text;
+}
+
+std::int64_t LineReader::size() {
+  if (stream_ == nullptr) {
+    return static_cast<std::int64_t>(owns_text_ ? end_ : text_.size());
+  }
+  const std::int64_t end = file_end(stream_);
+  if (!seek_file(stream_, bytes_read_)) {
+    return -1;
+  }
+  return end;
+}
+
 std::size_t LineReader::read_more(char* out, std::size_t room) {
   if (stream_ != nullptr) {
-    return std::fread(out, 1, room, stream_);
+    std::size_t got = std::fread(out, 1, room, stream_);
+    bytes_read_ += static_cast<std::int64_t>(got);
+    return got;
   }
   std::size_t n = std::min(room, text_.size() - text_pos_);
   if (n > 0) {
@@ -65,7 +97,7 @@ bool LineReader::next(std::string_view& line) {
   // after a refill.
   std::size_t searched = 0;
   for (;;) {
-    const char* base = buffer_.get();
+    const char* base = bytes();
     const char* nl = static_cast<const char*>(
         std::memchr(base + begin_ + searched, '\n', end_ - begin_ - searched));
     std::size_t start = begin_;
@@ -105,7 +137,7 @@ bool LineReader::skip_to(long number) {
     return false;
   }
   while (line_number_ < number) {
-    const char* base = buffer_.get();
+    const char* base = bytes();
     std::size_t at = begin_;
     // A block passed over may end inside a line: that line is then read
     // (and counted) by next() from there, so it must come before the line
@@ -130,6 +162,81 @@ bool LineReader::skip_to(long number) {
   return true;
 }
 
+namespace {
+
+// The start of the first line in text[from, to) that begins with `mark`
+// (`from` starts a line); `to` when none does.
+std::size_t marked_line(const char* text, std::size_t from, std::size_t to, char mark) {
+  std::size_t at = from;
+  while (at < to) {
+    const void* found = std::memchr(text + at, mark, to - at);
+    if (found == nullptr) {
+      return to;
+    }
+    const auto i = static_cast<std::size_t>(static_cast<const char*>(found) - text);
+    if (i == from || text[i - 1] == '\n') {
+      return i;
+    }
+    at = i + 1;
+  }
+  return to;
+}
+
+}  // namespace
+
+bool LineReader::copy_lines_before(char mark, std::vector<char>& out) {
+  if (stepped_back_) {
+    stepped_back_ = false;
+    ++line_number_;
+    out.insert(out.end(), current_.begin(), current_.end());
+    out.push_back('\n');
+  }
+  // Where the last line copied lies in the buffer, for current_ at the end
+  // of the file; a refill that brings no more bytes leaves it in place.
+  std::size_t last_start = 0;
+  std::size_t last_end = 0;
+  bool copied = false;
+  for (;;) {
+    const char* base = bytes();
+    const std::size_t found = marked_line(base, begin_, end_, mark);
+    // Whole lines only: a line the buffer cuts waits for the refill.
+    std::size_t stop = found;
+    if (found == end_ && !eof_) {
+      while (stop > begin_ && base[stop - 1] != '\n') {
+        --stop;
+      }
+    }
+    if (stop > begin_) {
+      out.insert(out.end(), base + begin_, base + stop);
+      line_number_ += static_cast<long>(std::count(base + begin_, base + stop, '\n'));
+      last_end = base[stop - 1] == '\n' ? stop - 1 : stop;
+      if (base[stop - 1] != '\n') {
+        ++line_number_;  // the file's last line, without a line break
+      }
+      last_start = last_end;
+      while (last_start > begin_ && base[last_start - 1] != '\n') {
+        --last_start;
+      }
+      copied = true;
+      begin_ = stop;
+    }
+    if (found < end_) {
+      return true;
+    }
+    if (eof_) {
+      if (copied) {
+        std::size_t length = last_end - last_start;
+        if (length > 0 && bytes()[last_start + length - 1] == '\r') {
+          --length;
+        }
+        current_ = std::string_view(bytes() + last_start, length);
+      }
+      return false;
+    }
+    fill();
+  }
+}
+
 void LineReader::step_back() {
   if (line_number_ > 0 && !stepped_back_) {
     stepped_back_ = true;
@@ -141,9 +248,14 @@ void LineReader::rewind() {
   if (stream_ != nullptr) {
     std::rewind(stream_);
   }
+  bytes_read_ = 0;
   text_pos_ = 0;
-  begin_ = end_ = 0;
-  eof_ = false;
+  begin_ = 0;
+  // A text taken over stays in the buffer, read from its start again.
+  if (!owns_text_) {
+    end_ = 0;
+    eof_ = false;
+  }
   stepped_back_ = false;
   line_number_ = 0;
   current_ = {};

@@ -387,7 +387,124 @@ TEST_P(LargeFileWorkers, ShowAndLeaveWhatOneThreadDoes) {
   }
 }
 
+// One large WBNM file has the cores to itself: its hydrograph blocks are
+// parsed in parts on the worker threads and joined in order. The outputs, the
+// console and the first fault must be what -j1's reading in one piece gives.
+struct LargeWbnm {
+  const char* label;
+  bool end_markers = true;  // blocks closed by #####END_HYDROGRAPHS_
+  bool crlf = false;
+  // Replaces data line `line` (0-based) of block `block`: a fault, or a
+  // line that takes the values of the line before.
+  int block = -1;
+  int line = 0;
+  const char* replacement = "";
+  // The file ends in the middle of its last block.
+  bool cut_short = false;
+};
+
+// 24 blocks of 5000 one-minute steps: about 11 MB, past the size a file is
+// parsed in parts from.
+std::string large_wbnm(const LargeWbnm& shape) {
+  const char* eol = shape.crlf ? "\r\n" : "\n";
+  std::string text;
+  auto line = [&](const std::string& l) { text += l + eol; };
+  line("#####START_META_FILE#####");
+  line("#####START_STORM_BLOCK#####");
+  line(" 1");
+  line("#####START_STORM#1");
+  line("  100 year ARI   120 Mins");
+  line("#####END_STORM#1");
+  line("#####START_RESULTS_STORM_1");
+  constexpr int k_blocks = 24;
+  constexpr int k_steps = 5000;
+  char row[128];
+  for (int b = 0; b < k_blocks; ++b) {
+    line("#####START_HYDROGRAPHS_SUB_" + std::to_string(b));
+    line("     Time    Rain  Rainperv    Qtop      Qbot      Qper      Qimp    Qinto_OS   "
+         "Qout_OS  Stage");
+    const int steps = shape.cut_short && b == k_blocks - 1 ? k_steps / 2 : k_steps;
+    for (int j = 0; j < steps; ++j) {
+      if (b == shape.block && j == shape.line) {
+        line(shape.replacement);
+        continue;
+      }
+      const double q = (1.0 + b % 7) * std::sin(3.14159 * j / k_steps) + 0.001 * b;
+      std::snprintf(row, sizeof row, "%9.1f%8.2f%8.2f%10.3f%10.3f%10.3f%10.3f%10.3f%10.3f%10.3f",
+                    static_cast<double>(j) + 0.5 * (b % 2), 1.5, 0.6, q * 0.2, q * 0.8, q * 0.55,
+                    q * 0.3, q * 0.98, q, 0.0);
+      line(row);
+    }
+    if (shape.cut_short && b == k_blocks - 1) {
+      return text;
+    }
+    if (shape.end_markers) {
+      line("#####END_HYDROGRAPHS_SUB_" + std::to_string(b));
+    }
+  }
+  line("#####START_PEAK_SUMMARY#####");
+  for (int i = 0; i < 6; ++i) {
+    line("header (Discharges in m3/s)");
+  }
+  for (int b = 0; b < k_blocks; ++b) {
+    std::snprintf(row, sizeof row, "SUB_%-8d 0 1 2 3 4 5 6 %9.3f", b, 1.0 + b % 7);
+    line(row);
+  }
+  line("#####END_PEAK_SUMMARY#####");
+  line("#####END_RESULTS_STORM_1");
+  line("#####END_META_FILE#####");
+  return text;
+}
+
+const LargeWbnm k_large_wbnm[] = {
+    {"closed_blocks"},
+    {"open_blocks_crlf", false, true},
+    // Late faults: the run must end with the same first message.
+    {"read_error_late", true, false, 21, 4000, "    x.0    1.00"},
+    {"empty_block_late", true, false, 22, 0, "#####END_HYDROGRAPHS_SUB_22"},
+    {"cut_short", true, false, -1, 0, "", true},
+    // "/" ends a line's values: the time is then the one the block before
+    // gave at that step, which a part read apart does not have.
+    {"time_of_block_before", false, false, 18, 30, "   /"},
+};
+
+class LargeWbnmFile : public ::testing::TestWithParam<LargeWbnm> {};
+
+TEST_P(LargeWbnmFile, ParsedInPartsGivesWhatOnePieceDoes) {
+  flowpack_test::TempFolder temp;
+  write_file(temp.path() / "big_Meta.out", large_wbnm(GetParam()));
+  // WBNM files take no .ts2 output.
+  for (const char* format : {"-ts1", "-csv"}) {
+    SCOPED_TRACE(format);
+    std::map<std::string, Outcome> runs;
+    for (const char* workers : {"-j1", "-j2", "-j4"}) {
+      const fs::path work = temp.path() / (std::string(format) + workers);
+      fs::create_directories(work);
+      fs::copy_file(temp.path() / "big_Meta.out", work / "big_Meta.out");
+      Outcome outcome{flowpack_test::run_flowpack(work, {workers, "-b", format, "big_Meta.out"}),
+                      {}};
+      ASSERT_FALSE(outcome.run.timed_out) << workers;
+      outcome.files = files_below(work);
+      runs[workers] = std::move(outcome);
+    }
+    const Outcome& one = runs["-j1"];
+    // Either outputs beside the input, or the fault that ended the run.
+    EXPECT_TRUE(one.run.status == 0 ? one.files.size() > 1
+                                    : one.run.console.find("ERROR - ") != std::string::npos);
+    for (const char* workers : {"-j2", "-j4"}) {
+      SCOPED_TRACE(workers);
+      const Outcome& many = runs[workers];
+      EXPECT_EQ(one.run.console, many.run.console);
+      EXPECT_EQ(one.run.status, many.run.status);
+      EXPECT_TRUE(one.files == many.files);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(OneFile, LargeFileWorkers, ::testing::ValuesIn(k_large_files),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LargeWbnmFile, ::testing::ValuesIn(k_large_wbnm),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -260,6 +260,58 @@ TEST(ReadResults, DatedFilesGiveTheMomentOfMinuteZero) {
   }
 }
 
+// A large file is parsed in parts on the threads asked for; the caller gets
+// what one thread gives, a fault included.
+TEST(ReadResults, ThreadsOptionGivesWhatOneThreadGives) {
+  const fs::path folder = fs::temp_directory_path() / "flowpack_read_threads";
+  fs::create_directories(folder);
+  auto write_large = [&](const std::string& name, bool fault) {
+    std::ofstream out(folder / name, std::ios::binary);
+    out << "#####START_STORM_BLOCK\n 1\n#####START_STORM#1\n  100 year ARI   120 Mins\n"
+           "#####END_STORM#1\n#####START_RESULTS_STORM_1\n";
+    char row[128];
+    for (int b = 0; b < 24; ++b) {
+      out << "#####START_HYDROGRAPHS_B" << b << "\n Time Rain\n";
+      for (int j = 0; j < 5000; ++j) {
+        const double q = (1 + b % 5) * std::sin(j / 900.0) + 0.01 * b;
+        std::snprintf(row, sizeof row, "%9.1f%8.2f%8.2f%10.3f%10.3f%10.3f%10.3f%10.3f%10.3f%10.3f\n",
+                      j * 1.0, 1.0, 0.5, q, q, q * 0.4, q * 0.3, q, q, 0.0);
+        out << (fault && b == 20 && j == 77 ? std::string("  bad\n") : std::string(row));
+      }
+      out << "#####END_HYDROGRAPHS_B" << b << "\n";
+    }
+  };
+  write_large("large_Meta.out", false);
+  write_large("large_fault_Meta.out", true);
+  ReadOptions one;
+  one.threads = 1;
+  ReadOptions four;
+  four.threads = 4;
+  const Results a = read_results((folder / "large_Meta.out").string(), one);
+  const Results b = read_results((folder / "large_Meta.out").string(), four);
+  ASSERT_EQ(a.storms.size(), 1U);
+  ASSERT_EQ(b.storms.size(), 1U);
+  EXPECT_EQ(a.storms[0].times, b.storms[0].times);
+  ASSERT_EQ(a.storms[0].series.size(), 24U);
+  ASSERT_EQ(b.storms[0].series.size(), 24U);
+  for (std::size_t i = 0; i < 24; ++i) {
+    EXPECT_EQ(a.storms[0].series[i].location, b.storms[0].series[i].location);
+    EXPECT_EQ(a.storms[0].series[i].values, b.storms[0].series[i].values);
+    EXPECT_EQ(a.storms[0].series[i].local_values, b.storms[0].series[i].local_values);
+  }
+  auto fault_of = [&](const ReadOptions& options) {
+    try {
+      read_results((folder / "large_fault_Meta.out").string(), options);
+    } catch (const InputError& fault) {
+      return std::to_string(fault.line()) + fault.console_text();
+    }
+    return std::string("no fault");
+  };
+  EXPECT_NE(fault_of(one), "no fault");
+  EXPECT_EQ(fault_of(one), fault_of(four));
+  fs::remove_all(folder);
+}
+
 TEST(ReadResults, KindsByName) {
   for (FileKind kind : {FileKind::wbnm, FileKind::rafts, FileKind::rorb, FileKind::urbs,
                         FileKind::kolva, FileKind::rows, FileKind::xp, FileKind::swmm}) {

@@ -163,5 +163,61 @@ TEST(LineReader, SkipsToALineAsReadingEveryLineWould) {
   EXPECT_EQ(rest.back(), "last");
 }
 
+TEST(LineReader, CopiesLinesUpToAMarkedOneAsReadingEveryLineWould) {
+  // Marked lines ('#' first) among lines of many lengths, a '#' inside a
+  // line, carriage returns, a last line without a line break; and a text
+  // whose last line is itself marked.
+  std::string text;
+  unsigned state = 11;
+  for (int i = 1; i <= 2000; ++i) {
+    state = state * 1103515245u + 12345u;
+    const std::size_t length = (state >> 8) % (i % 89 == 0 ? 900 : 120);
+    text += (i % 37 == 0 ? "#" : "") + std::to_string(i) + std::string(length, 'x') + "#x";
+    text += i % 11 == 0 ? "\r\n" : "\n";
+  }
+  for (const std::string& whole : {text + "last", text + "#last", text}) {
+    for (std::size_t block : {std::size_t{16}, std::size_t{500}, std::size_t{1} << 20}) {
+      SCOPED_TRACE(testing::Message() << "block " << block << ", " << whole.size());
+      TextFile file(whole);
+      LineReader copying(file.stream, block);
+      LineReader reading(whole, block);
+      std::string_view line;
+      std::string expected;
+      std::vector<char> copied;
+      bool more = true;
+      while (more) {
+        // Read every line up to the next marked one.
+        expected.clear();
+        copied.clear();
+        bool marked = false;
+        while (reading.next(line)) {
+          if (!line.empty() && line[0] == '#') {
+            marked = true;
+            break;
+          }
+          expected += std::string(line) + "\n";
+        }
+        EXPECT_EQ(copying.copy_lines_before('#', copied), marked);
+        LineReader again(copied);
+        std::string copied_lines;
+        std::string_view copied_line;
+        while (again.next(copied_line)) {
+          copied_lines += std::string(copied_line) + "\n";
+        }
+        EXPECT_EQ(copied_lines, expected);
+        if (marked) {
+          ASSERT_TRUE(copying.next(line));
+          EXPECT_EQ(line, reading.current());
+        } else {
+          EXPECT_EQ(copying.current(), reading.current());
+          more = false;
+        }
+        EXPECT_EQ(copying.line_number(), reading.line_number());
+      }
+      EXPECT_FALSE(copying.next(line));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace flowpack
