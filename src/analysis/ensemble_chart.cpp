@@ -129,7 +129,9 @@ void other_durations_chart(std::string& out, const StudyGroup& group,
   }
   out += "<div class=\"others hydrographs\"><h5>The other durations</h5><p class=\"legend\">" +
          legend + "</p>";
-  draw_hydrograph_chart(out, traces, value_title);
+  // Most of a group page's lines are these, hidden until asked for: drawn
+  // on fewer columns, each still with its smallest and largest value.
+  draw_hydrograph_chart(out, traces, value_title, k_context_columns);
   out += "</div>";
 }
 
