@@ -248,7 +248,7 @@ std::string ensemble_style() {
   return std::string(chart_style()) +
          ".hydrographs h5{font-size:12px;margin:2px 0}"
          ".others{display:none}"
-         ".hydrograph .thin{stroke-width:0.8}"
+         ".hydrograph .thin{stroke-width:1.6}"  // at the lines' half scale
          "#other-durations:checked~section .others{display:block}"
          "#other-durations{margin:14px 4px 0 0}"
          "label[for=other-durations]{font-size:13px}"
