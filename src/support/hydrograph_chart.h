@@ -31,7 +31,7 @@ inline constexpr int k_chart_columns = 320;
 // ensembles of the other durations: each still keeps its smallest and
 // largest value, so no peak is lost, only detail along the time axis, and
 // the many lines of such a chart stay small.
-inline constexpr int k_context_columns = 64;
+inline constexpr int k_context_columns = 32;
 
 // A line's points in time order, and the span of time it was thinned over
 // (a chart over the same span draws them in the same columns).
