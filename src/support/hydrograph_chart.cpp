@@ -253,9 +253,8 @@ char* put_move(char* p, long value, bool after_number) {
 
 // The trace thinned again to the chart's `columns` (fewer than its pixel
 // columns for a chart seen only as context; a line kept over a shorter span
-// than the chart's has finer ones), each column's points drawn a little
-// apart within it, in time order: the first point where it goes, then each
-// as a relative move, so most points cost a few characters.
+// than the chart's has finer ones), in time order: the first point where it
+// goes, then each as a relative move, so most points cost a few characters.
 void draw_trace(std::string& out, const ChartFrame& f, const ChartTrace& trace, int columns) {
   ColumnThinner thinner(f.first_minutes, f.last_minutes, columns);
   const ChartLine& line = *trace.line;
@@ -266,19 +265,15 @@ void draw_trace(std::string& out, const ChartFrame& f, const ChartTrace& trace, 
   out += "<path class=\"";
   out += trace.style;
   out += "\" d=\"M";
-  // Where within its column a point goes: a column's two points apart, a
-  // lone one in the middle.
+  // Each point goes where its time is, to the half-pixel, kept within its
+  // column: a column shows its lowest and highest step where they were, so
+  // a chart of few columns still follows the line's shape.
   const double width = k_line_scale * f.plot_width / columns;
-  const long first_within = static_cast<long>(std::floor(width * 0.3));
-  const long second_within = static_cast<long>(std::floor(width * 0.7));
-  const long lone_within = static_cast<long>(std::floor(width * 0.5));
+  const double per_minute = k_line_scale * f.plot_width / (f.last_minutes - f.first_minutes);
   // The moves are written into a block on the stack and added to the page a
-  // block at a time. Each point's column, and the previous point's (-1 for
-  // none), place it within its column.
+  // block at a time.
   std::array<char, 8192> block;
   char* p = block.data();
-  int before = -1;
-  int column = drawn.values.empty() ? -1 : thinner.column_of(drawn.minutes[0]);
   long x_before = 0;
   long y_before = 0;
   for (std::size_t i = 0; i < drawn.values.size(); ++i) {
@@ -286,12 +281,12 @@ void draw_trace(std::string& out, const ChartFrame& f, const ChartTrace& trace, 
       out.append(block.data(), p);
       p = block.data();
     }
-    const int after =
-        i + 1 < drawn.values.size() ? thinner.column_of(drawn.minutes[i + 1]) : -1;
-    const bool second = before == column;
-    const bool paired = second || after == column;
-    const long x = std::lround(k_line_scale * f.left + width * column) +
-                   (!paired ? lone_within : second ? second_within : first_within);
+    const int column = thinner.column_of(drawn.minutes[i]);
+    const long column_start = std::lround(k_line_scale * f.left + width * column);
+    const long column_end = std::lround(k_line_scale * f.left + width * (column + 1)) - 1;
+    const double x_exact =
+        k_line_scale * f.left + (drawn.minutes[i] - f.first_minutes) * per_minute;
+    const long x = std::clamp(std::lround(x_exact), column_start, column_end);
     const double y_exact = k_line_scale * f.y(drawn.values[i]);
     const long y = std::isfinite(y_exact) && std::fabs(y_exact) < 1e9 ? std::lround(y_exact) : 0;
     if (i == 0) {
@@ -306,8 +301,6 @@ void draw_trace(std::string& out, const ChartFrame& f, const ChartTrace& trace, 
     }
     x_before = x;
     y_before = y;
-    before = column;
-    column = after;
   }
   out.append(block.data(), p);
   out += "\"><title>";
