@@ -129,7 +129,9 @@ void other_durations_chart(std::string& out, const StudyGroup& group,
   }
   out += "<div class=\"others hydrographs\"><h5>The other durations</h5><p class=\"legend\">" +
          legend + "</p>";
-  draw_hydrograph_chart(out, traces, value_title);
+  // Most of a group page's lines are these, hidden until asked for: drawn
+  // on fewer columns, each still with its smallest and largest value.
+  draw_hydrograph_chart(out, traces, value_title, k_context_columns);
   out += "</div>";
 }
 
@@ -246,7 +248,7 @@ std::string ensemble_style() {
   return std::string(chart_style()) +
          ".hydrographs h5{font-size:12px;margin:2px 0}"
          ".others{display:none}"
-         ".hydrograph .thin{stroke-width:0.8}"
+         ".hydrograph .thin{stroke-width:1.6}"  // at the lines' half scale
          "#other-durations:checked~section .others{display:block}"
          "#other-durations{margin:14px 4px 0 0}"
          "label[for=other-durations]{font-size:13px}"

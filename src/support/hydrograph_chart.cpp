@@ -230,49 +230,82 @@ void draw_chart_axes(std::string& out, const ChartFrame& f, std::string_view val
            " transform=\"rotate(-90 12 " + px(middle) + ")\"");
 }
 
-// The trace thinned again to the chart's own columns (a line kept over a
-// shorter span than the chart's has finer ones), each column's points drawn
-// a little apart within it, in time order.
-void draw_trace(std::string& out, const ChartFrame& f, const ChartTrace& trace) {
-  ColumnThinner thinner(f.first_minutes, f.last_minutes, k_chart_columns);
+// Lines are drawn in whole half-pixels, in a group scaled by one half: a
+// step that fine is not seen, and it lets a point be written as a small
+// whole move from the one before.
+constexpr double k_line_scale = 2.0;
+
+// A whole number of a path's data: a blank before it only where the one
+// before is a number and its own sign does not part them.
+char* put_move(char* p, long value, bool after_number) {
+  if (value < 0) {
+    *p++ = '-';
+  } else if (after_number) {
+    *p++ = ' ';
+  }
+  const auto magnitude = static_cast<std::uint32_t>(value < 0 ? -value : value);
+  char digits[16];
+  char* end = digits + sizeof digits;
+  char* q = number_format_detail::put_whole(end, magnitude);
+  std::memcpy(p, q, static_cast<std::size_t>(end - q));
+  return p + (end - q);
+}
+
+// The trace thinned again to the chart's `columns` (fewer than its pixel
+// columns for a chart seen only as context; a line kept over a shorter span
+// than the chart's has finer ones), in time order: the first point where it
+// goes, then each as a relative move, so most points cost a few characters.
+void draw_trace(std::string& out, const ChartFrame& f, const ChartTrace& trace, int columns) {
+  ColumnThinner thinner(f.first_minutes, f.last_minutes, columns);
   const ChartLine& line = *trace.line;
   for (std::size_t i = 0; i < line.values.size(); ++i) {
     thinner.add(line.minutes[i], line.values[i]);
   }
   const ChartLine drawn = thinner.finish();
-  out += "<polyline class=\"";
+  out += "<path class=\"";
   out += trace.style;
-  out += "\" points=\"";
-  // The points are written into a block on the stack and added to the page
-  // a block at a time. Each point's column, and the previous point's (-1 for
-  // none), place it within its column.
+  out += "\" d=\"M";
+  // Each point goes where its time is, to the half-pixel, kept within its
+  // column: a column shows its lowest and highest step where they were, so
+  // a chart of few columns still follows the line's shape.
+  const double width = k_line_scale * f.plot_width / columns;
+  const double per_minute = k_line_scale * f.plot_width / (f.last_minutes - f.first_minutes);
+  // The moves are written into a block on the stack and added to the page a
+  // block at a time.
   std::array<char, 8192> block;
   char* p = block.data();
-  int before = -1;
-  int column = drawn.values.empty() ? -1 : thinner.column_of(drawn.minutes[0]);
+  long x_before = 0;
+  long y_before = 0;
   for (std::size_t i = 0; i < drawn.values.size(); ++i) {
-    if (static_cast<std::size_t>(block.data() + block.size() - p) < 2 * k_px_room + 2) {
+    if (block.data() + block.size() - p < 64) {
       out.append(block.data(), p);
       p = block.data();
     }
-    const int after =
-        i + 1 < drawn.values.size() ? thinner.column_of(drawn.minutes[i + 1]) : -1;
-    const bool second = before == column;
-    const bool paired = second || after == column;
-    const double within = !paired ? 0.5 : second ? 0.7 : 0.3;
-    if (i > 0) {
-      *p++ = ' ';
+    const int column = thinner.column_of(drawn.minutes[i]);
+    const long column_start = std::lround(k_line_scale * f.left + width * column);
+    const long column_end = std::lround(k_line_scale * f.left + width * (column + 1)) - 1;
+    const double x_exact =
+        k_line_scale * f.left + (drawn.minutes[i] - f.first_minutes) * per_minute;
+    const long x = std::clamp(std::lround(x_exact), column_start, column_end);
+    const double y_exact = k_line_scale * f.y(drawn.values[i]);
+    const long y = std::isfinite(y_exact) && std::fabs(y_exact) < 1e9 ? std::lround(y_exact) : 0;
+    if (i == 0) {
+      p = put_move(p, x, false);
+      p = put_move(p, y, true);
+    } else {
+      if (i == 1) {
+        *p++ = 'l';
+      }
+      p = put_move(p, x - x_before, i > 1);
+      p = put_move(p, y - y_before, true);
     }
-    p = put_px(p, f.left + column + within);
-    *p++ = ',';
-    p = put_px(p, f.y(drawn.values[i]));
-    before = column;
-    column = after;
+    x_before = x;
+    y_before = y;
   }
   out.append(block.data(), p);
   out += "\"><title>";
   out += markup_text(trace.name);
-  out += "</title></polyline>";
+  out += "</title></path>";
 }
 
 }  // namespace
@@ -318,28 +351,30 @@ ChartFrame chart_frame(const std::vector<ChartTrace>& traces) {
 }
 
 void draw_hydrograph_chart(std::string& out, const std::vector<ChartTrace>& traces,
-                           std::string_view value_title) {
+                           std::string_view value_title, int columns) {
   const ChartFrame f = chart_frame(traces);
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"hydrograph\" width=\"" + px(f.width) +
          "\" height=\"" + px(f.height) + "\" viewBox=\"0 0 " + px(f.width) + " " + px(f.height) +
          "\" role=\"img\" data-frame=\"" + exact(f.first_minutes) + " " + exact(f.last_minutes) +
          " " + exact(f.low) + " " + exact(f.high) + "\">";
   draw_chart_axes(out, f, value_title);
+  out += "<g transform=\"scale(.5)\">";
   for (const ChartTrace& trace : traces) {
     if (!trace.line->empty()) {
-      draw_trace(out, f, trace);
+      draw_trace(out, f, trace, columns);
     }
   }
-  out += "</svg>";
+  out += "</g></svg>";
 }
 
 std::string_view chart_style() {
   return ".hydrograph path{fill:none}"
-         ".hydrograph polyline{fill:none;stroke-linejoin:round;stroke-width:1.5}"
-         ".hydrograph polyline:hover{stroke-width:3}"
-         ".hydrograph .storm{stroke:#8a9bb0;stroke-width:0.8;stroke-opacity:0.7}"
-         ".hydrograph .representative{stroke:#d62828;stroke-width:2.2}"
-         ".hydrograph .median-storm{stroke:#1d3557;stroke-width:1.6;stroke-dasharray:5 3}"
+         // The lines' group is drawn at half scale: their widths are doubled.
+         ".hydrograph g path{stroke-linejoin:round;stroke-width:3}"
+         ".hydrograph g path:hover{stroke-width:6}"
+         ".hydrograph .storm{stroke:#8a9bb0;stroke-width:1.6;stroke-opacity:0.7}"
+         ".hydrograph .representative{stroke:#d62828;stroke-width:4.4}"
+         ".hydrograph .median-storm{stroke:#1d3557;stroke-width:3.2;stroke-dasharray:10 6}"
          ".hydrograph .local{stroke:#2a9d8f}"
          ".hydrograph .total{stroke:#1d3557}"
          ".key{display:inline-block;width:18px;height:0;border-top:3px solid;vertical-align:middle;"

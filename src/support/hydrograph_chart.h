@@ -27,6 +27,12 @@ std::string px(double value);
 // thinned to.
 inline constexpr int k_chart_columns = 320;
 
+// Columns of a chart shown only as context, such as a group page's hidden
+// ensembles of the other durations: each still keeps its smallest and
+// largest value, so no peak is lost, only detail along the time axis, and
+// the many lines of such a chart stay small.
+inline constexpr int k_context_columns = 32;
+
 // A line's points in time order, and the span of time it was thinned over
 // (a chart over the same span draws them in the same columns).
 struct ChartLine {
@@ -109,10 +115,12 @@ ChartFrame chart_frame(const std::vector<ChartTrace>& traces);
 
 // The chart as an <svg> element: rules and round ticks, the time axis in
 // minutes or hours, the value axis titled `value_title`, then each trace
-// as a polyline with a <title> of its name, in the order given (the last
-// on top).
+// thinned to `columns` equal columns of the plotting area, as a path with a
+// <title> of its name, in the order given (the last on top). The paths are
+// in a group scaled by one half: their data is in whole half-pixels, the
+// first point absolute, the others relative moves (`l`).
 void draw_hydrograph_chart(std::string& out, const std::vector<ChartTrace>& traces,
-                           std::string_view value_title);
+                           std::string_view value_title, int columns = k_chart_columns);
 
 // 1, 2 or 5 times a power of ten, at least `rough`.
 double round_step(double rough);

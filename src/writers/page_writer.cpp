@@ -144,7 +144,7 @@ constexpr std::string_view k_page_style =
     ".mid{text-anchor:middle}"
     ".rule{stroke:#e6e6e6;stroke-width:1}"
     ".axis{stroke:#555;stroke-width:1}"
-    ".hydrograph .dashed{stroke-dasharray:4 2}.key.dashed{border-top-style:dashed}"
+    ".hydrograph .dashed{stroke-dasharray:8 4}.key.dashed{border-top-style:dashed}"  // lines at half scale
     "@media print{body{margin:0}.cards{display:block}.card{margin-bottom:10px}}";
 
 // The locations in the order the storms first give them.

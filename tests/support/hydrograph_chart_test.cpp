@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <map>
 #include <random>
@@ -42,31 +42,62 @@ TEST(ColumnThinner, KeepsEachColumnsSmallestAndLargestInTimeOrder) {
   }
 }
 
-// The points of the chart's first polyline, and its frame.
+// The points of the chart's first line of a style, in the half-pixels they
+// are written in, and its frame.
 struct DrawnPoints {
-  std::vector<std::pair<double, double>> points;
+  std::vector<std::pair<long, long>> points;
   double first = 0, last = 0, low = 0, high = 0;
 };
 
+// Reads a line's path data back: "M" and the first point, then "l" and
+// relative moves, numbers parted by a blank or by their sign.
 DrawnPoints read_back(const std::string& svg, const std::string& style) {
   DrawnPoints drawn;
   const std::size_t frame = svg.find("data-frame=\"");
   std::istringstream(svg.substr(frame + 12)) >> drawn.first >> drawn.last >> drawn.low >>
       drawn.high;
-  const std::size_t at = svg.find("points=\"", svg.find("class=\"" + style + "\" points")) + 8;
-  std::istringstream points(svg.substr(at, svg.find('"', at) - at));
-  std::string pair;
-  while (points >> pair) {
-    const std::size_t comma = pair.find(',');
-    drawn.points.emplace_back(std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1)));
+  EXPECT_NE(svg.find("<g transform=\"scale(.5)\">"), std::string::npos);
+  const std::size_t at = svg.find("d=\"", svg.find("class=\"" + style + "\" d=")) + 3;
+  const std::string data = svg.substr(at, svg.find('"', at) - at);
+  EXPECT_EQ(data[0], 'M');
+  const std::size_t relative = data.find('l');
+  std::vector<long> numbers;
+  std::size_t first_relative = 0;
+  for (std::size_t i = 1; i < data.size();) {
+    if (i == relative) {
+      first_relative = numbers.size();
+      ++i;
+      continue;
+    }
+    if (data[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t used = 0;
+    numbers.push_back(std::stol(data.substr(i), &used));
+    i += used;
+  }
+  if (relative == std::string::npos) {
+    first_relative = numbers.size();
+  }
+  EXPECT_EQ(first_relative, 2u);
+  long x = 0, y = 0;
+  for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+    x = i < first_relative ? numbers[i] : x + numbers[i];
+    y = i < first_relative ? numbers[i + 1] : y + numbers[i + 1];
+    drawn.points.emplace_back(x, y);
   }
   return drawn;
 }
 
-std::string tenth(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
+// A value's height in the chart, in the whole half-pixels a line is drawn in.
+long half_pixels(const ChartFrame& frame, double value) {
+  return std::lround(2.0 * frame.y(value));
+}
+
+// The column of the chart's `columns` a point drawn at x half-pixels is in.
+int column_of_x(long x, int columns) {
+  return static_cast<int>(std::floor((x / 2.0 - ChartFrame::left) / (ChartFrame::plot_width / columns)));
 }
 
 // A long series, with a one-step spike and a one-step dip that a plain
@@ -74,19 +105,14 @@ std::string tenth(double value) {
 // column, exactly the series' smallest and largest value there, and never
 // more than two points.
 void expect_columns_kept(const std::vector<float>& minutes, const std::vector<float>& values,
-                         const ChartLine& line, const ChartLine* longer = nullptr) {
+                         const ChartLine& line, int chart_columns) {
   std::string svg;
-  std::vector<ChartTrace> traces;
-  if (longer != nullptr) {
-    traces.push_back({longer, "longer", "storm"});
-  }
-  traces.push_back({&line, "this", "representative"});
-  draw_hydrograph_chart(svg, traces, "Flow (m3/s)");
+  draw_hydrograph_chart(svg, {{&line, "this", "representative"}}, "Flow (m3/s)", chart_columns);
   const DrawnPoints drawn = read_back(svg, "representative");
   ChartFrame frame;
   frame.low = drawn.low;
   frame.high = drawn.high;
-  ColumnThinner columns(drawn.first, drawn.last, k_chart_columns);
+  ColumnThinner columns(drawn.first, drawn.last, chart_columns);
   std::map<int, std::pair<float, float>> expected;  // column: smallest, largest
   for (std::size_t i = 0; i < values.size(); ++i) {
     const int c = columns.column_of(minutes[i]);
@@ -94,21 +120,24 @@ void expect_columns_kept(const std::vector<float>& minutes, const std::vector<fl
     at->second.first = std::min(at->second.first, values[i]);
     at->second.second = std::max(at->second.second, values[i]);
   }
-  std::map<int, std::set<std::string>> seen;
+  std::map<int, std::vector<long>> seen;
   for (const auto& [x, y] : drawn.points) {
-    seen[static_cast<int>(std::floor(x - ChartFrame::left))].insert(tenth(y));
+    seen[column_of_x(x, chart_columns)].push_back(y);
   }
   ASSERT_EQ(seen.size(), expected.size());
   for (const auto& [c, range] : expected) {
-    const std::set<std::string>& ys = seen[c];
+    const std::vector<long>& ys = seen[c];
     EXPECT_LE(ys.size(), 2u) << "column " << c;
-    EXPECT_TRUE(ys.count(tenth(frame.y(range.first)))) << "smallest of column " << c;
-    EXPECT_TRUE(ys.count(tenth(frame.y(range.second))))
-        << "largest of column " << c << ": " << tenth(frame.y(range.second)) << " among "
-        << *ys.begin() << " " << *ys.rbegin();
+    EXPECT_NE(std::find(ys.begin(), ys.end(), half_pixels(frame, range.first)), ys.end())
+        << "smallest of column " << c;
+    EXPECT_NE(std::find(ys.begin(), ys.end(), half_pixels(frame, range.second)), ys.end())
+        << "largest of column " << c << ": " << half_pixels(frame, range.second) << " among "
+        << ys.front() << " " << ys.back();
   }
 }
 
+// Drawn on the chart's pixel columns, and on the fewer columns of a chart
+// shown as context (the hidden ensembles of the other durations).
 TEST(HydrographChart, PointsReadBackKeepEveryColumnsSmallestAndLargest) {
   std::vector<float> minutes;
   std::vector<float> values;
@@ -125,7 +154,10 @@ TEST(HydrographChart, PointsReadBackKeepEveryColumnsSmallestAndLargest) {
   }
   const ChartLine line = whole.finish();
   EXPECT_LE(line.values.size(), 2u * k_chart_columns);
-  expect_columns_kept(minutes, values, line);
+  for (int columns : {k_chart_columns, k_context_columns}) {
+    SCOPED_TRACE(columns);
+    expect_columns_kept(minutes, values, line, columns);
+  }
 }
 
 // A storm kept over its own span, then drawn in a chart beside a longer
@@ -140,25 +172,29 @@ TEST(HydrographChart, ALineKeptOverAShorterSpanKeepsItsPeakAndTrough) {
   const ChartLine line = kept.finish();
   ChartLine longer{{0.0f, 9000.0f}, {0.0f, 0.0f}};
   longer.last_minutes = 9000.0;
-  std::string svg;
-  draw_hydrograph_chart(svg, {{&longer, "longer", "storm"}, {&line, "this", "representative"}},
-                        "Flow");
-  const DrawnPoints drawn = read_back(svg, "representative");
-  EXPECT_EQ(drawn.last, 9000.0);
-  ChartFrame frame;
-  frame.low = drawn.low;
-  frame.high = drawn.high;
-  std::map<int, int> per_column;
-  std::set<std::string> ys;
-  for (const auto& [x, y] : drawn.points) {
-    ++per_column[static_cast<int>(std::floor(x - ChartFrame::left))];
-    ys.insert(tenth(y));
+  for (int columns : {k_chart_columns, k_context_columns}) {
+    SCOPED_TRACE(columns);
+    std::string svg;
+    draw_hydrograph_chart(svg, {{&longer, "longer", "storm"}, {&line, "this", "representative"}},
+                          "Flow", columns);
+    const DrawnPoints drawn = read_back(svg, "representative");
+    EXPECT_EQ(drawn.last, 9000.0);
+    ChartFrame frame;
+    frame.low = drawn.low;
+    frame.high = drawn.high;
+    std::map<int, int> per_column;
+    std::set<long> ys;
+    for (const auto& [x, y] : drawn.points) {
+      ++per_column[column_of_x(x, columns)];
+      ys.insert(y);
+    }
+    EXPECT_LE(per_column.size(), static_cast<std::size_t>(columns));
+    for (const auto& [column, count] : per_column) {
+      EXPECT_LE(count, 2) << "column " << column;
+    }
+    EXPECT_TRUE(ys.count(half_pixels(frame, 500.0)));
+    EXPECT_TRUE(ys.count(half_pixels(frame, -5.0)));
   }
-  for (const auto& [column, count] : per_column) {
-    EXPECT_LE(count, 2) << "column " << column;
-  }
-  EXPECT_TRUE(ys.count(tenth(frame.y(500.0))));
-  EXPECT_TRUE(ys.count(tenth(frame.y(-5.0))));
 }
 
 TEST(HydrographChart, TimeAxisTurnsToHoursAndTicksRound) {
