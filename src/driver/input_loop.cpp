@@ -296,7 +296,7 @@ std::vector<PageStorm> convert_storms(const FoundFile& found, const RunOptions& 
                   &messages,
                   values_read_as_written(options, rows.format)};
     kind.read(run);
-    derive_time_base(store, options, messages);
+    derive_time_base(store, options, rows.format.common_axis, messages);
     write_output(WriteContext{store, options, found.name, main_unit, local_unit}, rows.format);
     if (keeps_hydrographs(options)) {
       keep_storm_hydrographs(store, options, o < outputs.events.size() ? outputs.events[o] : "",

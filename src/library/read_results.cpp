@@ -247,7 +247,8 @@ void read_storms(const std::string& path, const InputKind& kind, const RunOption
                      &messages,
                      true};
     kind.read(reader);
-    derive_time_base(store, run, messages);
+    // A frame holds every series on the one time axis.
+    derive_time_base(store, run, true, messages);
     results.storms.push_back(
         take_storm(store, names[e], kind.total_and_local, static_cast<std::int32_t>(e + 1)));
   }

@@ -8,7 +8,6 @@
 #include "support/errors.h"
 #include "support/number_format.h"
 #include "support/text.h"
-#include "writers/output_formats.h"
 
 namespace flowpack {
 
@@ -196,7 +195,8 @@ void place_series(const HydrographStore& store, Series& series) {
 
 }  // namespace
 
-void derive_time_base(HydrographStore& store, const RunOptions& options, MessageSink& messages) {
+void derive_time_base(HydrographStore& store, const RunOptions& options, bool on_common_axis,
+                      MessageSink& messages) {
   const InputKind& kind = input_kind(options.input_format);
   if (kind.axis_from_step_switch) {
     axis_from_step(store, options.step_minutes);
@@ -206,8 +206,8 @@ void derive_time_base(HydrographStore& store, const RunOptions& options, Message
   report_axis(store, messages);
   pad_with_zeros(store, options, kind);
 
-  // A format that writes every series on its own times needs no steps.
-  if (!output_kind(options.output_format).common_axis) {
+  // Series written on their own times need no steps.
+  if (!on_common_axis) {
     return;
   }
   for (std::int32_t i = 1; i <= store.series_count; ++i) {

@@ -11,9 +11,11 @@
 
 namespace flowpack {
 
-// Derives the axis, reports it to `messages`, pads and places the series.
-// Throws an InputError (naming no file: the caller knows it) when no axis can
+// Derives the axis, reports it to `messages`, pads the series and, where
+// the caller lays every series on the one axis (`on_common_axis`: the .ts1
+// and .csv tables, a library frame), places each on its steps. Throws an InputError (naming no file: the caller knows it) when no axis can
 // be formed, a LimitError when it is longer than the value tables.
-void derive_time_base(HydrographStore& store, const RunOptions& options, MessageSink& messages);
+void derive_time_base(HydrographStore& store, const RunOptions& options, bool on_common_axis,
+                      MessageSink& messages);
 
 }  // namespace flowpack

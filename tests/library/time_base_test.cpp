@@ -7,6 +7,7 @@
 
 #include "../console_fixture.h"
 #include "driver/console_sink.h"
+#include "writers/output_formats.h"
 
 namespace flowpack {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 void derive(HydrographStore& store, const RunOptions& options) {
   ConsoleSink messages;
   try {
-    derive_time_base(store, options, messages);
+    derive_time_base(store, options, output_kind(options.output_format).common_axis, messages);
   } catch (const Error& fault) {
     end_with_fault(fault);
   }
