@@ -1,5 +1,6 @@
 #include "support/output_file.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,24 +19,46 @@ void append_quoted(std::string& out, std::string_view s) {
 
 namespace {
 
-// A file and its local flows' file are the most a thread writes at once.
-constexpr std::size_t k_spare_blocks = 2;
-thread_local std::vector<std::unique_ptr<char[]>> t_spare_blocks;
+// Blocks kept for the next files: two (a file and its local flows' file)
+// for each of a few threads at once. One pool for the process, not one per
+// thread: a thread-local holder with a destructor is freed at thread exit
+// in an order the static Windows runtime gets wrong. Never destroyed, so a
+// thread still writing while the process ends finds it whole.
+constexpr std::size_t k_spare_blocks = 8;
+
+struct SpareBlocks {
+  std::mutex lock;
+  std::vector<std::unique_ptr<char[]>> blocks;
+};
+
+SpareBlocks& spare_blocks() {
+  static SpareBlocks* const pool = new SpareBlocks;
+  return *pool;
+}
 
 }  // namespace
 
 std::unique_ptr<char[]> take_output_block() {
-  if (t_spare_blocks.empty()) {
-    return std::unique_ptr<char[]>(new char[k_output_block]);
+  SpareBlocks& spare = spare_blocks();
+  {
+    const std::lock_guard<std::mutex> hold(spare.lock);
+    if (!spare.blocks.empty()) {
+      std::unique_ptr<char[]> block = std::move(spare.blocks.back());
+      spare.blocks.pop_back();
+      return block;
+    }
   }
-  std::unique_ptr<char[]> block = std::move(t_spare_blocks.back());
-  t_spare_blocks.pop_back();
-  return block;
+  return std::unique_ptr<char[]>(new char[k_output_block]);
 }
 
 void give_back_output_block(std::unique_ptr<char[]> block) {
-  if (block && t_spare_blocks.size() < k_spare_blocks) {
-    t_spare_blocks.push_back(std::move(block));
+  if (!block) {
+    return;
+  }
+  SpareBlocks& spare = spare_blocks();
+  const std::lock_guard<std::mutex> hold(spare.lock);
+  if (spare.blocks.size() < k_spare_blocks) {
+    spare.blocks.push_back(std::move(block));
   }
 }
 

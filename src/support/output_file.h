@@ -22,10 +22,10 @@ namespace flowpack {
 // for tables built as text first.
 void append_quoted(std::string& out, std::string_view s);
 
-// The blocks output files build their text in. A thread keeps those its
-// finished files give back for its next ones: a study of thousands of small
-// files would otherwise take a megabyte or two from the system and return
-// it for every file.
+// The blocks output files build their text in. A few that finished files
+// give back are kept for the next ones: a study of thousands of small files
+// would otherwise take a megabyte or two from the system and return it for
+// every file.
 inline constexpr std::size_t k_output_block = 1 << 20;
 std::unique_ptr<char[]> take_output_block();
 void give_back_output_block(std::unique_ptr<char[]> block);
