@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "buffered_output.h"
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s OUT [BLOCKS] [STEPS]\n", argv[0]);
@@ -15,13 +17,10 @@ int main(int argc, char** argv) {
   }
   int blocks = argc > 2 ? std::atoi(argv[2]) : 500;
   int steps = argc > 3 ? std::atoi(argv[3]) : 5000;
-  std::FILE* out = std::fopen(argv[1], "wb");
+  std::FILE* out = bench::open_buffered(argv[1]);
   if (out == nullptr) {
-    std::perror(argv[1]);
     return 1;
   }
-  static char buffer[1 << 20];
-  std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
   std::fprintf(out,
                "#####START_META_FILE####################################################\n"
                "#####START_STORM_BLOCK#############|###########|###########|###########|\n"

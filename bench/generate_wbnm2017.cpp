@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "buffered_output.h"
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s OUT [STORMS] [PATTERNS] [SUBAREAS] [STEPS]\n", argv[0]);
@@ -18,13 +20,10 @@ int main(int argc, char** argv) {
   const int patterns = argc > 3 ? std::atoi(argv[3]) : 10;
   const int subareas = argc > 4 ? std::atoi(argv[4]) : 60;
   const int steps = argc > 5 ? std::atoi(argv[5]) : 360;
-  std::FILE* out = std::fopen(argv[1], "wb");
+  std::FILE* out = bench::open_buffered(argv[1]);
   if (out == nullptr) {
-    std::perror(argv[1]);
     return 1;
   }
-  static char buffer[1 << 20];
-  std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
   std::fprintf(out,
                "#####START_META_FILE####################################################\n"
                "WBNM Version :2017_001\nRUNFILE      :bench.wbn\n\n"

@@ -22,6 +22,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -150,6 +151,13 @@ std::string argument_path(const fs::path& path) {
   return flowpack::name_of(fs::absolute(path).make_preferred());
 }
 
+// Windows sets no limit on the size of a process's files: the cases that
+// need one are POSIX only, and this runs without it.
+RunResult run_flowpack_with_file_size_limit(const fs::path& folder,
+                                            const std::vector<std::string>& args, long) {
+  return run_flowpack(folder, args);
+}
+
 #else
 
 RunResult run_flowpack(const fs::path& folder, const std::vector<std::string>& args,
@@ -233,6 +241,25 @@ RunResult run_flowpack(const fs::path& folder, const std::vector<std::string>& a
 
 std::string argument_path(const fs::path& path) {
   return fs::absolute(path).string();
+}
+
+RunResult run_flowpack_with_file_size_limit(const fs::path& folder,
+                                            const std::vector<std::string>& args, long limit) {
+  // With SIGXFSZ ignored a write past the limit fails (EFBIG) as on a full
+  // disk; the child inherits both, this process takes its own back at once.
+  struct rlimit old_limit {};
+  ::getrlimit(RLIMIT_FSIZE, &old_limit);
+  struct sigaction ignore {
+  }, old_action{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old_action);
+  struct rlimit new_limit = old_limit;
+  new_limit.rlim_cur = static_cast<rlim_t>(limit);
+  ::setrlimit(RLIMIT_FSIZE, &new_limit);
+  RunResult result = run_flowpack(folder, args);
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::sigaction(SIGXFSZ, &old_action, nullptr);
+  return result;
 }
 
 #endif

@@ -29,6 +29,12 @@ enum class Input { closed, never_closes };
 RunResult run_flowpack(const std::filesystem::path& folder, const std::vector<std::string>& args,
                        int timeout_seconds = 60, Input input = Input::closed);
 
+// run_flowpack under a limit on the size of any file the child writes, which
+// stands in for a full disk: a write past it fails. POSIX only: on Windows,
+// which sets no such limit on a process, it runs without one.
+RunResult run_flowpack_with_file_size_limit(const std::filesystem::path& folder,
+                                            const std::vector<std::string>& args, long limit);
+
 // A path as an argument of the program under test: absolute, in the
 // platform's own form ("Z:\data\run.out" on Windows, "/data/run.out" elsewhere).
 std::string argument_path(const std::filesystem::path& path);

@@ -9,39 +9,14 @@
 #include <string>
 
 #include "../run_flowpack.h"
+#include "../units_fixture.h"
 #include "support/console.h"
 
 namespace flowpack {
 namespace {
 
-class RunEnd : public ::testing::Test {
- protected:
-  void SetUp() override {
-    console_capture(&console);
-    start_units();
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(tmp.path());
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    start_units();
-    console_capture(nullptr);
-    console_use_stdin();
-  }
-  std::string console;
-  flowpack_test::TempFolder tmp;
-
- private:
-  std::filesystem::path old_;
-};
-
-std::set<std::string> folder_names() {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
+using RunEnd = flowpack_test::UnitsInFolder;
+using flowpack_test::folder_names;
 
 void put(int unit, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), unit_stream(unit));

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,27 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// run_flowpack under a limit on the size of any file the child writes; with
-// SIGXFSZ ignored a write past it fails with EFBIG, as on a full disk.
-flowpack_test::RunResult run_with_file_size_limit(const fs::path& folder,
-                                                  const std::vector<std::string>& args,
-                                                  rlim_t limit) {
-  struct rlimit old_limit {};
-  ::getrlimit(RLIMIT_FSIZE, &old_limit);
-  struct sigaction ignore {
-  }, old_action{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &old_action);
-  struct rlimit new_limit = old_limit;
-  new_limit.rlim_cur = limit;
-  ::setrlimit(RLIMIT_FSIZE, &new_limit);
-  // The child inherits both; this process gets its own back at once.
-  flowpack_test::RunResult result = flowpack_test::run_flowpack(folder, args);
-  ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  ::sigaction(SIGXFSZ, &old_action, nullptr);
-  return result;
-}
 
 std::map<std::string, std::string> folder_files(const fs::path& folder) {
   std::map<std::string, std::string> files;
@@ -69,7 +47,8 @@ TEST(SafeOutput, FailedWriteKeepsEarlierOutputsAndLeavesNoTemporaryFile) {
       flowpack_test::write_file(work.path() / name, text);
     }
     // The total-flow output needs 925 bytes.
-    auto result = run_with_file_size_limit(work.path(), {"-b", "Q100_Meta.out"}, 600);
+    auto result =
+        flowpack_test::run_flowpack_with_file_size_limit(work.path(), {"-b", "Q100_Meta.out"}, 600);
     ASSERT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.console.find("\nTrying to open file Q100_Meta_loc.ts1...OK.  File Unit:1003\n"

@@ -16,11 +16,6 @@
 #include "../readers/binary/swmm5_builder.h"
 #include "../run_flowpack.h"
 
-#ifndef _WIN32
-#include <signal.h>
-#include <sys/resource.h>
-#endif
-
 namespace fs = std::filesystem;
 using flowpack_test::read_file;
 using flowpack_test::write_file;
@@ -322,38 +317,17 @@ const std::vector<LargeFile> k_large_files = {
 #endif
 };
 
-flowpack_test::RunResult run_limited(const fs::path& folder, const std::vector<std::string>& args,
-                                     long size_limit) {
-#ifndef _WIN32
-  if (size_limit > 0) {
-    // With SIGXFSZ ignored a write past the limit fails (EFBIG) as on a full
-    // disk; the child inherits both, this process takes its own back at once.
-    struct rlimit old_limit {};
-    ::getrlimit(RLIMIT_FSIZE, &old_limit);
-    struct sigaction ignore {
-    }, old_action{};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &old_action);
-    struct rlimit limit = old_limit;
-    limit.rlim_cur = static_cast<rlim_t>(size_limit);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    flowpack_test::RunResult result = flowpack_test::run_flowpack(folder, args);
-    ::setrlimit(RLIMIT_FSIZE, &old_limit);
-    ::sigaction(SIGXFSZ, &old_action, nullptr);
-    return result;
-  }
-#endif
-  (void)size_limit;
-  return flowpack_test::run_flowpack(folder, args);
-}
-
 Outcome run_large(const LargeFile& file, const std::string& workers) {
   flowpack_test::TempFolder temp;
   write_file(temp.path() / file.name, file.content());
   std::vector<std::string> args = file.args;
   args.insert(args.begin(), workers);
   args.push_back(file.name);
-  Outcome outcome{run_limited(temp.path(), args, file.size_limit), {}};
+  Outcome outcome{file.size_limit > 0
+                      ? flowpack_test::run_flowpack_with_file_size_limit(temp.path(), args,
+                                                                         file.size_limit)
+                      : flowpack_test::run_flowpack(temp.path(), args),
+                  {}};
   outcome.files = files_below(temp.path());
   return outcome;
 }

@@ -9,31 +9,14 @@
 #include <system_error>
 
 #include "../run_flowpack.h"
+#include "../units_fixture.h"
 #include "support/console.h"
 
 namespace flowpack {
 namespace {
 
-class Units : public ::testing::Test {
- protected:
-  void SetUp() override {
-    console_capture(&console);
-    start_units();
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(tmp.path());
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    start_units();
-    console_capture(nullptr);
-    console_use_stdin();
-  }
-  std::string console;
-  flowpack_test::TempFolder tmp;
-
- private:
-  std::filesystem::path old_;
-};
+using Units = flowpack_test::UnitsInFolder;
+using flowpack_test::folder_names;
 
 TEST_F(Units, LowestFreeUnitFirst) {
   console_script_input("");
@@ -93,14 +76,6 @@ TEST_F(Units, OutputThatCannotBeOpenedEndsWhenNobodyCanAnswer) {
 }
 
 // The names in the working folder.
-std::set<std::string> folder_names() {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 void put(int unit, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), unit_stream(unit));
 }
