@@ -101,43 +101,17 @@ double round_step(double rough) {
   return (f <= 1.0 ? 1.0 : f <= 2.0 ? 2.0 : f <= 5.0 ? 5.0 : 10.0) * power;
 }
 
-char* put_px(char* out, double value) {
+void put_px(std::string& out, double value) {
   if (!std::isfinite(value)) {
     value = 0.0;
   }
-  // A page holds millions of these: tenths of a pixel as a whole number,
-  // written digit by digit. Ten times the value is rounded once more than
-  // the exact value is, which can only matter next to a tie, so a value
-  // whose tenths fall within a hair of one goes to to_chars, whose text it
-  // must equal (the exact value rounded, ties to even).
-  const double tenths = std::fabs(value) * 10.0;
-  if (tenths < 1e9) {
-    // Adding and taking away 2^52 rounds to a whole number, ties to even.
-    const double whole = (tenths + 0x1p52) - 0x1p52;
-    if (std::fabs(std::fabs(tenths - whole) - 0.5) > 1e-6) {
-      const auto n = static_cast<std::uint32_t>(whole);
-      // At most 12 characters, written to end at digits + 16 and copied 16
-      // at a time (a copy of a known size is a couple of moves, not a call;
-      // `out` has room for far more).
-      char digits[32] = {};
-      char* end = digits + 16;
-      char* p = end;
-      *--p = static_cast<char>('0' + n % 10);
-      *--p = '.';
-      p = number_format_detail::put_whole(p, n / 10);
-      if (std::signbit(value)) {
-        *--p = '-';
-      }
-      std::memcpy(out, p, 16);
-      return out + (end - p);
-    }
-  }
-  return std::to_chars(out, out + k_px_room, value, std::chars_format::fixed, 1).ptr;
-}
-
-void put_px(std::string& out, double value) {
-  char buffer[k_px_room];
-  out.append(buffer, put_px(buffer, value));
+  // Axes, ticks and labels only: the lines, a page's bulk, are written as
+  // whole moves (draw_trace).
+  std::array<char, 330> buffer;
+  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, 1);
+  (void)error;
+  out.append(buffer.data(), end);
 }
 
 std::string px(double value) {

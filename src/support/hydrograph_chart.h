@@ -16,11 +16,8 @@
 namespace flowpack {
 
 // A coordinate or length of a drawing, to a tenth of a pixel (0 for a value
-// that is not finite): appended to `out`, written at `out` (which has
-// k_px_room characters of room; returns the end), or as text.
-inline constexpr std::size_t k_px_room = 330;
+// that is not finite): appended to `out`, or as text.
 void put_px(std::string& out, double value);
-char* put_px(char* out, double value);
 std::string px(double value);
 
 // Pixel columns of a chart's plotting area, and so the columns a line is
