@@ -10,7 +10,14 @@
 namespace flowpack {
 
 struct CommandLine {
-  RunOptions options;
+  // A large file is parsed on the threads the run leaves idle: every one of
+  // -j for a lone file, for the last files of a pattern those the others no
+  // longer need.
+  RunOptions options = [] {
+    RunOptions program;
+    program.parse_threads = 0;
+    return program;
+  }();
   std::vector<std::string> inputs;  // file names or wildcard patterns, in order
   bool show_usage = false;
   bool usage_is_error = false;  // a wrong command line, not just an empty one

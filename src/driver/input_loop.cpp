@@ -749,11 +749,6 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
   // The threads that convert files, and those a large output borrows from
   // them while they are idle.
   set_thread_budget(worker_count(options));
-  // A lone file has the cores to itself: it is parsed on them, where its
-  // layout allows. Many files are converted side by side already, each
-  // parsed on its own thread.
-  RunOptions lone_file = options;
-  lone_file.parse_threads = worker_count(options);
   for (std::size_t a = 0; a < inputs.size(); ++a) {
     if (options.multi_rafts && !file_exists(rtrim(options.event_names_file))) {
       console_write("\nERROR - File " + std::string(rtrim(options.event_names_file)) +
@@ -766,9 +761,7 @@ int convert_inputs(const std::vector<std::string>& inputs, const RunOptions& opt
       status = 1;
       continue;
     }
-    const bool alone = inputs.size() == 1 && files.size() == 1;
-    ArgumentRun run{alone ? lone_file : options, rows, peaks, critical,
-                    static_cast<std::int32_t>(a + 1)};
+    ArgumentRun run{options, rows, peaks, critical, static_cast<std::int32_t>(a + 1)};
     ArgumentFiles done = convert_argument(files, run, store, written);
     if (done.status != 0) {
       status = 1;

@@ -9,6 +9,7 @@
 #include "readers/wbnm_simulations.h"
 #include "support/free_format.h"
 #include "support/ordered_work.h"
+#include "support/thread_budget.h"
 #include "support/text.h"
 
 namespace flowpack {
@@ -199,6 +200,8 @@ void read_blocks(ReaderRun& run, RunState& state, Ends ends) {
 // joins the parts in order. Only the blocks' lines are handed out: the
 // thread that finds them reads everything else as read_blocks does.
 constexpr std::int64_t k_smallest_file_in_parts = 8 << 20;
+// Threads past this many would wait on the one thread that hands out parts.
+constexpr int k_most_parse_threads = 16;
 // A part is sent once it holds this much; its buffer is sized for twice as
 // much, so that the block that reaches the size seldom makes it grow.
 constexpr std::size_t k_part_bytes = 1 << 19;
@@ -489,12 +492,17 @@ void read_blocks_in_parts(ReaderRun& run, RunState& state, Ends ends, int thread
 // on several threads where the run has them and the file is large.
 template <typename Ends>
 void read_blocks_on_threads(ReaderRun& run, RunState& state, Ends ends) {
-  const int threads = run.options.parse_threads;
-  if (threads > 1 && run.lines->size() >= k_smallest_file_in_parts) {
-    read_blocks_in_parts(run, state, ends, threads);
-  } else {
-    read_blocks(run, state, ends);
+  const int asked = run.options.parse_threads;
+  if (asked != 1 && run.lines->size() >= k_smallest_file_in_parts) {
+    // Held while the blocks are read, so that nothing else takes them.
+    const SpareThreads spare(asked == 0 ? k_most_parse_threads : 0);
+    const int threads = asked == 0 ? spare.count() + 1 : asked;
+    if (threads > 1) {
+      read_blocks_in_parts(run, state, ends, threads);
+      return;
+    }
   }
+  read_blocks(run, state, ends);
 }
 
 // A storm or simulation whose hydrographs came whole but whose peak table

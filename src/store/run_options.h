@@ -29,9 +29,10 @@ struct ReaderOptions {
   // system variable).
   std::string swmm_variable;
   // Threads one large file is parsed on, where its layout lets it be cut
-  // into parts (1: read as a whole on the calling thread). The program
-  // gives a lone file its -j count; files converted side by side already
-  // use the cores, and each is read whole.
+  // into parts: 1 reads it whole on the calling thread; 0 takes the calling
+  // thread and those the run's thread budget has idle (support/thread_budget),
+  // so that files converted side by side, which use the cores already, are
+  // each read whole.
   std::int32_t parse_threads = 1;
 };
 
