@@ -15,6 +15,69 @@ constexpr double k_double_tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e
                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The rest of a plain decimal field after its digits: an exponent, where
+// there is one (a letter E, D or Q, or a bare sign, then digits), and
+// blanks to the end. False for anything else.
+inline bool exponent_and_blanks(const char* p, const char* end, int& exponent) {
+  if (p != end && *p != ' ') {
+    const char c = *p;
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
+      ++p;
+    } else if (c != '+' && c != '-') {
+      return false;
+    }
+    bool exponent_negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+      exponent_negative = *p == '-';
+      ++p;
+    }
+    const char* first = p;
+    for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p) {
+      if (exponent < 1000) {
+        exponent = exponent * 10 + (*p - '0');
+      }
+    }
+    if (p == first) {
+      return false;
+    }
+    exponent = exponent_negative ? -exponent : exponent;
+  }
+  for (; p != end; ++p) {
+    if (*p != ' ') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// mantissa × 10^power as a float, rounded once; false where that cannot be
+// had exactly from the whole numbers.
+inline bool exact_real4(std::uint64_t mantissa, int power, bool negative, float& value) {
+  if (power < -22 || power > 22) {
+    return false;
+  }
+  if (mantissa < (std::uint64_t{1} << 24) && power >= -10 && power <= 10) {
+    const auto m = static_cast<float>(mantissa);
+    const float v = power < 0 ? m / k_float_tens[-power] : m * k_float_tens[power];
+    value = negative ? -v : v;
+    return true;
+  }
+  const auto m = static_cast<double>(mantissa);
+  const double v = power < 0 ? m / k_double_tens[-power] : m * k_double_tens[power];
+  if (!(v >= static_cast<double>(FLT_MIN) && v <= static_cast<double>(FLT_MAX))) {
+    return false;
+  }
+  // The 29 bits a float does not keep, exactly half of its last place.
+  constexpr std::uint64_t k_dropped = (std::uint64_t{1} << 29) - 1;
+  constexpr std::uint64_t k_half = std::uint64_t{1} << 28;
+  if ((std::bit_cast<std::uint64_t>(v) & k_dropped) == k_half) {
+    return false;
+  }
+  const auto f = static_cast<float>(v);
+  value = negative ? -f : f;
+  return true;
+}
+
 // The field most columns hold, read in one pass: blanks, an optional sign,
 // digits with at most one decimal point, an optional exponent (E, D or Q
 // with an optional sign, or a bare sign) and blanks, nothing blank inside.
@@ -26,10 +89,8 @@ constexpr double k_double_tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e
 // values this cannot give exactly (too many digits, a large exponent, a
 // double halfway, a value near the ends of the float range): the general
 // reader decides those.
-// One function on purpose, longer than the rest: every field of every
-// fixed-width table (KOLVA, RAFTS) passes through it, and as one scan its
-// position, digits and exponent stay in local variables with nothing handed
-// between helpers on the hottest path of those readers.
+// Every field of every fixed-width table (KOLVA, RAFTS) passes through it:
+// the helpers above are small enough to be inlined into its one scan.
 bool plain_decimal_real4(const char* p, const char* end, float& value) {
   while (p != end && *p == ' ') {
     ++p;
@@ -67,58 +128,10 @@ bool plain_decimal_real4(const char* p, const char* end, float& value) {
     return false;
   }
   int exponent = 0;
-  if (p != end && *p != ' ') {
-    const char c = *p;
-    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
-      ++p;
-    } else if (c != '+' && c != '-') {
-      return false;
-    }
-    bool exponent_negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-      exponent_negative = *p == '-';
-      ++p;
-    }
-    const char* first = p;
-    for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p) {
-      if (exponent < 1000) {
-        exponent = exponent * 10 + (*p - '0');
-      }
-    }
-    if (p == first) {
-      return false;
-    }
-    exponent = exponent_negative ? -exponent : exponent;
-  }
-  for (; p != end; ++p) {
-    if (*p != ' ') {
-      return false;
-    }
-  }
-  const int power = exponent - decimals;
-  if (power < -22 || power > 22) {
+  if (!exponent_and_blanks(p, end, exponent)) {
     return false;
   }
-  if (mantissa < (std::uint64_t{1} << 24) && power >= -10 && power <= 10) {
-    const auto m = static_cast<float>(mantissa);
-    const float v = power < 0 ? m / k_float_tens[-power] : m * k_float_tens[power];
-    value = negative ? -v : v;
-    return true;
-  }
-  const auto m = static_cast<double>(mantissa);
-  const double v = power < 0 ? m / k_double_tens[-power] : m * k_double_tens[power];
-  if (!(v >= static_cast<double>(FLT_MIN) && v <= static_cast<double>(FLT_MAX))) {
-    return false;
-  }
-  // The 29 bits a float does not keep, exactly half of its last place.
-  constexpr std::uint64_t k_dropped = (std::uint64_t{1} << 29) - 1;
-  constexpr std::uint64_t k_half = std::uint64_t{1} << 28;
-  if ((std::bit_cast<std::uint64_t>(v) & k_dropped) == k_half) {
-    return false;
-  }
-  const auto f = static_cast<float>(v);
-  value = negative ? -f : f;
-  return true;
+  return exact_real4(mantissa, exponent - decimals, negative, value);
 }
 
 // The field's characters without its blanks; a field that closes up to more
