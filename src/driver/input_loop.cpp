@@ -19,6 +19,7 @@
 #include "driver/run_report.h"
 #include "driver/run_end.h"
 #include "driver/storm_hydrographs.h"
+#include "driver/storm_writer.h"
 #include "library/readers_table.h"
 #include "library/time_base.h"
 #include "support/console.h"
@@ -261,50 +262,114 @@ class InputLines {
   std::optional<LineReader> lines_;
 };
 
-// Writes an output, block by block where the format writes its columns in
-// blocks, each announced before it is written.
-void write_output(WriteContext context, const OutputKind& format) {
-  const std::int32_t blocks = format.block_count != nullptr ? format.block_count(context) : 1;
-  for (context.block = 1; context.block <= blocks; ++context.block) {
-    console_write("\nWriting to " + std::string(format.extension) + " file...\n");
-    format.write(context);
+// Reads storm o of the file into the store and derives its time base.
+void read_storm(const FoundFile& found, const RunOptions& options, const Rows& rows,
+                const FileOutputs& outputs, std::size_t o, bool values_may_stay,
+                InputLines& input, HydrographStore& store) {
+  console_write("\nConverting...\n");
+  store.series_count = 0;
+  store.peaks.storm = static_cast<std::int32_t>(o + 1);
+  ConsoleSink messages;
+  ReaderRun run{input.lines(),
+                store,
+                options,
+                static_cast<std::int32_t>(o + 1),
+                found.name,
+                found.path,
+                o < outputs.storms.size() ? &outputs.storms[o] : nullptr,
+                &messages,
+                values_may_stay};
+  rows.kind.read(run);
+  derive_time_base(store, options, rows.format.common_axis, messages);
+}
+
+// What converting storm o ends with, once it is read: its hydrographs kept
+// where the run keeps them.
+void keep_storm(const RunOptions& options, const FileOutputs& outputs, std::size_t o,
+                const HydrographStore& store, std::vector<PageStorm>& kept) {
+  if (keeps_hydrographs(options)) {
+    keep_storm_hydrographs(store, options, o < outputs.events.size() ? outputs.events[o] : "",
+                           kept);
   }
 }
 
-// Reads, derives the time base and writes each output of the file in turn;
-// returns the storms' hydrographs where the run keeps them.
-std::vector<PageStorm> convert_storms(const FoundFile& found, const RunOptions& options,
-                                      const Rows& rows, const FileOutputs& outputs,
-                                      HydrographStore& store) {
-  const InputKind& kind = rows.kind;
-  std::vector<PageStorm> kept;
-  InputLines input(kind, found);
+// The outputs of storm o, opened in the order a one-at-a-time run opens them.
+std::pair<int, int> open_storm_outputs(const Rows& rows, const FileOutputs& outputs,
+                                       std::size_t o) {
+  const int main_unit = open_unit(FileRole::output, outputs.main[o]);
+  const int local_unit =
+      rows.kind.total_and_local ? open_unit(FileRole::output, outputs.local[o]) : 0;
+  return {main_unit, local_unit};
+}
+
+// Reads, derives the time base and writes each output of the file in turn.
+void convert_storms_in_turn(const FoundFile& found, const RunOptions& options, const Rows& rows,
+                            const FileOutputs& outputs, InputLines& input, HydrographStore& store,
+                            std::vector<PageStorm>& kept) {
   for (std::size_t o = 0; o < outputs.main.size(); ++o) {
-    int main_unit = open_unit(FileRole::output, outputs.main[o]);
-    int local_unit = kind.total_and_local ? open_unit(FileRole::output, outputs.local[o]) : 0;
-    console_write("\nConverting...\n");
-    store.series_count = 0;
-    store.peaks.storm = static_cast<std::int32_t>(o + 1);
-    ConsoleSink messages;
-    ReaderRun run{input.lines(),
-                  store,
-                  options,
-                  static_cast<std::int32_t>(o + 1),
-                  found.name,
-                  found.path,
-                  o < outputs.storms.size() ? &outputs.storms[o] : nullptr,
-                  &messages,
-                  values_read_as_written(options, rows.format)};
-    kind.read(run);
-    derive_time_base(store, options, rows.format.common_axis, messages);
+    auto [main_unit, local_unit] = open_storm_outputs(rows, outputs, o);
+    read_storm(found, options, rows, outputs, o, values_read_as_written(options, rows.format),
+               input, store);
     write_output(WriteContext{store, options, found.name, main_unit, local_unit}, rows.format);
-    if (keeps_hydrographs(options)) {
-      keep_storm_hydrographs(store, options, o < outputs.events.size() ? outputs.events[o] : "",
-                             kept);
-    }
+    keep_storm(options, outputs, o, store, kept);
     finish_value_source(store);
     close_unit(main_unit);
     close_unit(local_unit);
+  }
+}
+
+// The same with each storm written on a worker while the next is read. The
+// storm is read first, its text held; once the storm before is written and
+// shown, its outputs are opened (where a dialogue may ask) and its text
+// shown, as in turn. A storm that cannot be read still opens its outputs
+// first, as in turn, and its fault is thrown after its text.
+void convert_storms_overlapped(const FoundFile& found, const RunOptions& options, const Rows& rows,
+                               const FileOutputs& outputs, InputLines& input,
+                               HydrographStore& store, std::vector<PageStorm>& kept) {
+  StormWriter writer(options, rows.format, found.name);
+  std::string read_text;
+  for (std::size_t o = 0; o < outputs.main.size(); ++o) {
+    read_text.clear();
+    std::exception_ptr fault;
+    console_for_worker(&read_text);
+    try {
+      read_storm(found, options, rows, outputs, o, false, input, store);
+      keep_storm(options, outputs, o, store, kept);
+    } catch (...) {
+      fault = std::current_exception();
+    }
+    console_for_worker(nullptr);
+    writer.finish();
+    auto [main_unit, local_unit] = open_storm_outputs(rows, outputs, o);
+    console_write(read_text);
+    if (fault) {
+      std::rethrow_exception(fault);
+    }
+    writer.start(store, main_unit, local_unit);
+  }
+  writer.finish();
+}
+
+// Files smaller than this convert their storms in turn: a thread costs more
+// than it saves on them.
+constexpr std::int64_t k_smallest_file_overlapped = 4 << 20;
+
+// Converts each storm of the file; returns the storms' hydrographs where the
+// run keeps them.
+std::vector<PageStorm> convert_storms(const FoundFile& found, const RunOptions& options,
+                                      const Rows& rows, const FileOutputs& outputs,
+                                      HydrographStore& store) {
+  std::vector<PageStorm> kept;
+  InputLines input(rows.kind, found);
+  const bool overlap = outputs.main.size() > 1 && input.lines() != nullptr &&
+                       options.parse_threads != 1 &&
+                       input.lines()->size() >= k_smallest_file_overlapped;
+  // Held while the storms are converted, so that nothing else takes it.
+  const SpareThreads writer_thread(overlap ? 1 : 0);
+  if (writer_thread.count() > 0) {
+    convert_storms_overlapped(found, options, rows, outputs, input, store, kept);
+  } else {
+    convert_storms_in_turn(found, options, rows, outputs, input, store, kept);
   }
   input.close();
   return kept;
@@ -602,14 +667,7 @@ void finish_worker_file(FileWork& work, ArgumentRun& run, HydrographStore& store
     // Nothing of a file that could not be converted takes a name.
     work.held.drop();
   }
-  std::size_t shown = 0;
-  for (const HeldOutput& output : work.held.list()) {
-    console_write(std::string_view(work.console).substr(shown, output.console_mark - shown));
-    shown = output.console_mark;
-    finish_held_output(output);
-  }
-  work.held.list().clear();
-  console_write(std::string_view(work.console).substr(shown));
+  show_worker_text(work.console, work.held);
   if (work.ended) {
     // The worker's ERROR ended the run: the end is the main thread's.
     end_run(*work.ended);

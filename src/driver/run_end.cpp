@@ -42,7 +42,9 @@ void end_run(int status) {
   if (status != 0 && !on_worker_units() && g_fatal_end_text != nullptr) {
     console_write(g_fatal_end_text());
   }
-  if (!batch_run()) {
+  // A worker's text waits for its turn, and the main thread ends the run
+  // with the pause once it has shown it.
+  if (!batch_run() && !on_worker_units()) {
     console_write("\n");
     pause_with("Press Enter to Close");
   }

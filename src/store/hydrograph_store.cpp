@@ -31,6 +31,22 @@ void finish_value_source(HydrographStore& store) {
   }
 }
 
+void copy_for_writing(const HydrographStore& from, HydrographStore& to) {
+  const auto used = static_cast<std::size_t>(from.series_count);
+  if (to.series.size() < used) {
+    to.series.resize(used);
+  }
+  for (std::size_t i = 0; i < used; ++i) {
+    to.series[i] = from.series[i];
+  }
+  to.series_count = from.series_count;
+  to.input_step = from.input_step;
+  to.time_zero = from.time_zero;
+  to.values_label = from.values_label;
+  to.axis = from.axis;
+  to.peaks.flow_units = from.peaks.flow_units;
+}
+
 Series& start_series(HydrographStore& store, std::string_view name, const LimitTexts& limits) {
   if (limits.bounded && store.series_count >= k_max_series) {
     limit_exceeded(k_max_series, limits.series);

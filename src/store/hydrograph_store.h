@@ -138,6 +138,13 @@ void clear_series_values(HydrographStore& store);
 // source finishes (value_source) and is closed. Nothing without one.
 void finish_value_source(HydrographStore& store);
 
+// What the writers read of `from` copied into `to`: the series in use, the
+// axis, what the values are and the date of minute 0, so that `from` can
+// go on to read the next storm while `to` is written. `to` keeps its
+// storage from the copy before. A source of values (value_source) is not
+// copied: a store with one is written where it was read.
+void copy_for_writing(const HydrographStore& from, HydrographStore& to);
+
 // Adds series series_count + 1 named `name` with no values yet.
 Series& start_series(HydrographStore& store, std::string_view name, const LimitTexts& limits);
 

@@ -273,6 +273,44 @@ void finish_held_output(const HeldOutput& output) {
   }
 }
 
+LentOutput lend_output(int unit) {
+  FileUnit* entry = find_unit(unit);
+  if (entry == nullptr || !entry->open) {
+    return {};
+  }
+  LentOutput lent{entry->number, std::move(entry->output), std::move(entry->name)};
+  const int number = entry->number;
+  *entry = FileUnit{};
+  entry->number = number;
+  return lent;
+}
+
+void take_output(LentOutput lent) {
+  if (lent.number == 0) {
+    return;
+  }
+  FileUnit* entry = g_worker_units != nullptr ? find_unit(lent.number) : nullptr;
+  if (entry == nullptr) {
+    abandon_replacement(lent.output);
+    return;
+  }
+  entry->stream = lent.output.stream;
+  entry->output = std::move(lent.output);
+  entry->name = std::move(lent.name);
+  entry->open = true;
+}
+
+void show_worker_text(std::string_view console, HeldOutputs& held) {
+  std::size_t shown = 0;
+  for (const HeldOutput& output : held.list()) {
+    console_write(console.substr(shown, output.console_mark - shown));
+    shown = output.console_mark;
+    finish_held_output(output);
+  }
+  held.list().clear();
+  console_write(console.substr(shown));
+}
+
 int open_unit(FileRole role, std::string_view name) {
   std::string working(trim(name));
   if (working.empty()) {

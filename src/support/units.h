@@ -63,6 +63,27 @@ class HeldOutputs {
 void start_worker_units(HeldOutputs& held);
 void end_worker_units();
 
+// An open output handed from the thread that opened it to another that
+// writes and closes it: the storms of one file are read on the main thread
+// while the one before is written on a worker. Its number is free again in
+// the lender's table, as it would be once closed, so the next storm's outputs
+// open on the units a one-at-a-time run gives them.
+struct LentOutput {
+  int number = 0;
+  Replacement output;
+  std::string name;
+};
+// Takes the open output unit out of this thread's table (0 gives an empty loan).
+LentOutput lend_output(int unit);
+// Opens the lent output on its own number in this thread's table, which
+// must be a worker's (start_worker_units); nothing for an empty loan.
+void take_output(LentOutput lent);
+
+// The console text a worker captured, written out with its held outputs
+// named in turn, each once the text up to its close is shown; the rest of the
+// text is shown after the last.
+void show_worker_text(std::string_view console, HeldOutputs& held);
+
 // Gives a held output its final name. If that fails, the error a close
 // would give ends the run (the caller has written the console text up to
 // the output's mark).
