@@ -5,6 +5,7 @@
 #include <bit>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/row_tile.h"
@@ -395,9 +396,9 @@ void read_range_apart(RowRange& range, const TableRead& table, std::int32_t row_
     lines.set_line_number(range.first_line - 1);
     RowTile tile = table.tile;
     tile.move_to_row(static_cast<std::size_t>(range.first_row - 1));
-    range.read_apart = table.date ? read_dated_range(range, lines, tile, table.series_total)
-                                  : read_timed_range(range, lines, tile, table.series_total,
-                                                     row_lines);
+    range.read_apart = table.date
+                           ? read_dated_range(range, lines, tile, table.series_total)
+                           : read_timed_range(range, lines, tile, table.series_total, row_lines);
     tile.hand_over();
   } catch (...) {
     range.read_apart = false;
@@ -441,8 +442,7 @@ void read_rows_in_ranges(TableRead& table, LineReader& lines, std::int32_t n, in
   read_rows(table, lines, 1, 1);
   const auto row_lines = static_cast<std::int32_t>(lines.line_number() - before);
   table.tile.move_to_row(1);
-  const std::size_t row_bytes =
-      (lines.current().size() + 1) * static_cast<std::size_t>(row_lines);
+  const std::size_t row_bytes = (lines.current().size() + 1) * static_cast<std::size_t>(row_lines);
   const auto range_rows =
       static_cast<std::int32_t>(std::clamp<std::size_t>(k_range_bytes / row_bytes, 1, 1 << 20));
   const auto ranges = static_cast<std::size_t>((n - 2) / range_rows + 1);
@@ -473,8 +473,9 @@ void read_rows_in_ranges(TableRead& table, LineReader& lines, std::int32_t n, in
 void read_value_rows(const ReaderRun& run, LineReader& lines, HydrographStore& store, bool date,
                      std::int32_t series_total, std::int32_t n) {
   constexpr std::int32_t k_tile_rows = 16;
-  TableRead table{run, store, date, series_total,
-                  RowTile(store, 1, series_total, 1, k_tile_rows, k_limits, n), 0.0, {}, {}};
+  // Every series is given its n slots here, at once.
+  RowTile tile(store, 1, series_total, 1, k_tile_rows, k_limits, n);
+  TableRead table{run, store, date, series_total, std::move(tile), 0.0, {}, {}};
   const int asked = run.options.parse_threads;
   if (asked != 1 && n > 1 && lines.size() >= k_smallest_file_in_parts) {
     // Held while the rows are read, so that nothing else takes them.

@@ -23,14 +23,15 @@ namespace {
 
 struct LargeUrbs {
   const char* label;
-  bool dates = false;      // the date column (-date) instead of the time
-  bool wrapped = false;    // each row's flows run on over lines of ten
+  bool dates = false;    // the date column (-date) instead of the time
+  bool wrapped = false;  // each row's flows run on over lines of ten
   // Replaces the first line of row `row` (0-based): a fault, or a row that
   // reads otherwise than the rest.
   int row = -1;
   const char* replacement = "";
   std::size_t replaced = std::string::npos;  // leading characters replaced
-  bool ends_early = false;  // the file ends before the rows the header counts
+  // The file ends before the rows the header counts.
+  bool ends_early = false;
   // The run ends at a fault, before any output: one format is enough.
   bool fails = false;
 };
@@ -50,10 +51,9 @@ std::string date_text(int j) {
   static const char* const k_months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   char text[64];
-  std::snprintf(text, sizeof text, "%s %s %02u %d %02d:%02d:00",
-                k_days[weekday{day}.c_encoding()], k_months[unsigned{ymd.month()} - 1],
-                unsigned{ymd.day()}, int{ymd.year()}, static_cast<int>(time.hours().count()),
-                static_cast<int>(time.minutes().count()));
+  std::snprintf(text, sizeof text, "%s %s %02u %d %02d:%02d:00", k_days[weekday{day}.c_encoding()],
+                k_months[unsigned{ymd.month()} - 1], unsigned{ymd.day()}, int{ymd.year()},
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()));
   return text;
 }
 
@@ -105,23 +105,41 @@ const LargeUrbs k_large_urbs[] = {
     {.label = "times_wrapped", .wrapped = true},
     {.label = "dates", .dates = true},
     // Late faults: the run must end with the same first message.
-    {.label = "value_not_read_late", .row = 8000, .replacement = "  700.0000      1.0     x.5",
+    {.label = "value_not_read_late",
+     .row = 8000,
+     .replacement = "  700.0000      1.0     x.5",
      .fails = true},
-    {.label = "dated_value_not_read_late", .dates = true, .row = 8000,
-     .replacement = "Mon Oct 15 2001 00:00:00  1.0 x.5", .fails = true},
-    {.label = "date_not_read_late", .dates = true, .row = 9000,
-     .replacement = "Mon Xyz 15 2001 00:00", .replaced = 21, .fails = true},
+    {.label = "dated_value_not_read_late",
+     .dates = true,
+     .row = 8000,
+     .replacement = "Mon Oct 15 2001 00:00:00  1.0 x.5",
+     .fails = true},
+    {.label = "date_not_read_late",
+     .dates = true,
+     .row = 9000,
+     .replacement = "Mon Xyz 15 2001 00:00",
+     .replaced = 21,
+     .fails = true},
     // A row cut short: with dates a fault; without, its flows run on into
     // the lines of the rows after, and the file ends before the last row.
-    {.label = "dated_row_cut_short_late", .dates = true, .row = 7800,
-     .replacement = "Mon Oct 15 2001 00:00:00  1.0 2.5", .fails = true},
-    {.label = "row_cut_short_late", .wrapped = true, .row = 7800,
-     .replacement = "  650.0000      1.0 2.5", .fails = true},
+    {.label = "dated_row_cut_short_late",
+     .dates = true,
+     .row = 7800,
+     .replacement = "Mon Oct 15 2001 00:00:00  1.0 2.5",
+     .fails = true},
+    {.label = "row_cut_short_late",
+     .wrapped = true,
+     .row = 7800,
+     .replacement = "  650.0000      1.0 2.5",
+     .fails = true},
     {.label = "ends_early", .ends_early = true, .fails = true},
     {.label = "dated_ends_early", .dates = true, .ends_early = true, .fails = true},
     // An empty time field keeps the time the slot held, which a range read
     // apart does not have; the rows after it read as before.
-    {.label = "time_left_empty_late", .wrapped = true, .row = 7000, .replacement = "         ,",
+    {.label = "time_left_empty_late",
+     .wrapped = true,
+     .row = 7000,
+     .replacement = "         ,",
      .replaced = 10},
 };
 
@@ -140,7 +158,9 @@ struct Outcome {
   std::map<std::string, std::string> files;
 };
 
-void PrintTo(const LargeUrbs& shape, std::ostream* out) { *out << shape.label; }
+void PrintTo(const LargeUrbs& shape, std::ostream* out) {
+  *out << shape.label;
+}
 
 class LargeUrbsFile : public ::testing::TestWithParam<LargeUrbs> {};
 
@@ -150,8 +170,9 @@ TEST_P(LargeUrbsFile, ReadInRangesGivesWhatOnePieceDoes) {
   const std::string input = large_urbs(shape);
   ASSERT_GT(input.size(), std::size_t{8} << 20);
   write_file(temp.path() / "big.q", input);
-  const std::vector<const char*> formats =
-      shape.fails ? std::vector<const char*>{"-ts1"} : std::vector<const char*>{"-ts1", "-csv", "-ts2"};
+  const std::vector<const char*> formats = shape.fails
+                                               ? std::vector<const char*>{"-ts1"}
+                                               : std::vector<const char*>{"-ts1", "-csv", "-ts2"};
   for (const char* format : formats) {
     SCOPED_TRACE(format);
     std::map<std::string, Outcome> runs;

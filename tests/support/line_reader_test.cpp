@@ -219,11 +219,6 @@ TEST(LineReader, CopiesLinesUpToAMarkedOneAsReadingEveryLineWould) {
   }
 }
 
-}  // namespace
-}  // namespace flowpack
-
-namespace flowpack {
-namespace {
 
 // copy_lines hands on exactly the lines next() would give, by count, with
 // the same line numbers and current line, whatever the block cuts; a line
