@@ -25,6 +25,7 @@ struct LargeUrbs {
   const char* label;
   bool dates = false;    // the date column (-date) instead of the time
   bool wrapped = false;  // each row's flows run on over lines of ten
+  bool crlf = false;
   // Replaces the first line of row `row` (0-based): a fault, or a row that
   // reads otherwise than the rest.
   int row = -1;
@@ -97,6 +98,14 @@ std::string large_urbs(const LargeUrbs& shape) {
     }
     text += line + "\n";
   }
+  if (shape.crlf) {
+    std::string with_returns;
+    with_returns.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+      with_returns += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    return with_returns;
+  }
   return text;
 }
 
@@ -104,6 +113,7 @@ const LargeUrbs k_large_urbs[] = {
     {.label = "times"},
     {.label = "times_wrapped", .wrapped = true},
     {.label = "dates", .dates = true},
+    {.label = "dates_crlf", .dates = true, .crlf = true},
     // Late faults: the run must end with the same first message.
     {.label = "value_not_read_late",
      .row = 8000,
