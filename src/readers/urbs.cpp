@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/row_tile.h"
 #include "support/free_format.h"
+#include "support/ordered_parts.h"
 #include "support/text.h"
+#include "support/thread_budget.h"
 
 namespace flowpack {
 
@@ -227,22 +231,37 @@ std::vector<std::string> read_names(const ReaderRun& run, LineReader& lines, boo
   return names;
 }
 
-// The n rows of the table into series 1 .. series_total, and the step times.
-// Every series is given its n slots at once, from the header's count; rows
-// are read into a tile and handed to the series a tile at a time.
-void read_value_rows(const ReaderRun& run, LineReader& lines, HydrographStore& store, bool date,
-                     std::int32_t series_total, std::int32_t n) {
-  constexpr std::int32_t k_tile_rows = 16;
+// The reading of the table's rows, which may be read in several runs (the
+// first row alone, then the rest): the series' slots, given at once from
+// the header's count, and what a row needs of the rows before it.
+struct TableRead {
+  const ReaderRun& run;
+  HydrographStore& store;
+  bool date;
+  std::int32_t series_total;
+  RowTile tile;
+  double first_hours = 0.0;  // of the first row's date
+  std::string datestr;
+  std::string message;
+};
+
+// Rows first .. last of the table into series 1 .. series_total, and the
+// step times; rows are read into a tile and handed to the series a tile at
+// a time.
+void read_rows(TableRead& table, LineReader& lines, std::int32_t first, std::int32_t last) {
+  const ReaderRun& run = table.run;
+  HydrographStore& store = table.store;
+  const bool date = table.date;
+  const std::int32_t series_total = table.series_total;
+  RowTile& tile = table.tile;
+  std::string& datestr = table.datestr;
+  std::string& message = table.message;
   // One row: the time (without dates) and the flows. A field left empty
   // between commas keeps what the slot held: the time of the step from
   // before, or the 0 of a flow slot cleared for this file.
   const auto width = static_cast<std::size_t>(series_total) + 1;
-  RowTile tile(store, 1, series_total, 1, k_tile_rows, k_limits, n);
   std::string_view line;
-  std::string datestr;
-  std::string message;
-  double first_hours = 0.0;
-  for (std::int32_t j = 1; j <= n; ++j) {
+  for (std::int32_t j = first; j <= last; ++j) {
     if (!lines.next(line)) {
       read_error(lines);
     }
@@ -270,14 +289,206 @@ void read_value_rows(const ReaderRun& run, LineReader& lines, HydrographStore& s
       message += '\n';
       run.say(message);
       if (j == 1) {
-        first_hours = hours;
+        table.first_hours = hours;
         store.time_zero = date_of_hours_since_1900(hours);
       }
-      set_step_time(store, j, static_cast<float>(60.0 * (hours - first_hours)));
+      set_step_time(store, j, static_cast<float>(60.0 * (hours - table.first_hours)));
     }
     tile.keep_row();
   }
-  tile.hand_over();
+}
+
+// A large file's table is read in ranges of rows on worker threads, each
+// range's values written straight into the series' own slots for its rows;
+// this thread then takes each range's step times and progress lines in
+// order. Only files this large take that path.
+constexpr std::int64_t k_smallest_file_in_parts = 8 << 20;
+// Threads past this many would wait on the one that copies out the ranges.
+constexpr int k_most_parse_threads = 16;
+// About this much text to a range.
+constexpr std::size_t k_range_bytes = 1 << 19;
+
+// A time field that a row read apart leaves empty would take the time of
+// the slot from before, which is not at hand there: it reads this mark
+// instead, and the range is read again in order.
+constexpr std::uint32_t k_not_at_hand = 0x7fc0beefU;
+
+struct RowRange {
+  std::int32_t first_row = 0;
+  std::int32_t rows = 0;
+  long first_line = 0;     // in the whole file
+  std::vector<char> text;  // the range's lines, each with its line break
+  // Filled by the worker: each row's step time in minutes, or the hours of
+  // its date and its progress line (each ending at said_ends[r]).
+  std::vector<float> minutes;
+  std::vector<double> hours;
+  std::string said;
+  std::vector<std::size_t> said_ends;
+  bool read_apart = false;
+};
+
+// Rows of a range read apart without dates, each of `row_lines` lines; false
+// at the first row that reads otherwise.
+bool read_timed_range(RowRange& range, LineReader& lines, RowTile& tile, std::int32_t series_total,
+                      std::int32_t row_lines) {
+  const auto width = static_cast<std::size_t>(series_total) + 1;
+  std::string_view line;
+  for (std::int32_t r = 0; r < range.rows; ++r) {
+    if (!lines.next(line)) {
+      return false;
+    }
+    const long row_line = lines.line_number();
+    float* row = tile.row();
+    row[0] = std::bit_cast<float>(k_not_at_hand);
+    std::fill(row + 1, row + width, 0.0f);
+    if (read_reals(line, row, series_total + 1, &lines) != ListStatus::ok ||
+        lines.line_number() - row_line != row_lines - 1 ||
+        std::bit_cast<std::uint32_t>(row[0]) == k_not_at_hand) {
+      return false;
+    }
+    range.minutes.push_back(60.0f * row[0]);
+    tile.keep_row();
+  }
+  return true;
+}
+
+// Rows of a range read apart with dates, one line each; false at the first
+// row that does not read. A date that does not read throws.
+bool read_dated_range(RowRange& range, LineReader& lines, RowTile& tile,
+                      std::int32_t series_total) {
+  const auto width = static_cast<std::size_t>(series_total) + 1;
+  std::string datestr;
+  std::string_view line;
+  for (std::int32_t r = 0; r < range.rows; ++r) {
+    if (!lines.next(line)) {
+      return false;
+    }
+    float* row = tile.row();
+    std::fill(row, row + width, 0.0f);
+    datestr.assign(columns(line, 0, k_date_width));
+    datestr.resize(k_date_width, ' ');
+    if (read_reals(columns(line, k_date_width, std::string_view::npos), row + 1, series_total) !=
+        ListStatus::ok) {
+      return false;
+    }
+    range.hours.push_back(urbs_date_hours(datestr, &lines));
+    range.said += "j = ";
+    range.said += integer_text(range.first_row + r);
+    range.said += " datestr = ";
+    range.said += rtrim(datestr);
+    range.said += '\n';
+    range.said_ends.push_back(range.said.size());
+    tile.keep_row();
+  }
+  return true;
+}
+
+// The worker's job: the range's rows read into their slots. Anything unusual
+// leaves the range to be read again in order, which then says exactly what a
+// read on one thread says.
+void read_range_apart(RowRange& range, const TableRead& table, std::int32_t row_lines) {
+  LineReader lines(std::move(range.text));
+  range.minutes.clear();
+  range.hours.clear();
+  range.said.clear();
+  range.said_ends.clear();
+  try {
+    lines.set_line_number(range.first_line - 1);
+    RowTile tile = table.tile;
+    tile.move_to_row(static_cast<std::size_t>(range.first_row - 1));
+    range.read_apart = table.date
+                           ? read_dated_range(range, lines, tile, table.series_total)
+                           : read_timed_range(range, lines, tile, table.series_total, row_lines);
+    tile.hand_over();
+  } catch (...) {
+    range.read_apart = false;
+  }
+  range.text = lines.take_text();
+}
+
+// A range that did not read apart: the rows are read in order from its first.
+struct ReadOnFrom {
+  std::int32_t row;
+  long line;
+};
+
+// Takes a range read apart in order: its step times and progress lines.
+void join_range(TableRead& table, const RowRange& range) {
+  if (!range.read_apart) {
+    throw ReadOnFrom{range.first_row, range.first_line};
+  }
+  std::size_t said_from = 0;
+  for (std::int32_t r = 0; r < range.rows; ++r) {
+    const std::int32_t j = range.first_row + r;
+    const auto i = static_cast<std::size_t>(r);
+    if (table.date) {
+      table.run.say(std::string_view(range.said).substr(said_from, range.said_ends[i] - said_from));
+      said_from = range.said_ends[i];
+      set_step_time(table.store, j,
+                    static_cast<float>(60.0 * (range.hours[i] - table.first_hours)));
+    } else {
+      set_step_time(table.store, j, range.minutes[i]);
+    }
+  }
+}
+
+// The n rows on `threads` worker threads. The first row is read here: the
+// lines it takes are taken to be every row's. Ranges of rows that many
+// lines each are copied out in turn and read apart; the first range that
+// does not read so, and every row after it, are read here in order, once
+// every range before it is taken.
+void read_rows_in_ranges(TableRead& table, LineReader& lines, std::int32_t n, int threads) {
+  const long before = lines.line_number();
+  read_rows(table, lines, 1, 1);
+  const auto row_lines = static_cast<std::int32_t>(lines.line_number() - before);
+  table.tile.move_to_row(1);
+  const std::size_t row_bytes = (lines.current().size() + 1) * static_cast<std::size_t>(row_lines);
+  const auto range_rows =
+      static_cast<std::int32_t>(std::clamp<std::size_t>(k_range_bytes / row_bytes, 1, 1 << 20));
+  const auto ranges = static_cast<std::size_t>((n - 2) / range_rows + 1);
+  std::vector<RowRange> slots(static_cast<std::size_t>(threads) + 1);
+  try {
+    run_parts_in_order(
+        threads, slots.size(), ranges,
+        [&](std::size_t k, std::size_t s) {
+          RowRange& range = slots[s];
+          range.first_row = 2 + static_cast<std::int32_t>(k) * range_rows;
+          range.rows = std::min(range_rows, n - range.first_row + 1);
+          range.first_line = lines.line_number() + 1;
+          range.text.clear();
+          lines.copy_lines(static_cast<long>(range.rows) * row_lines, range.text);
+        },
+        [&](std::size_t, std::size_t s) { read_range_apart(slots[s], table, row_lines); },
+        [&](std::size_t, std::size_t s) { join_range(table, slots[s]); });
+  } catch (const ReadOnFrom& from) {
+    lines.rewind();
+    lines.skip_to(from.line - 1);
+    table.tile.move_to_row(static_cast<std::size_t>(from.row - 1));
+    read_rows(table, lines, from.row, n);
+  }
+}
+
+// The n rows of the table into series 1 .. series_total, and the step times:
+// in ranges on several threads where the run has them and the file is large.
+void read_value_rows(const ReaderRun& run, LineReader& lines, HydrographStore& store, bool date,
+                     std::int32_t series_total, std::int32_t n) {
+  constexpr std::int32_t k_tile_rows = 16;
+  // Every series is given its n slots here, at once.
+  RowTile tile(store, 1, series_total, 1, k_tile_rows, k_limits, n);
+  TableRead table{run, store, date, series_total, std::move(tile), 0.0, {}, {}};
+  const int asked = run.options.parse_threads;
+  if (asked != 1 && n > 1 && lines.size() >= k_smallest_file_in_parts) {
+    // Held while the rows are read, so that nothing else takes them.
+    const SpareThreads spare(asked == 0 ? k_most_parse_threads : 0);
+    const int threads = asked == 0 ? spare.count() + 1 : asked;
+    if (threads > 1) {
+      read_rows_in_ranges(table, lines, n, threads);
+      table.tile.hand_over();
+      return;
+    }
+  }
+  read_rows(table, lines, 1, n);
+  table.tile.hand_over();
 }
 
 }  // namespace

@@ -38,6 +38,15 @@ class RowTile {
   // Hands every row filled so far to the series, appended to their values.
   void hand_over();
 
+  // Where the slots were given at once: hands over what is filled, and the
+  // next row kept goes to slot `row` (0-based). A copy of the tile moved so
+  // fills its own rows of the same slots, so that rows far apart can be
+  // filled at once by copies on several threads.
+  void move_to_row(std::size_t row) {
+    hand_over();
+    handed_ = row;
+  }
+
  private:
   HydrographStore& store_;
   std::int32_t first_;

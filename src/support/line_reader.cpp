@@ -237,6 +237,73 @@ bool LineReader::copy_lines_before(char mark, std::vector<char>& out) {
   }
 }
 
+bool LineReader::copy_lines(long count, std::vector<char>& out) {
+  if (count > 0 && stepped_back_) {
+    stepped_back_ = false;
+    ++line_number_;
+    --count;
+    out.insert(out.end(), current_.begin(), current_.end());
+    // The reader takes one carriage return off a line; one that is part of
+    // the line must stay.
+    if (!current_.empty() && current_.back() == '\r') {
+      out.push_back('\r');
+    }
+    out.push_back('\n');
+  }
+  // The last line copied, for current_; it stays in the buffer until the
+  // reader moves again, as a line handed out by next() does.
+  std::size_t last_start = begin_;
+  std::size_t last_end = begin_;
+  bool copied = false;
+  while (count > 0) {
+    const char* base = bytes();
+    std::size_t at = begin_;
+    while (count > 0) {
+      const void* found = std::memchr(base + at, '\n', end_ - at);
+      if (found == nullptr) {
+        break;
+      }
+      last_start = at;
+      last_end = static_cast<std::size_t>(static_cast<const char*>(found) - base);
+      at = last_end + 1;
+      --count;
+      ++line_number_;
+      copied = true;
+    }
+    if (count > 0 && eof_ && at < end_) {
+      // The file's last line, without a line break.
+      last_start = at;
+      last_end = end_;
+      at = end_;
+      --count;
+      ++line_number_;
+      copied = true;
+    }
+    if (count > 0 && !eof_ && copied) {
+      // The last line found is left unread: the refill keeps only unread
+      // bytes, and current_ must point at it.
+      at = last_start;
+      ++count;
+      --line_number_;
+      copied = false;
+    }
+    out.insert(out.end(), base + begin_, base + at);
+    begin_ = at;
+    if (count == 0 || eof_) {
+      break;
+    }
+    fill();
+  }
+  if (copied) {
+    std::size_t length = last_end - last_start;
+    if (length > 0 && bytes()[last_start + length - 1] == '\r') {
+      --length;
+    }
+    current_ = std::string_view(bytes() + last_start, length);
+  }
+  return count == 0;
+}
+
 void LineReader::step_back() {
   if (line_number_ > 0 && !stepped_back_) {
     stepped_back_ = true;

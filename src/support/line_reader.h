@@ -58,6 +58,9 @@ class LineReader final : public LineSource {
   // read, but they are passed over in bulk: a part of a file to be read by
   // another reader.
   bool copy_lines_before(char mark, std::vector<char>& out);
+  // The same for the next `count` lines, whatever they hold; false when the
+  // file ends first (every line it had is then copied).
+  bool copy_lines(long count, std::vector<char>& out);
 
   // The line last returned is returned once more by the next call.
   void step_back();

@@ -219,5 +219,56 @@ TEST(LineReader, CopiesLinesUpToAMarkedOneAsReadingEveryLineWould) {
   }
 }
 
+
+// copy_lines hands on exactly the lines next() would give, by count, with
+// the same line numbers and current line, whatever the block cuts; a line
+// stepped back to comes first.
+TEST(LineReader, CopiesCountedLinesAsReadingThemWould) {
+  std::string text;
+  unsigned state = 7;
+  for (int i = 1; i <= 1500; ++i) {
+    state = state * 1103515245u + 12345u;
+    const std::size_t length = (state >> 8) % (i % 97 == 0 ? 700 : 90);
+    text += std::to_string(i) + std::string(length, 'y');
+    text += i % 13 == 0 ? "\r\r\n" : i % 7 == 0 ? "\r\n" : i % 5 == 0 ? "\n\n" : "\n";
+  }
+  for (const std::string& whole : {text + "last", text}) {
+    for (std::size_t block : {std::size_t{16}, std::size_t{300}, std::size_t{1} << 20}) {
+      SCOPED_TRACE(testing::Message() << "block " << block << ", " << whole.size());
+      TextFile file(whole);
+      LineReader copying(file.stream, block);
+      LineReader reading(whole, block);
+      std::string_view line;
+      ASSERT_TRUE(copying.next(line));
+      ASSERT_TRUE(reading.next(line));
+      copying.step_back();
+      reading.step_back();
+      for (long count = 1;; count = count % 40 + 3) {
+        std::vector<char> copied;
+        std::string expected;
+        long left = count;
+        while (left > 0 && reading.next(line)) {
+          expected += std::string(line) + "\n";
+          --left;
+        }
+        EXPECT_EQ(copying.copy_lines(count, copied), left == 0);
+        LineReader again(copied);
+        std::string copied_lines;
+        std::string_view copied_line;
+        while (again.next(copied_line)) {
+          copied_lines += std::string(copied_line) + "\n";
+        }
+        EXPECT_EQ(copied_lines, expected);
+        EXPECT_EQ(copying.line_number(), reading.line_number());
+        EXPECT_EQ(copying.current(), reading.current());
+        if (left > 0) {
+          break;
+        }
+      }
+      EXPECT_FALSE(copying.next(line));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace flowpack
