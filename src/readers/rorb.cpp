@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "readers/read_in_parts.h"
 #include "store/row_tile.h"
 #include "support/free_format.h"
 #include "support/text.h"
@@ -99,20 +100,20 @@ int start_block_series(ReaderRun& run, const std::string& header, std::string_vi
 }
 
 // Series c+1 .. c+k get room for as many values as series c holds: blocks of
-// a file are usually equally long.
-void reserve_like_block_before(HydrographStore& store, std::int32_t c, int k) {
-  if (c > 0) {
-    const auto expected = static_cast<std::size_t>(store.at(c).count);
-    for (int q = 1; q <= k; ++q) {
-      store.at(c + q).values.reserve(expected);
-    }
+// a file are usually equally long. The first block gets room for `rows`,
+// where it is known.
+void reserve_like_block_before(HydrographStore& store, std::int32_t c, int k, std::int32_t rows) {
+  const auto expected = static_cast<std::size_t>(c > 0 ? store.at(c).count : rows);
+  for (int q = 1; q <= k; ++q) {
+    store.at(c + q).values.reserve(expected);
   }
 }
 
 // The data lines from `line` on into series c+1 .. c+k and the step times;
-// returns how many, with `more` false when the file ended them.
+// returns how many, with `more` false when the file ended them. `apart`:
+// the store holds only the blocks of the block's own part.
 std::int32_t read_block_rows(ReaderRun& run, std::string_view line, std::int32_t c, int k,
-                             bool& more) {
+                             bool& more, bool apart) {
   LineReader& lines = *run.lines;
   HydrographStore& store = run.store;
   // One row: the step number (not kept), the time and the k flows. A field
@@ -134,6 +135,11 @@ std::int32_t read_block_rows(ReaderRun& run, std::string_view line, std::int32_t
     ++j;
     auto slot = static_cast<std::size_t>(j - 1);
     if (!read_plain_row(line, row.data(), k + 1)) {
+      // A time left empty takes the step's time of the block before, which
+      // may be in a part before this one.
+      if (apart && slot >= store.read_times.size()) {
+        throw ReadInOrder{};
+      }
       row[0] = slot < store.read_times.size() ? store.read_times[slot] : 0.0f;
       std::fill(row.begin() + 1, row.end(), 0.0f);
       if (read_list(line, targets) != ListStatus::ok) {
@@ -157,8 +163,9 @@ std::int32_t read_block_rows(ReaderRun& run, std::string_view line, std::int32_t
 
 // Reads the block whose header line is the current line. True when a line
 // of the file ended its data lines (that line is then the current line);
-// false when the file ended.
-bool read_block(ReaderRun& run, std::string_view header_line) {
+// false when the file ended. `rows`: the block's data lines where known.
+bool read_block(ReaderRun& run, std::string_view header_line, bool apart = false,
+                std::int32_t rows = 0) {
   LineReader& lines = *run.lines;
   HydrographStore& store = run.store;
   const std::string header(header_line);
@@ -169,9 +176,9 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
   }
   const std::int32_t c = store.series_count;
   const int k = start_block_series(run, header, line, header_number);
-  reserve_like_block_before(store, c, k);
+  reserve_like_block_before(store, c, k, rows);
   bool more = true;
-  if (read_block_rows(run, line, c, k, more) == 0) {
+  if (read_block_rows(run, line, c, k, more, apart) == 0) {
     expected_after_line(lines, header_number, k_block_rows);
   }
   // A series that had to grow (the first block) gives back what it did not
@@ -181,6 +188,97 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
     close_series(store, store.at(c + q));
   }
   return more;
+}
+
+// Reads the blocks from the header line `line`, the current line, to the
+// end of the file. The line that ends a block's data is looked at as the
+// next header, so a block written straight below the one before is not lost.
+void read_blocks(ReaderRun& run, std::string_view line) {
+  LineReader& lines = *run.lines;
+  for (;;) {
+    if (has_flag(line, "Hyd")) {
+      if (!read_block(run, line)) {
+        break;
+      }
+      line = lines.current();
+      continue;
+    }
+    if (!lines.next(line)) {
+      break;
+    }
+  }
+}
+
+// A part of a large file: whole blocks, each a chain of its own. A block
+// ends at the line after its data lines, which the part may not hold; its
+// next block's header ends it just the same.
+class RorbPart final : public FilePart {
+ public:
+  void read(ReaderRun& run, bool apart) override {
+    LineReader& lines = *run.lines;
+    std::string_view header;
+    for (const BlockChain& chain : chains) {
+      lines.set_line_number(chain.first_line - 1);
+      lines.next(header);
+      const std::int32_t rows = &chain == &chains.front() ? values_hint : 0;
+      if (!read_block(run, header, apart, rows)) {
+        return;
+      }
+      // The line that ended the block may be the next one's header.
+      lines.step_back();
+    }
+  }
+};
+
+// Hands the block whose header is the current line to the part: the header,
+// the line after it (taken whatever it is, as the block's reader takes it)
+// and the data lines that follow. True when a line ended them (that line is
+// then the current line, not handed out); false when the file ended.
+bool hand_out_block(LineReader& lines, std::string_view header, RorbPart& part) {
+  part.chains.push_back({lines.line_number(), 1});
+  append_line(part.text, header);
+  std::string_view line;
+  if (!lines.next(line)) {
+    return false;
+  }
+  append_line(part.text, line);
+  std::int32_t rows = 0;
+  bool more = true;
+  while (is_data_line(line)) {
+    ++rows;
+    if (!lines.next(line)) {
+      more = false;
+      break;
+    }
+    if (is_data_line(line)) {
+      append_line(part.text, line);
+    }
+  }
+  if (part.values_hint == 0) {
+    part.values_hint = rows;
+  }
+  return more;
+}
+
+// read_blocks with the blocks parsed on `threads` threads.
+void read_blocks_in_parts(ReaderRun& run, std::string_view line, int threads) {
+  LineReader& lines = *run.lines;
+  PartPipeline pipeline(run, threads);
+  PartUnderWay<RorbPart> part(pipeline);
+  for (;;) {
+    if (has_flag(line, "Hyd")) {
+      if (!hand_out_block(lines, line, part.get())) {
+        break;
+      }
+      part.send_if_full();
+      line = lines.current();
+      continue;
+    }
+    if (!lines.next(line)) {
+      break;
+    }
+  }
+  part.finish();
 }
 
 }  // namespace
@@ -203,21 +301,12 @@ void read_rorb(ReaderRun& run) {
         lines, 0);
   }
 
-  // The line that ends a block's data is looked at as the next header, so a
-  // block written straight below the one before is not lost.
-  for (;;) {
-    if (has_flag(line, "Hyd")) {
-      if (!read_block(run, line)) {
-        break;
-      }
-      line = lines.current();
-      continue;
-    }
-    if (!lines.next(line)) {
-      break;
-    }
+  const PartThreads threads(run);
+  if (threads.count() > 1) {
+    read_blocks_in_parts(run, line, threads.count());
+  } else {
+    read_blocks(run, line);
   }
-
   enter_series_peaks(run.store, k_limits);
   run.say("...Finished Extracting Data\n");
 }

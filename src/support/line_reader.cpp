@@ -237,6 +237,42 @@ bool LineReader::copy_lines_before(char mark, std::vector<char>& out) {
   }
 }
 
+bool LineReader::copy_lines(long count, std::vector<char>& out) {
+  std::string_view line;
+  while (count > 0) {
+    // Whole lines in the buffer are copied at once; a line the buffer cuts,
+    // or one stepped back to, is read the usual way.
+    const char* base = bytes();
+    std::size_t at = begin_;
+    long lines = 0;
+    while (!stepped_back_ && lines < count && at < end_) {
+      const void* nl = std::memchr(base + at, '\n', end_ - at);
+      if (nl == nullptr) {
+        break;
+      }
+      at = static_cast<std::size_t>(static_cast<const char*>(nl) - base) + 1;
+      ++lines;
+    }
+    if (lines > 0) {
+      out.insert(out.end(), base + begin_, base + at);
+      begin_ = at;
+      line_number_ += lines;
+      count -= lines;
+      continue;
+    }
+    if (!next(line)) {
+      return false;
+    }
+    out.insert(out.end(), line.begin(), line.end());
+    if (!line.empty() && line.back() == '\r') {
+      out.push_back('\r');
+    }
+    out.push_back('\n');
+    --count;
+  }
+  return true;
+}
+
 void LineReader::step_back() {
   if (line_number_ > 0 && !stepped_back_) {
     stepped_back_ = true;

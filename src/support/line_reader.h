@@ -59,6 +59,11 @@ class LineReader final : public LineSource {
   // another reader.
   bool copy_lines_before(char mark, std::vector<char>& out);
 
+  // Copies the next `count` lines, line breaks and all, onto `out`, counted
+  // as if each had been read but passed over in bulk; false when the file
+  // ends first. The line read last is not kept: step_back() may not follow.
+  bool copy_lines(long count, std::vector<char>& out);
+
   // The line last returned is returned once more by the next call.
   void step_back();
   // Back to the first line of the file.
