@@ -63,36 +63,36 @@ void join_series(HydrographStore& store, HydrographStore& part) {
   }
 }
 
-// Joins the part onto the run's store: its series after those read, its
-// times over the scratch axis, its progress lines said.
-void join_part(ReaderRun& run, FilePart& part) {
-  HydrographStore& store = run.store;
-  const std::int32_t first = store.series_count + 1;
-  const std::int32_t count = part.store.series_count;
-  if (!part.read_apart || store.series_count + count > k_max_series || !part.may_join(store)) {
-    // Read again here, in order: the same fault, at the same line, as a
-    // whole read meets.
-    LineReader lines(std::move(part.text));
-    lines.set_name(run.lines->name());
-    ReaderRun again = run;
-    again.lines = &lines;
-    part.read(again, false);
-    part.text = lines.take_text();
+}  // namespace
+
+void read_again_in_order(ReaderRun& run, FilePart& part) {
+  LineReader lines(std::move(part.text));
+  lines.set_name(run.lines->name());
+  ReaderRun again = run;
+  again.lines = &lines;
+  part.read(again, false);
+  part.text = lines.take_text();
+}
+
+void FilePart::join(ReaderRun& run) {
+  HydrographStore& run_store = run.store;
+  const std::int32_t first = run_store.series_count + 1;
+  const std::int32_t count = store.series_count;
+  if (!read_apart || run_store.series_count + count > k_max_series || !may_join(run_store)) {
+    read_again_in_order(run, *this);
     return;
   }
-  join_series(store, part.store);
-  const std::vector<float>& times = part.store.read_times;
-  if (store.read_times.size() < times.size()) {
-    store.read_times.resize(times.size());
+  join_series(run_store, store);
+  const std::vector<float>& times = store.read_times;
+  if (run_store.read_times.size() < times.size()) {
+    run_store.read_times.resize(times.size());
   }
-  std::copy(times.begin(), times.end(), store.read_times.begin());
-  part.joined(store, first, count);
-  for (const std::string& text : part.messages.said) {
+  std::copy(times.begin(), times.end(), run_store.read_times.begin());
+  joined(run_store, first, count);
+  for (const std::string& text : messages.said) {
     run.say(text);
   }
 }
-
-}  // namespace
 
 void append_line(std::vector<char>& text, std::string_view line) {
   text.insert(text.end(), line.begin(), line.end());
@@ -149,7 +149,7 @@ void PartPipeline::join_next() {
   pool_.wait_for(joined_);
   std::unique_ptr<FilePart> part = std::move(slots_[joined_ % slots_.size()]);
   ++joined_;
-  join_part(run_, *part);
+  part->join(run_);
   spare_texts_.push_back(std::move(part->text));
 }
 

@@ -65,6 +65,10 @@ class FilePart {
   // Called once series first .. first + count - 1 of `store` are joined.
   virtual void joined(HydrographStore& /*store*/, std::int32_t /*first*/,
                       std::int32_t /*count*/) {}
+  // Joins the part onto the run's store, in its turn: its series after
+  // those read, its times over the scratch axis, its progress lines said;
+  // or, where it was not read apart or may not join, it is read again.
+  virtual void join(ReaderRun& run);
 
   std::vector<char> text;  // the lines, each with its line break
   std::vector<BlockChain> chains;
@@ -74,6 +78,10 @@ class FilePart {
   HeldMessages messages;
   bool read_apart = false;
 };
+
+// Reads the part again, in order, on the run's store: the same fault, at the
+// same line, as a whole read meets.
+void read_again_in_order(ReaderRun& run, FilePart& part);
 
 // Appends a line as the reader handed it out, with its line break.
 void append_line(std::vector<char>& text, std::string_view line);
