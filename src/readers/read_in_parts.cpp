@@ -117,9 +117,12 @@ PartThreads::PartThreads(ReaderRun& run) {
 }
 
 PartPipeline::PartPipeline(ReaderRun& run, int threads)
-    : run_(run), name_(run.lines->name()), slots_(static_cast<std::size_t>(threads) + 1),
-      pool_(threads,
-            [this](std::size_t job) { read_part_apart(*slots_[job % slots_.size()], run_, name_); }) {}
+    : run_(run),
+      name_(run.lines->name()),
+      slots_(static_cast<std::size_t>(threads) + 1),
+      pool_(threads, [this](std::size_t job) {
+        read_part_apart(*slots_[job % slots_.size()], run_, name_);
+      }) {}
 
 void PartPipeline::start(std::unique_ptr<FilePart> part) {
   if (started_ - joined_ == slots_.size()) {

@@ -63,8 +63,7 @@ class FilePart {
   // limit of series is checked for every kind.
   virtual bool may_join(const HydrographStore& /*store*/) const { return true; }
   // Called once series first .. first + count - 1 of `store` are joined.
-  virtual void joined(HydrographStore& /*store*/, std::int32_t /*first*/,
-                      std::int32_t /*count*/) {}
+  virtual void joined(HydrographStore& /*store*/, std::int32_t /*first*/, std::int32_t /*count*/) {}
   // Joins the part onto the run's store, in its turn: its series after
   // those read, its times over the scratch axis, its progress lines said;
   // or, where it was not read apart or may not join, it is read again.

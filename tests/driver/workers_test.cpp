@@ -536,7 +536,6 @@ std::string large_kolva(BlockShape shape) {
 // 9.7 MB. The fourth block is written straight below the third.
 std::string large_rorb(BlockShape shape) {
   shape.blocks = shape.blocks > 0 ? shape.blocks : 9;
-  shape.values = 5000;
   std::string text = " RORBWin Output File\n\n Hydrograph summary\n ******************\n";
   char cell[64];
   for (int b = 0; b < shape.blocks; ++b) {
@@ -546,8 +545,10 @@ std::string large_rorb(BlockShape shape) {
       text += cell;
     }
     text += '\n';
+    BlockShape rows = shape;
+    rows.values = shape.values > 0 && b == shape.block ? shape.values : 5000;
     std::string row;
-    for (int j = 0; j < shape.values; ++j) {
+    for (int j = 0; j < rows.values; ++j) {
       std::snprintf(cell, sizeof cell, "%7d%8.2f", j + 1, j * 0.25 + 0.5 * (b % 2));
       row = cell;
       for (int q = 1; q <= 20; ++q) {
@@ -555,7 +556,7 @@ std::string large_rorb(BlockShape shape) {
         std::snprintf(cell, sizeof cell, "%10.4f", (5.0 + q) * x * std::exp(1.0 - x));
         row += cell;
       }
-      if (!shaped_line(text, shape, b, j, row.c_str())) {
+      if (!shaped_line(text, rows, b, j, row.c_str())) {
         return text;
       }
     }
@@ -608,6 +609,10 @@ std::vector<InParts> in_parts_cases() {
       {"rorb_empty_block_late", {"-rorb", "-dt15"}, "big.out", one_format, large_rorb,
        {7, 0, " no rows here"}, "A data line with the step"},
       {"rorb_cut_short", {"-rorb", "-dt15"}, "big.out", one_format, large_rorb, {-1, 0, "", true}},
+      // A block longer than a series may be, its limit passed in a range
+      // of rows after its first.
+      {"rorb_values_limit_late", {"-rorb", "-dt15"}, "big.out", one_format, large_rorb,
+       {6, -1, "", false, 0, 10001}, "Exceeded maximum number of 10000"},
       // A row whose time is left empty takes the step's time of the block
       // before, which a part read apart does not have.
       {"rorb_time_of_block_before", {"-rorb", "-dt15"}, "big.out", one_format, large_rorb,
