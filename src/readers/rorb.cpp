@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "readers/read_in_parts.h"
 #include "store/row_tile.h"
 #include "support/free_format.h"
 #include "support/text.h"
@@ -109,10 +110,11 @@ void reserve_like_block_before(HydrographStore& store, std::int32_t c, int k) {
   }
 }
 
-// The data lines from `line` on into series c+1 .. c+k and the step times;
-// returns how many, with `more` false when the file ended them.
+// The data lines from `line` on into series c+1 .. c+k and the step times,
+// the first of them the block's row rows_before + 1; returns the number of
+// the last, with `more` false when the file ended them.
 std::int32_t read_block_rows(ReaderRun& run, std::string_view line, std::int32_t c, int k,
-                             bool& more) {
+                             bool& more, std::int32_t rows_before = 0) {
   LineReader& lines = *run.lines;
   HydrographStore& store = run.store;
   // One row: the step number (not kept), the time and the k flows. A field
@@ -128,7 +130,7 @@ std::int32_t read_block_rows(ReaderRun& run, std::string_view line, std::int32_t
   }
   // The flows are handed to the series a thousand rows at a time.
   RowTile tile(store, c + 1, k, 0, 1024, k_limits);
-  std::int32_t j = 0;
+  std::int32_t j = rows_before;
   more = true;
   while (is_data_line(line)) {
     ++j;
@@ -155,6 +157,15 @@ std::int32_t read_block_rows(ReaderRun& run, std::string_view line, std::int32_t
   return j;
 }
 
+// A series that had to grow (the first block) gives back what it did not
+// fill.
+void close_block_series(HydrographStore& store, std::int32_t c, int k) {
+  for (int q = 1; q <= k; ++q) {
+    store.at(c + q).values.shrink_to_fit();
+    close_series(store, store.at(c + q));
+  }
+}
+
 // Reads the block whose header line is the current line. True when a line
 // of the file ended its data lines (that line is then the current line);
 // false when the file ended.
@@ -174,13 +185,179 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
   if (read_block_rows(run, line, c, k, more) == 0) {
     expected_after_line(lines, header_number, k_block_rows);
   }
-  // A series that had to grow (the first block) gives back what it did not
-  // fill.
-  for (int q = 1; q <= k; ++q) {
-    store.at(c + q).values.shrink_to_fit();
-    close_series(store, store.at(c + q));
+  close_block_series(store, c, k);
+  return more;
+}
+
+// Reads the blocks from the header line `line`, the current line, to the
+// end of the file. The line that ends a block's data is looked at as the
+// next header, so a block written straight below the one before is not lost.
+void read_blocks(ReaderRun& run, std::string_view line) {
+  LineReader& lines = *run.lines;
+  for (;;) {
+    if (has_flag(line, "Hyd")) {
+      if (!read_block(run, line)) {
+        break;
+      }
+      line = lines.current();
+      continue;
+    }
+    if (!lines.next(line)) {
+      break;
+    }
+  }
+}
+
+// A range of a block's data lines, parsed apart into its flows and times
+// and joined onto the block's series in order. The block is started (its
+// series named, its message said) when its first range is joined.
+class RorbRows final : public FilePart {
+ public:
+  // Where the range starts its block: the header and the first data line.
+  bool starts_block = false;
+  std::string header;
+  long header_line = 0;
+  std::string first_line;
+  bool ends_block = false;
+  std::int32_t rows_before = 0;  // of the block, before the range
+  std::int32_t rows = 0;
+  int k = 0;  // flows to a row
+  // The block's first series less one, set when its first range is joined.
+  std::int32_t* block_start = nullptr;
+  // Filled by the worker: the flows series by series, the times in minutes.
+  std::vector<float> flows;
+  std::vector<float> times;
+
+  void read(ReaderRun& run, bool apart) override {
+    run.lines->set_line_number(chains.front().first_line - 1);
+    if (apart) {
+      parse_rows(*run.lines);
+      return;
+    }
+    std::string_view line;
+    run.lines->next(line);
+    bool more = true;
+    read_block_rows(run, line, *block_start, k, more, rows_before);
+  }
+
+  void join(ReaderRun& run) override {
+    HydrographStore& store = run.store;
+    if (starts_block) {
+      *block_start = store.series_count;
+      start_block_series(run, header, first_line, header_line);
+      reserve_like_block_before(store, *block_start, k);
+    }
+    if (read_apart) {
+      join_rows(store);
+    } else {
+      read_again_in_order(run, *this);
+    }
+    if (ends_block) {
+      close_block_series(store, *block_start, k);
+    }
+  }
+
+ private:
+  // Only rows of plain fields are read apart: a field left empty takes what
+  // a row of the block before held at that step.
+  void parse_rows(LineReader& lines) {
+    if (rows_before + rows > k_max_values) {
+      throw ReadInOrder{};
+    }
+    const auto count = static_cast<std::size_t>(rows);
+    flows.resize(count * static_cast<std::size_t>(k));
+    times.resize(count);
+    std::vector<float> row(static_cast<std::size_t>(k) + 1);
+    std::string_view line;
+    for (std::size_t r = 0; r < count && lines.next(line); ++r) {
+      if (!read_plain_row(line, row.data(), k + 1)) {
+        throw ReadInOrder{};
+      }
+      times[r] = 60.0f * row[0];
+      for (std::size_t q = 0; q < static_cast<std::size_t>(k); ++q) {
+        flows[q * count + r] = row[q + 1];
+      }
+    }
+  }
+
+  void join_rows(HydrographStore& store) {
+    const auto count = static_cast<std::size_t>(rows);
+    for (int q = 0; q < k; ++q) {
+      const ValueSlots slots = append_values(store.at(*block_start + q + 1), rows, false, k_limits);
+      std::copy_n(flows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(q) * count),
+                  count, slots.values.begin());
+    }
+    for (std::int32_t r = 0; r < rows; ++r) {
+      set_step_time(store, rows_before + r + 1, times[static_cast<std::size_t>(r)]);
+    }
+  }
+};
+
+// Hands out the data lines of the block whose header is the current line, in
+// ranges of k_part_bytes. A block whose first line is no data line, or holds
+// no flows, is read here, in order, to give its fault. True when a line
+// ended the block (that line is then the current line); false when the file
+// ended.
+bool hand_out_block(ReaderRun& run, std::string_view header_text, PartPipeline& pipeline,
+                    std::int32_t& block_start) {
+  LineReader& lines = *run.lines;
+  const std::string header(header_text);
+  const long header_line = lines.line_number();
+  std::string_view line;
+  if (!lines.next(line) || !is_data_line(line) || count_numbers(line) - 2 <= 0) {
+    pipeline.join_all();
+    if (lines.line_number() > header_line) {
+      lines.step_back();
+    }
+    return read_block(run, header);
+  }
+  const int k = count_numbers(line) - 2;
+  std::int32_t rows_before = 0;
+  bool ended = false;
+  bool more = true;
+  while (!ended) {
+    auto part = pipeline.new_part<RorbRows>();
+    part->chains.push_back({lines.line_number(), 1});
+    part->starts_block = rows_before == 0;
+    if (part->starts_block) {
+      part->header = header;
+      part->header_line = header_line;
+      part->first_line.assign(line);
+    }
+    part->rows_before = rows_before;
+    part->k = k;
+    part->block_start = &block_start;
+    do {
+      append_line(part->text, line);
+      ++part->rows;
+      more = lines.next(line);
+      ended = !more || !is_data_line(line);
+    } while (!ended && part->text.size() < k_part_bytes);
+    part->ends_block = ended;
+    rows_before += part->rows;
+    pipeline.start(std::move(part));
   }
   return more;
+}
+
+// read_blocks with the blocks' rows parsed on `threads` threads.
+void read_blocks_in_parts(ReaderRun& run, std::string_view line, int threads) {
+  LineReader& lines = *run.lines;
+  std::int32_t block_start = 0;
+  PartPipeline pipeline(run, threads);
+  for (;;) {
+    if (has_flag(line, "Hyd")) {
+      if (!hand_out_block(run, line, pipeline, block_start)) {
+        break;
+      }
+      line = lines.current();
+      continue;
+    }
+    if (!lines.next(line)) {
+      break;
+    }
+  }
+  pipeline.join_all();
 }
 
 }  // namespace
@@ -203,21 +380,12 @@ void read_rorb(ReaderRun& run) {
         lines, 0);
   }
 
-  // The line that ends a block's data is looked at as the next header, so a
-  // block written straight below the one before is not lost.
-  for (;;) {
-    if (has_flag(line, "Hyd")) {
-      if (!read_block(run, line)) {
-        break;
-      }
-      line = lines.current();
-      continue;
-    }
-    if (!lines.next(line)) {
-      break;
-    }
+  const PartThreads threads(run);
+  if (threads.count() > 1) {
+    read_blocks_in_parts(run, line, threads.count());
+  } else {
+    read_blocks(run, line);
   }
-
   enter_series_peaks(run.store, k_limits);
   run.say("...Finished Extracting Data\n");
 }

@@ -5,11 +5,10 @@
 #include <memory>
 #include <string_view>
 
+#include "readers/read_in_parts.h"
 #include "readers/wbnm_layout.h"
 #include "readers/wbnm_simulations.h"
 #include "support/free_format.h"
-#include "support/ordered_work.h"
-#include "support/thread_budget.h"
 #include "support/text.h"
 
 namespace flowpack {
@@ -66,7 +65,6 @@ struct RunState {
 // nor an earlier storm's values: a field that would take them reads this
 // mark instead, and the part is read again in order.
 const std::uint32_t k_not_at_hand = 0x7fc0beefU;
-struct NeedsBlocksBefore {};
 
 // Reads one hydrograph block whose marker line is the current line. True when
 // a marker line ended it (that line is then the reader's current line).
@@ -108,7 +106,7 @@ bool read_hydrograph_block(ReaderRun& run, std::string_view marker, RunState& st
     }
     if (apart && (std::bit_cast<std::uint32_t>(numbers[0]) == k_not_at_hand ||
                   std::bit_cast<std::uint32_t>(numbers[8]) == k_not_at_hand)) {
-      throw NeedsBlocksBefore{};
+      throw ReadInOrder{};
     }
     append_value(run.store, series, numbers[8], numbers[5] + numbers[6], numbers[0], k_limits);
   }
@@ -196,212 +194,39 @@ void read_blocks(ReaderRun& run, RunState& state, Ends ends) {
 }
 
 // A large file's hydrograph blocks are parsed on worker threads, a part of a
-// few blocks to a job, while this thread finds where the blocks are and
-// joins the parts in order. Only the blocks' lines are handed out: the
-// thread that finds them reads everything else as read_blocks does.
-constexpr std::int64_t k_smallest_file_in_parts = 8 << 20;
-// Threads past this many would wait on the one thread that hands out parts.
-constexpr int k_most_parse_threads = 16;
-// A part is sent once it holds this much; its buffer is sized for twice as
-// much, so that the block that reaches the size seldom makes it grow.
-constexpr std::size_t k_part_bytes = 1 << 19;
-
-// Blocks that follow one another, the first from the line numbered
-// `first_line`: each but the first starts at the marker line that ends the
-// one before.
-struct BlockChain {
-  long first_line = 0;
-  std::int32_t blocks = 0;
-};
-
-// Progress lines of a part, said once the part is joined.
-class HeldMessages : public MessageSink {
+// few blocks to a job (read_in_parts.h). Only the blocks' lines are handed
+// out: the thread that finds them reads everything else as read_blocks does.
+// A block that follows another in a part's chain starts at the marker line
+// that ended the one before.
+class WbnmPart final : public FilePart {
  public:
-  void progress(std::string_view text) override { said.emplace_back(text); }
-  // Hydrograph blocks give no warnings; one would make the part be read
-  // again in order.
-  void warning(std::string_view, std::string_view, long) override { throw NeedsBlocksBefore{}; }
-  std::vector<std::string> said;
-};
-
-struct BlockPart {
-  std::vector<char> text;  // every chain's lines, each with its line break
-  std::vector<BlockChain> chains;
   // Whether a block before the part was closed by an end marker.
   bool closes_blocks_before = false;
-  std::int32_t values_hint = 0;  // data lines of the part's first block
-  // Filled by the worker.
-  HydrographStore store;
-  HeldMessages messages;
-  bool read_apart = false;
-};
 
-// Reads the part's chains into `run`'s store, with `run.lines` over its text.
-void read_chains(ReaderRun& run, const std::vector<BlockChain>& chains, RunState& state,
-                 bool apart) {
-  LineReader& lines = *run.lines;
-  std::string_view line;
-  for (const BlockChain& chain : chains) {
-    lines.set_line_number(chain.first_line - 1);
-    lines.next(line);
-    for (std::int32_t b = 0; b < chain.blocks; ++b) {
-      if (!read_hydrograph_block(run, line, state, apart)) {
-        return;
+  void read(ReaderRun& run, bool apart) override {
+    LineReader& lines = *run.lines;
+    RunState state;
+    state.closes_blocks = closes_blocks_before;
+    std::string_view line;
+    for (const BlockChain& chain : chains) {
+      lines.set_line_number(chain.first_line - 1);
+      lines.next(line);
+      for (std::int32_t b = 0; b < chain.blocks; ++b) {
+        if (!read_hydrograph_block(run, line, state, apart)) {
+          return;
+        }
+        line = lines.current();
       }
-      line = lines.current();
     }
   }
-}
-
-// The worker's job: the part read into its own store. Anything unusual
-// (a fault, a line that needs the blocks before) leaves it to be read again
-// in order when it is joined, which then says exactly what a whole read says.
-void read_part_apart(BlockPart& part, const ReaderRun& run, const std::string& name) {
-  LineReader lines(std::move(part.text));
-  try {
-    lines.set_name(name);
-    // The first series is sized for its block, as later ones are for the one
-    // before: storage stays close to what is read.
-    part.store.series.emplace_back().values.reserve(static_cast<std::size_t>(part.values_hint));
-    ReaderRun apart{&lines, part.store, run.options, run.storm, run.input_name, run.path};
-    apart.messages = &part.messages;
-    RunState state;
-    state.closes_blocks = part.closes_blocks_before;
-    read_chains(apart, part.chains, state, true);
-    part.read_apart = true;
-  } catch (...) {
-    part.read_apart = false;
-  }
-  // Kept for a read again, or for the next part to fill.
-  part.text = lines.take_text();
-}
-
-// Values written over a slot's, as a read in order writes them: what an
-// earlier storm left beyond them stays.
-void overlay(std::vector<float>& slot, std::vector<float>& values) {
-  if (slot.size() <= values.size()) {
-    slot = std::move(values);
-  } else {
-    std::copy(values.begin(), values.end(), slot.begin());
-  }
-}
-
-// Joins the part onto the run's store: its series after those read, its
-// times over the scratch axis, its progress lines said.
-void join_part(ReaderRun& run, BlockPart& part) {
-  HydrographStore& store = run.store;
-  const std::int32_t count = part.store.series_count;
-  if (!part.read_apart || store.series_count + count > k_max_series) {
-    // Read again here, in order: the same fault, at the same line, as a
-    // whole read meets.
-    LineReader lines(std::move(part.text));
-    lines.set_name(run.lines->name());
-    ReaderRun again = run;
-    again.lines = &lines;
-    RunState state;
-    state.closes_blocks = part.closes_blocks_before;
-    read_chains(again, part.chains, state, false);
-    part.text = lines.take_text();
-    return;
-  }
-  for (std::int32_t i = 1; i <= count; ++i) {
-    ++store.series_count;
-    if (store.series.size() < static_cast<std::size_t>(store.series_count)) {
-      store.series.emplace_back();
-    }
-    Series& to = store.at(store.series_count);
-    Series& from = part.store.at(i);
-    to.id = std::move(from.id);
-    to.count = from.count;
-    to.first_time = from.first_time;
-    to.last_time = from.last_time;
-    to.first_step = from.first_step;
-    to.last_step = from.last_step;
-    overlay(to.values, from.values);
-    overlay(to.local_values, from.local_values);
-  }
-  const std::vector<float>& times = part.store.read_times;
-  if (store.read_times.size() < times.size()) {
-    store.read_times.resize(times.size());
-  }
-  std::copy(times.begin(), times.end(), store.read_times.begin());
-  for (const std::string& text : part.messages.said) {
-    run.say(text);
-  }
-}
-
-// The parts on their way: started on the workers, joined in order, at most
-// one more than the workers ahead (one waiting for each worker that comes
-// free), so that memory stays close to a whole read's.
-class PartPipeline {
- public:
-  PartPipeline(ReaderRun& run, int threads)
-      : run_(run), name_(run.lines->name()),
-        slots_(static_cast<std::size_t>(threads) + 1),
-        pool_(threads, [this](std::size_t job) {
-          read_part_apart(*slots_[job % slots_.size()], run_, name_);
-        }) {}
-
-  void start(std::unique_ptr<BlockPart> part) {
-    if (started_ - joined_ == slots_.size()) {
-      join_next();
-    }
-    slots_[started_ % slots_.size()] = std::move(part);
-    pool_.start(started_++);
-  }
-  void join_all() {
-    while (joined_ < started_) {
-      join_next();
-    }
-  }
-  // A new part, with the buffer of one joined before where there is one:
-  // fresh pages for every part cost the system more than the copy.
-  std::unique_ptr<BlockPart> new_part() {
-    auto part = std::make_unique<BlockPart>();
-    if (spare_texts_.empty()) {
-      part->text.reserve(2 * k_part_bytes);
-    } else {
-      part->text = std::move(spare_texts_.back());
-      spare_texts_.pop_back();
-      part->text.clear();
-    }
-    return part;
-  }
-
- private:
-  void join_next() {
-    pool_.wait_for(joined_);
-    std::unique_ptr<BlockPart> part = std::move(slots_[joined_ % slots_.size()]);
-    ++joined_;
-    join_part(run_, *part);
-    spare_texts_.push_back(std::move(part->text));
-  }
-
-  ReaderRun& run_;
-  std::string name_;
-  std::vector<std::unique_ptr<BlockPart>> slots_;
-  std::vector<std::vector<char>> spare_texts_;
-  std::size_t started_ = 0;
-  std::size_t joined_ = 0;
-  OrderedWork pool_;  // last: its workers stop before the slots go
 };
-
-void append_line(std::vector<char>& text, std::string_view line) {
-  text.insert(text.end(), line.begin(), line.end());
-  // The reader takes one carriage return off a line; one that is part of
-  // the line must stay.
-  if (!line.empty() && line.back() == '\r') {
-    text.push_back('\r');
-  }
-  text.push_back('\n');
-}
 
 // Hands the hydrograph block at the current marker line to the part (whose
 // chain counts it already), up to
 // the marker line that ends it (included, and then the current line). True
 // when a marker line ended it. The column header is taken whatever it holds,
 // as the block's reader takes it; the data lines are passed over in bulk.
-bool hand_out_block(LineReader& lines, std::string_view marker, BlockPart& part,
+bool hand_out_block(LineReader& lines, std::string_view marker, WbnmPart& part,
                     RunState& state) {
   // A block that follows another in the part's chain starts at the line that
   // ended that one, which the part holds already.
@@ -434,12 +259,7 @@ template <typename Ends>
 void read_blocks_in_parts(ReaderRun& run, RunState& state, Ends ends, int threads) {
   LineReader& lines = *run.lines;
   PartPipeline pipeline(run, threads);
-  std::unique_ptr<BlockPart> part;
-  auto send = [&] {
-    if (part) {
-      pipeline.start(std::move(part));
-    }
-  };
+  PartUnderWay<WbnmPart> part(pipeline);
   std::string_view line;
   while (lines.next(line)) {
     if (!is_marker(line)) {
@@ -449,58 +269,46 @@ void read_blocks_in_parts(ReaderRun& run, RunState& state, Ends ends, int thread
     for (;;) {
       bool ended = false;
       if (has_flag(line, k_hydrographs)) {
-        if (!part) {
-          part = pipeline.new_part();
-          part->closes_blocks_before = state.closes_blocks;
+        if (part.empty()) {
+          part.get().closes_blocks_before = state.closes_blocks;
           in_chain = false;
         }
         if (!in_chain) {
-          part->chains.push_back({lines.line_number(), 0});
+          part.get().chains.push_back({lines.line_number(), 0});
           in_chain = true;
         }
-        ++part->chains.back().blocks;
-        ended = hand_out_block(lines, line, *part, state);
-        if (part->text.size() >= k_part_bytes) {
-          send();
-        }
+        ++part.get().chains.back().blocks;
+        ended = hand_out_block(lines, line, part.get(), state);
+        part.send_if_full();
       } else if (is_peak_summary_marker(line)) {
-        send();
-        pipeline.join_all();
+        part.finish();
         ended = read_peak_summary(run, state);
       } else {
         break;
       }
       if (!ended) {
-        send();
-        pipeline.join_all();
+        part.finish();
         return;
       }
       line = lines.current();
     }
     if (ends(line)) {
-      send();
-      pipeline.join_all();
+      part.finish();
       lines.step_back();
       return;
     }
   }
-  send();
-  pipeline.join_all();
+  part.finish();
 }
 
 // The blocks from the current line on, as read_blocks reads them: in parts
 // on several threads where the run has them and the file is large.
 template <typename Ends>
 void read_blocks_on_threads(ReaderRun& run, RunState& state, Ends ends) {
-  const int asked = run.options.parse_threads;
-  if (asked != 1 && run.lines->size() >= k_smallest_file_in_parts) {
-    // Held while the blocks are read, so that nothing else takes them.
-    const SpareThreads spare(asked == 0 ? k_most_parse_threads : 0);
-    const int threads = asked == 0 ? spare.count() + 1 : asked;
-    if (threads > 1) {
-      read_blocks_in_parts(run, state, ends, threads);
-      return;
-    }
+  const PartThreads threads(run);
+  if (threads.count() > 1) {
+    read_blocks_in_parts(run, state, ends, threads.count());
+    return;
   }
   read_blocks(run, state, ends);
 }

@@ -181,6 +181,10 @@ std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std
   return file.count();
 }
 
+bool has_room_for_locations(const FilePeaks& file, std::int32_t more) {
+  return file.room.count + file.added_beyond_room + more <= k_max_peaks;
+}
+
 void note_flow_units(HydrographStore& store, std::string_view units) {
   note_flow_units(store.peaks.flow_units, units);
 }

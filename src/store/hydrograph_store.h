@@ -174,6 +174,10 @@ void close_numbered_series(Series& series);
 std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std::string key,
                               const LimitTexts& limits);
 
+// Whether `more` locations may be added by find_or_add_peak, each a new
+// one, without passing the limit of locations.
+bool has_room_for_locations(const FilePeaks& file, std::int32_t more);
+
 // Notes the flow units the input states.
 void note_flow_units(HydrographStore& store, std::string_view units);
 

@@ -442,21 +442,212 @@ const LargeWbnm k_large_wbnm[] = {
     {"time_of_block_before", false, false, 18, 30, "   /"},
 };
 
-class LargeWbnmFile : public ::testing::TestWithParam<LargeWbnm> {};
+// Where a file of another kind is changed: line `line` (0-based) of block
+// `block` replaced, a fault or a line that needs the blocks before it; the
+// file cut in the middle of its last block; the number of blocks and of
+// values in each, where a case needs other than the kind's own.
+struct BlockShape {
+  int block = -1;
+  int line = 0;
+  const char* replacement = "";
+  bool cut_short = false;
+  int blocks = 0;
+  int values = 0;
+};
 
-TEST_P(LargeWbnmFile, ParsedInPartsGivesWhatOnePieceDoes) {
-  flowpack_test::TempFolder temp;
-  write_file(temp.path() / "big_Meta.out", large_wbnm(GetParam()));
+// Writes `line` of block `block` as the shape has it. False where the file
+// ends there.
+bool shaped_line(std::string& text, const BlockShape& shape, int block, int line,
+                 const char* written) {
+  if (shape.cut_short && block == shape.blocks - 1 && line == shape.values / 2) {
+    return false;
+  }
+  text += block == shape.block && line == shape.line ? shape.replacement : written;
+  text += '\n';
+  return true;
+}
+
+// Row blocks of some 9,500 values, 20 to a row: 160 of them make about 9
+// MB. Most blocks end with a blank line, every third with the next title
+// straight below its last row.
+std::string large_rows(BlockShape shape) {
+  shape.blocks = shape.blocks > 0 ? shape.blocks : 160;
+  std::string text;
+  char row[256];
+  for (int b = 0; b < shape.blocks; ++b) {
+    text += "Inflow " + std::to_string(b) + (b % 5 == 0 ? "\t(m3/s)\n" : " (m3/s)\n");
+    const int values = shape.values > 0 ? shape.values : 9000 + 37 * b % 1000;
+    const int rows = (values + 19) / 20;
+    for (int r = 0; r < rows; ++r) {
+      int at = 0;
+      for (int j = r * 20; j < std::min(values, r * 20 + 20); ++j) {
+        at += std::snprintf(row + at, sizeof row - static_cast<std::size_t>(at),
+                            j % 20 == 0 ? "%.3f" : " %.3f", (1 + b % 9) * std::exp(-j / 900.0));
+      }
+      if (!shaped_line(text, shape, b, r, row)) {
+        return text;
+      }
+    }
+    if (b % 3 != 0) {
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+// KOLVA blocks of 5000 values: 100 of them make about 10 MB. Every other
+// block is named rather than numbered. The replaced line counts the header
+// as line 0.
+std::string large_kolva(BlockShape shape) {
+  shape.blocks = shape.blocks > 0 ? shape.blocks : 100;
+  std::string text = "! a creek model's boundaries\n";
+  char field[64];
+  for (int b = 0; b < shape.blocks; ++b) {
+    const int n = shape.values > 0 && b == shape.block ? shape.values : 5000;
+    std::snprintf(field, sizeof field, b % 2 == 0 ? "QT   %5d%5d" : "HT   G%04d%5d", b, n);
+    std::vector<std::string> lines = {field};
+    for (int half = 0; half < 2; ++half) {
+      std::string line;
+      for (int j = 0; j < n; ++j) {
+        std::snprintf(field, sizeof field, "%10.3f",
+                      half == 0 ? 0.25 * j : (1 + b % 7) * std::exp(-j / 700.0));
+        line += field;
+        if (j % 8 == 7 || j == n - 1) {
+          lines.push_back(line);
+          line.clear();
+        }
+      }
+    }
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      BlockShape cut = shape;
+      cut.values = static_cast<int>(lines.size());
+      if (!shaped_line(text, cut, b, static_cast<int>(l), lines[l].c_str())) {
+        return text;
+      }
+    }
+    if (b % 4 == 0) {
+      text += "comment lines between blocks are passed over\n";
+    }
+  }
+  return text;
+}
+
+// RORB column blocks of 20 hydrographs and 5000 rows: 9 of them make about
+// 9.7 MB. The fourth block is written straight below the third.
+std::string large_rorb(BlockShape shape) {
+  shape.blocks = shape.blocks > 0 ? shape.blocks : 9;
+  std::string text = " RORBWin Output File\n\n Hydrograph summary\n ******************\n";
+  char cell[64];
+  for (int b = 0; b < shape.blocks; ++b) {
+    text += b == 3 ? "    Inc    Time" : "\n    Inc    Time";
+    for (int q = 1; q <= 20; ++q) {
+      std::snprintf(cell, sizeof cell, "    Hyd%03d", b * 20 + q);
+      text += cell;
+    }
+    text += '\n';
+    BlockShape rows = shape;
+    rows.values = shape.values > 0 && b == shape.block ? shape.values : 5000;
+    std::string row;
+    for (int j = 0; j < rows.values; ++j) {
+      std::snprintf(cell, sizeof cell, "%7d%8.2f", j + 1, j * 0.25 + 0.5 * (b % 2));
+      row = cell;
+      for (int q = 1; q <= 20; ++q) {
+        const double x = j / (200.0 + q + b);
+        std::snprintf(cell, sizeof cell, "%10.4f", (5.0 + q) * x * std::exp(1.0 - x));
+        row += cell;
+      }
+      if (!shaped_line(text, rows, b, j, row.c_str())) {
+        return text;
+      }
+    }
+  }
+  return text;
+}
+
+// One large file parsed in parts: the formats it is converted to, and its
+// text.
+struct InParts {
+  std::string label;
+  std::vector<std::string> args;
+  const char* name;
+  std::vector<const char*> formats;
+  std::string (*content)(BlockShape);
+  BlockShape shape;
+  // What the fault -j1 meets says; none where the file converts.
+  const char* fault = nullptr;
+  LargeWbnm wbnm = {""};
+};
+
+std::vector<InParts> in_parts_cases() {
+  std::vector<InParts> cases;
   // WBNM files take no .ts2 output.
-  for (const char* format : {"-ts1", "-csv"}) {
+  for (const LargeWbnm& shape : k_large_wbnm) {
+    cases.push_back({std::string("wbnm_") + shape.label, {}, "big_Meta.out", {"-ts1", "-csv"},
+                     nullptr, {}, nullptr, shape});
+  }
+  const std::vector<const char*> every_format = {"-ts1", "-csv", "-ts2"};
+  const std::vector<const char*> one_format = {"-ts1"};
+  const std::vector<InParts> others = {
+      {"rows", {"-rows"}, "big.txt", every_format, large_rows, {}},
+      {"rows_read_error_late", {"-rows"}, "big.txt", one_format, large_rows,
+       {100, 30, "1.0 2.0 3..0 4.0"}, "Reading input file at line"},
+      // More blocks than series allowed: the limit is passed in a late part.
+      {"rows_series_limit", {"-rows"}, "big.txt", one_format, large_rows,
+       {-1, 0, "", false, 10001, 140}, "Exceeded maximum number of 10000"},
+      {"kolva", {"-kolva"}, "big.bc", every_format, large_kolva, {}},
+      {"kolva_read_error_late", {"-kolva"}, "big.bc", one_format, large_kolva,
+       {70, 700, "       1.0         x"}, "Reading input file at line"},
+      {"kolva_no_values_late", {"-kolva"}, "big.bc", one_format, large_kolva,
+       {80, 0, "QT   00080    0"}, "gives 0 values"},
+      {"kolva_values_limit_late", {"-kolva"}, "big.bc", one_format, large_kolva,
+       {90, -1, "", false, 0, 10001}, "Exceeded maximum number of 10000"},
+      {"kolva_cut_short", {"-kolva"}, "big.bc", one_format, large_kolva, {-1, 0, "", true},
+       "Reading input file at line"},
+      {"rorb", {"-rorb", "-dt15"}, "big.out", every_format, large_rorb, {}},
+      {"rorb_read_error_late", {"-rorb", "-dt15"}, "big.out", one_format, large_rorb,
+       {6, 4000, "   4001 x.0 1.0"}, "Reading input file at line"},
+      {"rorb_empty_block_late", {"-rorb", "-dt15"}, "big.out", one_format, large_rorb,
+       {7, 0, " no rows here"}, "A data line with the step"},
+      {"rorb_cut_short", {"-rorb", "-dt15"}, "big.out", one_format, large_rorb, {-1, 0, "", true}},
+      // A block longer than a series may be, its limit passed in a range
+      // of rows after its first.
+      {"rorb_values_limit_late", {"-rorb", "-dt15"}, "big.out", one_format, large_rorb,
+       {6, -1, "", false, 0, 10001}, "Exceeded maximum number of 10000"},
+      // A row whose time is left empty takes the step's time of the block
+      // before, which a part read apart does not have.
+      {"rorb_time_of_block_before", {"-rorb", "-dt15"}, "big.out", one_format, large_rorb,
+       {5, 30, "     31,,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20"}},
+  };
+  cases.insert(cases.end(), others.begin(), others.end());
+  return cases;
+}
+
+void PrintTo(const InParts& file, std::ostream* out) { *out << file.label; }
+
+// One large file has the cores to itself: its blocks are parsed in parts on
+// the worker threads and joined in order. The outputs, the console and the
+// first fault must be what -j1's reading in one piece gives.
+class LargeFileInParts : public ::testing::TestWithParam<InParts> {};
+
+TEST_P(LargeFileInParts, GivesWhatOnePieceDoes) {
+  const InParts& file = GetParam();
+  flowpack_test::TempFolder temp;
+  const std::string text =
+      file.content != nullptr ? file.content(file.shape) : large_wbnm(file.wbnm);
+  // Past the size a file is parsed in parts from.
+  ASSERT_GT(text.size(), std::size_t{8} << 20);
+  write_file(temp.path() / file.name, text);
+  for (const char* format : file.formats) {
     SCOPED_TRACE(format);
     std::map<std::string, Outcome> runs;
     for (const char* workers : {"-j1", "-j2", "-j4"}) {
       const fs::path work = temp.path() / (std::string(format) + workers);
       fs::create_directories(work);
-      fs::copy_file(temp.path() / "big_Meta.out", work / "big_Meta.out");
-      Outcome outcome{flowpack_test::run_flowpack(work, {workers, "-b", format, "big_Meta.out"}),
-                      {}};
+      fs::copy_file(temp.path() / file.name, work / file.name);
+      std::vector<std::string> args = {workers, "-b", format};
+      args.insert(args.end(), file.args.begin(), file.args.end());
+      args.emplace_back(file.name);
+      Outcome outcome{flowpack_test::run_flowpack(work, args), {}};
       ASSERT_FALSE(outcome.run.timed_out) << workers;
       outcome.files = files_below(work);
       runs[workers] = std::move(outcome);
@@ -465,6 +656,11 @@ TEST_P(LargeWbnmFile, ParsedInPartsGivesWhatOnePieceDoes) {
     // Either outputs beside the input, or the fault that ended the run.
     EXPECT_TRUE(one.run.status == 0 ? one.files.size() > 1
                                     : one.run.console.find("ERROR - ") != std::string::npos);
+    if (file.content != nullptr) {
+      EXPECT_EQ(one.run.status == 0, file.fault == nullptr) << one.run.console;
+      EXPECT_TRUE(file.fault == nullptr || one.run.console.find(file.fault) != std::string::npos)
+          << one.run.console;
+    }
     for (const char* workers : {"-j2", "-j4"}) {
       SCOPED_TRACE(workers);
       const Outcome& many = runs[workers];
@@ -478,7 +674,7 @@ TEST_P(LargeWbnmFile, ParsedInPartsGivesWhatOnePieceDoes) {
 INSTANTIATE_TEST_SUITE_P(OneFile, LargeFileWorkers, ::testing::ValuesIn(k_large_files),
                          [](const auto& info) { return std::string(info.param.label); });
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LargeWbnmFile, ::testing::ValuesIn(k_large_wbnm),
+INSTANTIATE_TEST_SUITE_P(Kinds, LargeFileInParts, ::testing::ValuesIn(in_parts_cases()),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
