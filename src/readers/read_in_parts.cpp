@@ -104,7 +104,7 @@ void append_line(std::vector<char>& text, std::string_view line) {
   text.push_back('\n');
 }
 
-PartThreads::PartThreads(ReaderRun& run) {
+PartThreads::PartThreads(const ReaderRun& run) {
   const int asked = run.options.parse_threads;
   if (asked != 1 && run.lines->size() >= k_smallest_file_in_parts) {
     if (asked == 0) {

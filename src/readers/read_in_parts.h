@@ -29,6 +29,11 @@ inline constexpr std::int64_t k_smallest_file_in_parts = 8 << 20;
 // much, so that the block that reaches the size seldom makes it grow.
 inline constexpr std::size_t k_part_bytes = 1 << 19;
 
+// What a field reads, in a part read apart, where a read in one piece would
+// keep the value from before (an empty field), which is not at hand there:
+// a NaN no file holds, which sends the part to be read again in order.
+inline constexpr std::uint32_t k_not_at_hand = 0x7fc0beefU;
+
 // Thrown by a reader reading a part apart where the part must be read again
 // in order (the value a line takes from the block before, a warning).
 struct ReadInOrder {};
@@ -91,7 +96,7 @@ void append_line(std::vector<char>& text, std::string_view line);
 // budget has idle, so that nothing else takes them meanwhile).
 class PartThreads {
  public:
-  explicit PartThreads(ReaderRun& run);
+  explicit PartThreads(const ReaderRun& run);
   int count() const { return count_; }
 
  private:

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "readers/read_in_parts.h"
 #include "store/row_tile.h"
 #include "support/free_format.h"
 #include "support/ordered_parts.h"
 #include "support/text.h"
-#include "support/thread_budget.h"
 
 namespace flowpack {
 
@@ -298,20 +298,12 @@ void read_rows(TableRead& table, LineReader& lines, std::int32_t first, std::int
   }
 }
 
-// A large file's table is read in ranges of rows on worker threads, each
-// range's values written straight into the series' own slots for its rows;
-// this thread then takes each range's step times and progress lines in
-// order. Only files this large take that path.
-constexpr std::int64_t k_smallest_file_in_parts = 8 << 20;
-// Threads past this many would wait on the one that copies out the ranges.
-constexpr int k_most_parse_threads = 16;
-// About this much text to a range.
-constexpr std::size_t k_range_bytes = 1 << 19;
-
-// A time field that a row read apart leaves empty would take the time of
-// the slot from before, which is not at hand there: it reads this mark
-// instead, and the range is read again in order.
-constexpr std::uint32_t k_not_at_hand = 0x7fc0beefU;
+// A large file's table is read in ranges of rows (about k_part_bytes of
+// text each) on worker threads, each range's values written straight into
+// the series' own slots for its rows; this thread then takes each range's
+// step times and progress lines in order. A time field that a row read
+// apart leaves empty would take the time of the slot from before, which is
+// not at hand there: it reads k_not_at_hand instead.
 
 struct RowRange {
   std::int32_t first_row = 0;
@@ -444,7 +436,7 @@ void read_rows_in_ranges(TableRead& table, LineReader& lines, std::int32_t n, in
   table.tile.move_to_row(1);
   const std::size_t row_bytes = (lines.current().size() + 1) * static_cast<std::size_t>(row_lines);
   const auto range_rows =
-      static_cast<std::int32_t>(std::clamp<std::size_t>(k_range_bytes / row_bytes, 1, 1 << 20));
+      static_cast<std::int32_t>(std::clamp<std::size_t>(k_part_bytes / row_bytes, 1, 1 << 20));
   const auto ranges = static_cast<std::size_t>((n - 2) / range_rows + 1);
   std::vector<RowRange> slots(static_cast<std::size_t>(threads) + 1);
   try {
@@ -476,13 +468,10 @@ void read_value_rows(const ReaderRun& run, LineReader& lines, HydrographStore& s
   // Every series is given its n slots here, at once.
   RowTile tile(store, 1, series_total, 1, k_tile_rows, k_limits, n);
   TableRead table{run, store, date, series_total, std::move(tile), 0.0, {}, {}};
-  const int asked = run.options.parse_threads;
-  if (asked != 1 && n > 1 && lines.size() >= k_smallest_file_in_parts) {
-    // Held while the rows are read, so that nothing else takes them.
-    const SpareThreads spare(asked == 0 ? k_most_parse_threads : 0);
-    const int threads = asked == 0 ? spare.count() + 1 : asked;
-    if (threads > 1) {
-      read_rows_in_ranges(table, lines, n, threads);
+  if (n > 1) {
+    const PartThreads threads(run);
+    if (threads.count() > 1) {
+      read_rows_in_ranges(table, lines, n, threads.count());
       table.tile.hand_over();
       return;
     }

@@ -62,9 +62,8 @@ struct RunState {
 
 // A block read apart from the blocks before it (a part of a large file) does
 // not have their times, which a data line with its time left empty takes,
-// nor an earlier storm's values: a field that would take them reads this
-// mark instead, and the part is read again in order.
-const std::uint32_t k_not_at_hand = 0x7fc0beefU;
+// nor an earlier storm's values: a field that would take them reads
+// k_not_at_hand instead.
 
 // Reads one hydrograph block whose marker line is the current line. True when
 // a marker line ended it (that line is then the reader's current line).
