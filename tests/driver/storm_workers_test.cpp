@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "../run_flowpack.h"
+#include "same_outcome.h"
 
 namespace fs = std::filesystem;
-using flowpack_test::read_file;
+using flowpack_test::expect_same_outcome;
+using flowpack_test::Outcome;
+using flowpack_test::run_and_collect;
 using flowpack_test::write_file;
 
 namespace {
@@ -194,11 +197,6 @@ std::vector<StormCase> storm_cases() {
 
 const std::vector<StormCase> k_storm_cases = storm_cases();
 
-struct Outcome {
-  flowpack_test::RunResult run;
-  std::map<std::string, std::string> files;
-};
-
 Outcome run_storms(const StormCase& one, const std::string& workers) {
   // Every run works in a folder of the same name, which pages name.
   flowpack_test::TempFolder temp;
@@ -211,17 +209,7 @@ Outcome run_storms(const StormCase& one, const std::string& workers) {
   }
   std::vector<std::string> args = one.args;
   args.insert(args.begin(), {"-b", workers});
-  Outcome outcome{one.size_limit > 0 ? flowpack_test::run_flowpack_with_file_size_limit(
-                                           work, args, one.size_limit)
-                                     : flowpack_test::run_flowpack(work, args),
-                  {}};
-  for (const auto& entry : fs::recursive_directory_iterator(work)) {
-    if (entry.is_regular_file()) {
-      outcome.files[fs::relative(entry.path(), work).generic_string()] =
-          read_file(entry.path());
-    }
-  }
-  return outcome;
+  return run_and_collect(work, args, one.size_limit);
 }
 
 void PrintTo(const StormCase& one, std::ostream* out) { *out << one.label; }
@@ -239,13 +227,7 @@ TEST_P(StormWorkers, ShowAndLeaveWhatEachStormInTurnDoes) {
     SCOPED_TRACE(workers);
     const Outcome many = run_storms(GetParam(), workers);
     ASSERT_FALSE(many.run.timed_out);
-    EXPECT_EQ(one.run.console, many.run.console);
-    EXPECT_EQ(one.run.status, many.run.status);
-    EXPECT_EQ(one.files.size(), many.files.size());
-    for (const auto& [name, text] : one.files) {
-      auto found = many.files.find(name);
-      EXPECT_TRUE(found != many.files.end() && found->second == text) << name << " differs";
-    }
+    expect_same_outcome(one, many);
   }
 }
 

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "../run_flowpack.h"
+#include "same_outcome.h"
 
 namespace fs = std::filesystem;
-using flowpack_test::read_file;
+using flowpack_test::expect_same_outcome;
+using flowpack_test::Outcome;
+using flowpack_test::run_and_collect;
 using flowpack_test::write_file;
 
 namespace {
@@ -153,20 +156,6 @@ const LargeUrbs k_large_urbs[] = {
      .replaced = 10},
 };
 
-std::map<std::string, std::string> files_below(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), root).generic_string()] = read_file(entry.path());
-    }
-  }
-  return files;
-}
-
-struct Outcome {
-  flowpack_test::RunResult run;
-  std::map<std::string, std::string> files;
-};
 
 void PrintTo(const LargeUrbs& shape, std::ostream* out) {
   *out << shape.label;
@@ -195,10 +184,8 @@ TEST_P(LargeUrbsFile, ReadInRangesGivesWhatOnePieceDoes) {
         args.emplace_back("-date");
       }
       args.emplace_back("big.q");
-      Outcome outcome{flowpack_test::run_flowpack(work, args), {}};
-      ASSERT_FALSE(outcome.run.timed_out) << workers;
-      outcome.files = files_below(work);
-      runs[workers] = std::move(outcome);
+      runs[workers] = run_and_collect(work, args);
+      ASSERT_FALSE(runs[workers].run.timed_out) << workers;
     }
     const Outcome& one = runs["-j1"];
     // Either outputs beside the input, or the fault that ended the run.
@@ -206,10 +193,7 @@ TEST_P(LargeUrbsFile, ReadInRangesGivesWhatOnePieceDoes) {
     EXPECT_EQ(one.files.size() > 1, !shape.fails);
     for (const char* workers : {"-j2", "-j4"}) {
       SCOPED_TRACE(workers);
-      const Outcome& many = runs[workers];
-      EXPECT_EQ(one.run.console, many.run.console);
-      EXPECT_EQ(one.run.status, many.run.status);
-      EXPECT_TRUE(one.files == many.files);
+      expect_same_outcome(one, runs[workers]);
     }
   }
 }

@@ -15,9 +15,13 @@
 
 #include "../readers/binary/swmm5_builder.h"
 #include "../run_flowpack.h"
+#include "same_outcome.h"
 
 namespace fs = std::filesystem;
+using flowpack_test::expect_same_outcome;
+using flowpack_test::Outcome;
 using flowpack_test::read_file;
+using flowpack_test::run_and_collect;
 using flowpack_test::write_file;
 
 namespace {
@@ -137,21 +141,6 @@ const std::vector<Group> k_groups = {
       {"pipes.ext", "xp_whole_step_ts2/pipes.ext"}}},
 };
 
-std::map<std::string, std::string> files_below(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), root).generic_string()] = read_file(entry.path());
-    }
-  }
-  return files;
-}
-
-struct Outcome {
-  flowpack_test::RunResult run;
-  std::map<std::string, std::string> files;
-};
-
 Outcome run_group(const Group& group, const std::string& workers) {
   // Every run works in a folder of the same name, which pages name.
   flowpack_test::TempFolder temp;
@@ -164,9 +153,7 @@ Outcome run_group(const Group& group, const std::string& workers) {
   }
   std::vector<std::string> args = group.args;
   args.insert(args.begin(), workers);
-  Outcome outcome{flowpack_test::run_flowpack(work, args), {}};
-  outcome.files = files_below(work);
-  return outcome;
+  return run_and_collect(work, args);
 }
 
 class Workers : public ::testing::TestWithParam<Group> {};
@@ -178,19 +165,7 @@ TEST_P(Workers, ShowAndLeaveWhatOneAtATimeDoes) {
     SCOPED_TRACE(workers);
     const Outcome many = run_group(GetParam(), workers);
     ASSERT_FALSE(many.run.timed_out);
-    EXPECT_EQ(one.run.console, many.run.console);
-    EXPECT_EQ(one.run.status, many.run.status);
-    for (const auto& [name, text] : one.files) {
-      auto found = many.files.find(name);
-      if (found == many.files.end()) {
-        ADD_FAILURE() << "missing " << name;
-      } else {
-        EXPECT_TRUE(found->second == text) << name << " differs";
-      }
-    }
-    for (const auto& [name, text] : many.files) {
-      EXPECT_TRUE(one.files.count(name) == 1) << "unexpected " << name;
-    }
+    expect_same_outcome(one, many);
   }
 }
 
@@ -323,13 +298,7 @@ Outcome run_large(const LargeFile& file, const std::string& workers) {
   std::vector<std::string> args = file.args;
   args.insert(args.begin(), workers);
   args.push_back(file.name);
-  Outcome outcome{file.size_limit > 0
-                      ? flowpack_test::run_flowpack_with_file_size_limit(temp.path(), args,
-                                                                         file.size_limit)
-                      : flowpack_test::run_flowpack(temp.path(), args),
-                  {}};
-  outcome.files = files_below(temp.path());
-  return outcome;
+  return run_and_collect(temp.path(), args, file.size_limit);
 }
 
 void PrintTo(const LargeFile& file, std::ostream* out) { *out << file.label; }
@@ -351,13 +320,7 @@ TEST_P(LargeFileWorkers, ShowAndLeaveWhatOneThreadDoes) {
     SCOPED_TRACE(workers);
     const Outcome many = run_large(GetParam(), workers);
     ASSERT_FALSE(many.run.timed_out);
-    EXPECT_EQ(one.run.console, many.run.console);
-    EXPECT_EQ(one.run.status, many.run.status);
-    EXPECT_EQ(one.files.size(), many.files.size());
-    for (const auto& [name, text] : one.files) {
-      auto found = many.files.find(name);
-      EXPECT_TRUE(found != many.files.end() && found->second == text) << name << " differs";
-    }
+    expect_same_outcome(one, many);
   }
 }
 
@@ -647,10 +610,8 @@ TEST_P(LargeFileInParts, GivesWhatOnePieceDoes) {
       std::vector<std::string> args = {workers, "-b", format};
       args.insert(args.end(), file.args.begin(), file.args.end());
       args.emplace_back(file.name);
-      Outcome outcome{flowpack_test::run_flowpack(work, args), {}};
-      ASSERT_FALSE(outcome.run.timed_out) << workers;
-      outcome.files = files_below(work);
-      runs[workers] = std::move(outcome);
+      runs[workers] = run_and_collect(work, args);
+      ASSERT_FALSE(runs[workers].run.timed_out) << workers;
     }
     const Outcome& one = runs["-j1"];
     // Either outputs beside the input, or the fault that ended the run.
@@ -663,10 +624,7 @@ TEST_P(LargeFileInParts, GivesWhatOnePieceDoes) {
     }
     for (const char* workers : {"-j2", "-j4"}) {
       SCOPED_TRACE(workers);
-      const Outcome& many = runs[workers];
-      EXPECT_EQ(one.run.console, many.run.console);
-      EXPECT_EQ(one.run.status, many.run.status);
-      EXPECT_TRUE(one.files == many.files);
+      expect_same_outcome(one, runs[workers]);
     }
   }
 }

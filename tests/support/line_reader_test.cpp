@@ -163,6 +163,17 @@ TEST(LineReader, SkipsToALineAsReadingEveryLineWould) {
   EXPECT_EQ(rest.back(), "last");
 }
 
+// The lines of a copied text as a reader hands them out, each with "\n".
+std::string lines_read_back(std::vector<char> copied) {
+  LineReader again(std::move(copied));
+  std::string lines;
+  std::string_view line;
+  while (again.next(line)) {
+    lines += std::string(line) + "\n";
+  }
+  return lines;
+}
+
 TEST(LineReader, CopiesLinesUpToAMarkedOneAsReadingEveryLineWould) {
   // Marked lines ('#' first) among lines of many lengths, a '#' inside a
   // line, carriage returns, a last line without a line break; and a text
@@ -198,13 +209,7 @@ TEST(LineReader, CopiesLinesUpToAMarkedOneAsReadingEveryLineWould) {
           expected += std::string(line) + "\n";
         }
         EXPECT_EQ(copying.copy_lines_before('#', copied), marked);
-        LineReader again(copied);
-        std::string copied_lines;
-        std::string_view copied_line;
-        while (again.next(copied_line)) {
-          copied_lines += std::string(copied_line) + "\n";
-        }
-        EXPECT_EQ(copied_lines, expected);
+        EXPECT_EQ(lines_read_back(std::move(copied)), expected);
         if (marked) {
           ASSERT_TRUE(copying.next(line));
           EXPECT_EQ(line, reading.current());
@@ -252,13 +257,7 @@ TEST(LineReader, CopiesCountedLinesAsReadingThemWould) {
           --left;
         }
         EXPECT_EQ(copying.copy_lines(count, copied), left == 0);
-        LineReader again(copied);
-        std::string copied_lines;
-        std::string_view copied_line;
-        while (again.next(copied_line)) {
-          copied_lines += std::string(copied_line) + "\n";
-        }
-        EXPECT_EQ(copied_lines, expected);
+        EXPECT_EQ(lines_read_back(std::move(copied)), expected);
         EXPECT_EQ(copying.line_number(), reading.line_number());
         EXPECT_EQ(copying.current(), reading.current());
         if (left > 0) {
