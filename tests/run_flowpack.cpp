@@ -104,8 +104,17 @@ RunResult run_flowpack(const fs::path& folder, const std::vector<std::string>& a
   startup.hStdOutput = write_end;
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                directory.c_str(), &startup, &process);
+  // Under wine on a loaded machine a start now and then fails for want of
+  // the wine server's attention; it is tried again before the run counts
+  // as not started.
+  BOOL started = FALSE;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             directory.c_str(), &startup, &process);
+  }
   CloseHandle(write_end);
   CloseHandle(in_read);
   if (!started) {
