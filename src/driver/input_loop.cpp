@@ -362,7 +362,6 @@ std::vector<PageStorm> convert_storms(const FoundFile& found, const RunOptions& 
   std::vector<PageStorm> kept;
   InputLines input(rows.kind, found);
   const bool overlap = outputs.main.size() > 1 && input.lines() != nullptr &&
-                       options.parse_threads != 1 &&
                        input.lines()->size() >= k_smallest_file_overlapped;
   // Held while the storms are converted, so that nothing else takes it.
   const SpareThreads writer_thread(overlap ? 1 : 0);

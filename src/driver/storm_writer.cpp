@@ -21,8 +21,8 @@ StormWriter::StormWriter(const WriterOptions& options, const OutputKind& format,
       worker_(1, [this](std::size_t) { write_storm(); }) {}
 
 StormWriter::~StormWriter() {
-  if (started_ > finished_) {
-    worker_.wait_for(finished_);
+  if (writing_) {
+    worker_.wait_for(storm_);
   }
 }
 
@@ -33,7 +33,8 @@ void StormWriter::start(const HydrographStore& store, int main_unit, int local_u
   console_.clear();
   ended_.reset();
   failure_ = nullptr;
-  worker_.start(started_++);
+  worker_.start(++storm_);
+  writing_ = true;
 }
 
 void StormWriter::write_storm() {
@@ -58,10 +59,11 @@ void StormWriter::write_storm() {
 }
 
 void StormWriter::finish() {
-  if (started_ == finished_) {
+  if (!writing_) {
     return;
   }
-  worker_.wait_for(finished_++);
+  worker_.wait_for(storm_);
+  writing_ = false;
   show_worker_text(console_, held_);
   if (ended_) {
     end_run(*ended_);

@@ -55,8 +55,8 @@ class StormWriter {
   HeldOutputs held_;
   std::optional<int> ended_;  // the status of the fatal error that ended it
   std::exception_ptr failure_;
-  std::size_t started_ = 0;
-  std::size_t finished_ = 0;
+  std::size_t storm_ = 0;   // the worker's job number of the storm handed last
+  bool writing_ = false;    // it is handed and not yet finished
   OrderedWork worker_;  // last: its thread stops before what it uses goes
 };
 

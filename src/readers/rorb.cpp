@@ -189,23 +189,30 @@ bool read_block(ReaderRun& run, std::string_view header_line) {
   return more;
 }
 
-// Reads the blocks from the header line `line`, the current line, to the
-// end of the file. The line that ends a block's data is looked at as the
-// next header, so a block written straight below the one before is not lost.
-void read_blocks(ReaderRun& run, std::string_view line) {
-  LineReader& lines = *run.lines;
+// Hands each block's header line to `take_block`, from the header line
+// `line`, the current line, to the end of the file; `take_block` is false
+// when the file ended in its block. The line that ends a block's data is
+// looked at as the next header, so a block written straight below the one
+// before is not lost.
+template <typename TakeBlock>
+void for_each_block(LineReader& lines, std::string_view line, TakeBlock&& take_block) {
   for (;;) {
     if (has_flag(line, "Hyd")) {
-      if (!read_block(run, line)) {
-        break;
+      if (!take_block(line)) {
+        return;
       }
       line = lines.current();
       continue;
     }
     if (!lines.next(line)) {
-      break;
+      return;
     }
   }
+}
+
+// Reads the blocks from the header line `line`, the current line, on.
+void read_blocks(ReaderRun& run, std::string_view line) {
+  for_each_block(*run.lines, line, [&](std::string_view header) { return read_block(run, header); });
 }
 
 // A range of a block's data lines, parsed apart into its flows and times
@@ -342,21 +349,11 @@ bool hand_out_block(ReaderRun& run, std::string_view header_text, PartPipeline& 
 
 // read_blocks with the blocks' rows parsed on `threads` threads.
 void read_blocks_in_parts(ReaderRun& run, std::string_view line, int threads) {
-  LineReader& lines = *run.lines;
   std::int32_t block_start = 0;
   PartPipeline pipeline(run, threads);
-  for (;;) {
-    if (has_flag(line, "Hyd")) {
-      if (!hand_out_block(run, line, pipeline, block_start)) {
-        break;
-      }
-      line = lines.current();
-      continue;
-    }
-    if (!lines.next(line)) {
-      break;
-    }
-  }
+  for_each_block(*run.lines, line, [&](std::string_view header) {
+    return hand_out_block(run, header, pipeline, block_start);
+  });
   pipeline.join_all();
 }
 

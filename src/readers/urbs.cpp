@@ -245,6 +245,24 @@ struct TableRead {
   std::string message;
 };
 
+// A row with its date: the date text into `datestr` (blank-padded to its
+// width) and the flows into flows[0 .. series_total).
+ListStatus read_dated_row(std::string_view line, float* flows, std::int32_t series_total,
+                          std::string& datestr) {
+  datestr.assign(columns(line, 0, k_date_width));
+  datestr.resize(k_date_width, ' ');
+  return read_reals(columns(line, k_date_width, std::string_view::npos), flows, series_total);
+}
+
+// The progress line of row j with its date, appended to `said`.
+void say_row_date(std::string& said, std::int32_t j, std::string_view datestr) {
+  said += "j = ";
+  said += integer_text(j);
+  said += " datestr = ";
+  said += rtrim(datestr);
+  said += '\n';
+}
+
 // Rows first .. last of the table into series 1 .. series_total, and the
 // step times; rows are read into a tile and handed to the series a tile at
 // a time.
@@ -275,18 +293,12 @@ void read_rows(TableRead& table, LineReader& lines, std::int32_t first, std::int
       }
       set_step_time(store, j, 60.0f * row[0]);
     } else {
-      datestr.assign(columns(line, 0, k_date_width));
-      datestr.resize(k_date_width, ' ');
-      const std::string_view flows = columns(line, k_date_width, std::string_view::npos);
-      if (read_reals(flows, row + 1, series_total) != ListStatus::ok) {
+      if (read_dated_row(line, row + 1, series_total, datestr) != ListStatus::ok) {
         read_error(lines);
       }
       double hours = urbs_date_hours(datestr, &lines);
-      message.assign("j = ");
-      message += integer_text(j);
-      message += " datestr = ";
-      message += rtrim(datestr);
-      message += '\n';
+      message.clear();
+      say_row_date(message, j, datestr);
       run.say(message);
       if (j == 1) {
         table.first_hours = hours;
@@ -357,18 +369,11 @@ bool read_dated_range(RowRange& range, LineReader& lines, RowTile& tile,
     }
     float* row = tile.row();
     std::fill(row, row + width, 0.0f);
-    datestr.assign(columns(line, 0, k_date_width));
-    datestr.resize(k_date_width, ' ');
-    if (read_reals(columns(line, k_date_width, std::string_view::npos), row + 1, series_total) !=
-        ListStatus::ok) {
+    if (read_dated_row(line, row + 1, series_total, datestr) != ListStatus::ok) {
       return false;
     }
     range.hours.push_back(urbs_date_hours(datestr, &lines));
-    range.said += "j = ";
-    range.said += integer_text(range.first_row + r);
-    range.said += " datestr = ";
-    range.said += rtrim(datestr);
-    range.said += '\n';
+    say_row_date(range.said, range.first_row + r, datestr);
     range.said_ends.push_back(range.said.size());
     tile.keep_row();
   }

@@ -44,7 +44,6 @@ void copy_for_writing(const HydrographStore& from, HydrographStore& to) {
   to.time_zero = from.time_zero;
   to.values_label = from.values_label;
   to.axis = from.axis;
-  to.peaks.flow_units = from.peaks.flow_units;
 }
 
 Series& start_series(HydrographStore& store, std::string_view name, const LimitTexts& limits) {
