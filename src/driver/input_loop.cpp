@@ -22,6 +22,7 @@
 #include "driver/storm_writer.h"
 #include "library/readers_table.h"
 #include "library/time_base.h"
+#include "readers/storm_parts.h"
 #include "support/console.h"
 #include "support/file_names.h"
 #include "support/file_search.h"
@@ -265,7 +266,7 @@ class InputLines {
 // Reads storm o of the file into the store and derives its time base.
 void read_storm(const FoundFile& found, const RunOptions& options, const Rows& rows,
                 const FileOutputs& outputs, std::size_t o, bool values_may_stay,
-                InputLines& input, HydrographStore& store) {
+                InputLines& input, HydrographStore& store, StormParts* ahead = nullptr) {
   console_write("\nConverting...\n");
   store.series_count = 0;
   store.peaks.storm = static_cast<std::int32_t>(o + 1);
@@ -279,7 +280,11 @@ void read_storm(const FoundFile& found, const RunOptions& options, const Rows& r
                 o < outputs.storms.size() ? &outputs.storms[o] : nullptr,
                 &messages,
                 values_may_stay};
-  rows.kind.read(run);
+  if (ahead != nullptr) {
+    ahead->read(run);
+  } else {
+    rows.kind.read(run);
+  }
   derive_time_base(store, options, rows.format.common_axis, messages);
 }
 
@@ -318,6 +323,33 @@ void convert_storms_in_turn(const FoundFile& found, const RunOptions& options, c
   }
 }
 
+// The threads that read storms ahead of their turn, where the storm list
+// says where each begins: as many as the run has idle, and one more in the
+// place of the thread that hands the storms out, which mostly waits for
+// them; one more still in the place of the writer, whose share of a storm
+// is small beside reading it. -j1 and a file of one storm read in turn.
+class ReaderThreads {
+ public:
+  ReaderThreads(const RunOptions& options, const FileOutputs& outputs) {
+    if (options.parse_threads == 1 || outputs.storms.size() != outputs.main.size() ||
+        !storms_can_be_read_ahead(outputs.storms)) {
+      return;
+    }
+    if (options.parse_threads > 1) {
+      count_ = options.parse_threads;
+      return;
+    }
+    spare_.emplace(k_most_storm_readers);
+    count_ = spare_->count() + 2;
+  }
+  int count() const { return count_; }
+
+ private:
+  static constexpr int k_most_storm_readers = 16;
+  std::optional<SpareThreads> spare_;
+  int count_ = 1;
+};
+
 // The same with each storm written on a worker while the next is read. The
 // storm is read first, its text held; once the storm before is written and
 // shown, its outputs are opened (where a dialogue may ask) and its text
@@ -327,13 +359,20 @@ void convert_storms_overlapped(const FoundFile& found, const RunOptions& options
                                const FileOutputs& outputs, InputLines& input,
                                HydrographStore& store, std::vector<PageStorm>& kept) {
   StormWriter writer(options, rows.format, found.name);
+  const ReaderThreads readers(options, outputs);
+  std::optional<StormParts> ahead;
+  if (readers.count() > 1) {
+    const ReaderRun base{input.lines(), store, options, 1, found.name, found.path};
+    ahead.emplace(*input.lines(), outputs.storms, rows.kind.read, base, readers.count());
+  }
   std::string read_text;
   for (std::size_t o = 0; o < outputs.main.size(); ++o) {
     read_text.clear();
     std::exception_ptr fault;
     console_for_worker(&read_text);
     try {
-      read_storm(found, options, rows, outputs, o, false, input, store);
+      read_storm(found, options, rows, outputs, o, false, input, store,
+                 ahead ? &*ahead : nullptr);
       keep_storm(options, outputs, o, store, kept);
     } catch (...) {
       fault = std::current_exception();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "readers/binary/swmm5_out.h"
 #include "readers/binary/xp_layout.h"
 #include "readers/reader.h"
+#include "readers/storm_parts.h"
 #include "support/errors.h"
 #include "support/file_names.h"
 #include "support/free_format.h"
@@ -234,6 +236,14 @@ void read_storms(const std::string& path, const InputKind& kind, const RunOption
   std::vector<std::string> names;
   const std::vector<StormExtent> storms =
       list_storms(kind, run, lines.get(), path, store, messages, names);
+  // A large file of many storms has them read ahead on the threads asked for.
+  std::optional<StormParts> ahead;
+  if (run.multi_event && lines && run.parse_threads > 1 && storms.size() > 1 &&
+      storms_can_be_read_ahead(storms) && lines->size() >= k_smallest_file_in_parts) {
+    ahead.emplace(*lines, storms, kind.read,
+                  ReaderRun{lines.get(), store, run, 1, path, path, nullptr, &messages, true},
+                  run.parse_threads);
+  }
   for (std::size_t e = 0; e < storms.size(); ++e) {
     store.series_count = 0;
     store.peaks.storm = static_cast<std::int32_t>(e + 1);
@@ -246,7 +256,11 @@ void read_storms(const std::string& path, const InputKind& kind, const RunOption
                      run.multi_event ? &storms[e] : nullptr,
                      &messages,
                      true};
-    kind.read(reader);
+    if (ahead) {
+      ahead->read(reader);
+    } else {
+      kind.read(reader);
+    }
     // A frame holds every series on the one time axis.
     derive_time_base(store, run, true, messages);
     results.storms.push_back(

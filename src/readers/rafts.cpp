@@ -88,11 +88,14 @@ std::string_view first_header_line(LineReader& lines) {
 // Walks the storm headers of a multi-storm file from the top, jumping from
 // each header over its catchments' lines to the next header. The storms
 // must be numbered 1, 2, ... in file order: output names, event names and
-// peak columns are all matched up by that number.
+// peak columns are all matched up by that number. Each storm is handed on
+// with the number of its header's first line and where that line begins.
 template <typename OnStorm>
 void scan_storms(LineReader& lines, OnStorm&& on_storm) {
   std::string_view line = first_header_line(lines);
   for (std::int32_t expected = 1; expected == 1 || next_header_line(lines, line); ++expected) {
+    const long header_line = lines.line_number();
+    const std::int64_t header_byte = lines.line_offset();
     StormHeader header = read_header(lines, line);
     if (header.storm != expected) {
       header_error(lines, "gives storm number " + integer_text(header.storm) + "; storm " +
@@ -105,7 +108,7 @@ void scan_storms(LineReader& lines, OnStorm&& on_storm) {
     std::int64_t lines_per_catchment =
         1 + (header.increments + k_values_per_line - 1) / k_values_per_line;
     std::int64_t last_line = lines.line_number() + header.catchments * lines_per_catchment;
-    on_storm(header, last_line);
+    on_storm(header, header_line, header_byte, last_line);
     if (!lines.skip_to(last_line)) {
       return;
     }
@@ -209,9 +212,10 @@ void read_rafts(ReaderRun& run) {
 
 std::vector<StormExtent> rafts_storm_extents(LineReader& lines) {
   std::vector<StormExtent> storms;
-  scan_storms(lines, [&](const StormHeader& header, std::int64_t last_line) {
-    storms.push_back(
-        StormExtent{{}, header.catchments, header.increments, header.increment, last_line});
+  scan_storms(lines, [&](const StormHeader& header, long header_line, std::int64_t header_byte,
+                         std::int64_t last_line) {
+    storms.push_back(StormExtent{{}, header.catchments, header.increments, header.increment,
+                                 last_line, header_line, header_byte});
   });
   return storms;
 }

@@ -28,8 +28,11 @@ struct StormExtent {
   // the storm's end from marker lines itself.
   std::int64_t last_line = 0;
   // Number of the line where the storm's part begins, where the list found
-  // it (a WBNM simulation's marker); 0 where the reader finds it itself.
+  // it (a WBNM simulation's marker, a RAFTS storm's header); 0 where the
+  // reader finds it itself.
   std::int64_t first_line = 0;
+  // Where that line begins in the file, in bytes; -1 where not known.
+  std::int64_t first_byte = -1;
   // The event name holds its duration with the unit ("1pcAEP_60min_TP01")
   // rather than a bare number of minutes.
   bool event_carries_unit = false;
@@ -56,6 +59,11 @@ struct ReaderRun {
   // (store.value_source), so a reader that can may leave them in the file;
   // false: the series must hold them.
   bool values_may_stay_in_file = false;
+  // Read on a worker thread into a store of its own, ahead of its turn:
+  // what the storms before left in the run's store (the times and values an
+  // empty field keeps) is not at hand, and a field that needs it sends the
+  // storm to be read again in its turn (read_in_parts.h).
+  bool apart = false;
 
   // A progress line, and a WARNING about the input at `line` (0: the file).
   void say(std::string_view text) const {

@@ -174,7 +174,7 @@ void read_blocks(ReaderRun& run, RunState& state, Ends ends) {
     for (;;) {
       bool ended = false;
       if (has_flag(line, k_hydrographs)) {
-        ended = read_hydrograph_block(run, line, state);
+        ended = read_hydrograph_block(run, line, state, run.apart);
       } else if (is_peak_summary_marker(line)) {
         ended = read_peak_summary(run, state);
       } else {
@@ -408,11 +408,19 @@ std::vector<StormExtent> list_simulations(const WbnmLayout& layout, LineReader& 
   messages.progress("\nA total of " + integer_text(static_cast<std::int32_t>(names.size())) +
                     " simulations were identified as events.\n");
   storms.reserve(names.size());
+  // The events' simulations, in the order of the layout's.
+  auto simulation = layout.simulations.begin();
   for (std::size_t e = 0; e < names.size(); ++e) {
     messages.progress("\nEvent " + names[e] + " was identified.\n");
     StormExtent storm;
     storm.event = std::move(names[e]);
     storm.first_line = starts[e];
+    while (simulation != layout.simulations.end() && simulation->line < starts[e]) {
+      ++simulation;
+    }
+    if (simulation != layout.simulations.end() && simulation->line == starts[e]) {
+      storm.first_byte = simulation->offset;
+    }
     storm.event_carries_unit = true;
     storms.push_back(std::move(storm));
   }

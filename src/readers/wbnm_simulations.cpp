@@ -49,7 +49,15 @@ WbnmLayout scan_wbnm_layout(LineReader& lines) {
   bool closes_blocks = false;
   std::int32_t storm = 0;
   std::string_view line;
-  while (lines.next(line)) {
+  for (;;) {
+    // Lines between markers change nothing unless the file's closing line
+    // came before them: they are passed over in bulk, only counted.
+    if (!layout.end.closed && !lines.skip_lines_before('#')) {
+      break;
+    }
+    if (!lines.next(line)) {
+      break;
+    }
     note_end_line(layout.end, line);
     if (!is_marker(line)) {
       continue;
@@ -70,7 +78,8 @@ WbnmLayout scan_wbnm_layout(LineReader& lines) {
       open = OpenBlock{OpenBlock::Kind::peaks, {}, lines.line_number(), !tag_of(line).empty()};
     } else if (is_simulation_marker(line)) {
       layout.simulations.push_back(
-          WbnmSimulation{storm, lines.line_number(), std::string(tag_of(line)), 0});
+          WbnmSimulation{storm, lines.line_number(), std::string(tag_of(line)), 0,
+                         lines.line_offset()});
     } else if (std::int32_t k = storm_marker_number(line); k > 0) {
       storm = k;
       layout.storms.push_back(WbnmStormMark{k, lines.line_number()});

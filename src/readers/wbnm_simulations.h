@@ -19,6 +19,7 @@ struct WbnmSimulation {
   long line = 0;           // its "#####START_SIMULATION" marker line
   std::string tag;
   std::int32_t hydrographs = 0;  // hydrograph blocks in it
+  std::int64_t offset = 0;       // where its marker line begins in the file, in bytes
 };
 
 struct WbnmStormMark {

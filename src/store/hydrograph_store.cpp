@@ -184,6 +184,58 @@ bool has_room_for_locations(const FilePeaks& file, std::int32_t more) {
   return file.room.count + file.added_beyond_room + more <= k_max_peaks;
 }
 
+namespace {
+
+// Whether the file holds `key` already or the files it is read among count it.
+bool counted_already(const FilePeaks& file, const std::string& key) {
+  return file.index.count(key) != 0 ||
+         (file.room.counted != nullptr && file.room.counted->count(key) != 0);
+}
+
+}  // namespace
+
+bool storm_fits_locations(const FilePeaks& file, const FilePeaks& part) {
+  if (!part.locations_bounded) {
+    return true;
+  }
+  std::int32_t added = 0;
+  for (const std::string& key : part.keys) {
+    added += counted_already(file, key) ? 0 : 1;
+  }
+  return has_room_for_locations(file, added);
+}
+
+void join_storm_peaks(FilePeaks& file, const FilePeaks& part) {
+  std::vector<std::int32_t> file_k(part.keys.size());
+  for (std::size_t kp = 0; kp < part.keys.size(); ++kp) {
+    const std::string& key = part.keys[kp];
+    if (auto found = file.index.find(key); found != file.index.end()) {
+      file_k[kp] = found->second;
+      continue;
+    }
+    file.added_beyond_room += counted_already(file, key) ? 0 : 1;
+    file.locations.push_back(part.locations[kp]);
+    file.first_storm.push_back(file.storm);
+    file.index.emplace(key, file.count());
+    file.keys.push_back(key);
+    file_k[kp] = file.count();
+  }
+  if (!part.locations_bounded) {
+    file.locations_bounded = false;
+  }
+  note_flow_units(file.flow_units, part.flow_units);
+  if (part.storms.empty()) {
+    return;
+  }
+  const std::vector<OfferedPeak>& offers = part.storms.front();
+  for (std::size_t kp = 0; kp < offers.size(); ++kp) {
+    // Only what the storm named: a gap left unnamed stays as it was.
+    if (offers[kp].held) {
+      offered_peak(file, file_k[kp]) = offers[kp];
+    }
+  }
+}
+
 void note_flow_units(HydrographStore& store, std::string_view units) {
   note_flow_units(store.peaks.flow_units, units);
 }

@@ -177,6 +177,14 @@ std::int32_t find_or_add_peak(HydrographStore& store, std::string_view name, std
 // Whether `more` locations may be added by find_or_add_peak, each a new
 // one, without passing the limit of locations.
 bool has_room_for_locations(const FilePeaks& file, std::int32_t more);
+// A storm read apart into `part` (its storm 1, with a room of its own)
+// joined onto `file`'s current storm as if it had been read there: the
+// locations new to the file added in the order the storm names them, what
+// it offered each put in its place, its flow units noted.
+// storm_fits_locations tells first whether the new ones stay within the
+// limit of locations, as adding them one by one would find.
+bool storm_fits_locations(const FilePeaks& file, const FilePeaks& part);
+void join_storm_peaks(FilePeaks& file, const FilePeaks& part);
 
 // Notes the flow units the input states.
 void note_flow_units(HydrographStore& store, std::string_view units);

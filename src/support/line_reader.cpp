@@ -46,6 +46,13 @@ std::int64_t LineReader::size() {
   return end;
 }
 
+std::int64_t LineReader::line_offset() const {
+  const std::int64_t read = stream_ != nullptr ? bytes_read_
+                            : owns_text_       ? static_cast<std::int64_t>(end_)
+                                               : static_cast<std::int64_t>(text_pos_);
+  return read - static_cast<std::int64_t>(end_) + (current_.data() - bytes());
+}
+
 std::size_t LineReader::read_more(char* out, std::size_t room) {
   if (stream_ != nullptr) {
     std::size_t got = std::fread(out, 1, room, stream_);
@@ -164,6 +171,24 @@ bool LineReader::skip_to(long number) {
 
 namespace {
 
+// The line breaks in [from, to), counted a block of 240 bytes at a time in
+// one byte, which lets the compiler count 16 bytes and more at once.
+long count_line_breaks(const char* from, const char* to) {
+  constexpr std::size_t k_block = 240;
+  long count = 0;
+  for (; static_cast<std::size_t>(to - from) >= k_block; from += k_block) {
+    unsigned char breaks = 0;
+    for (std::size_t i = 0; i < k_block; ++i) {
+      breaks = static_cast<unsigned char>(breaks + (from[i] == '\n' ? 1 : 0));
+    }
+    count += breaks;
+  }
+  for (; from < to; ++from) {
+    count += *from == '\n' ? 1 : 0;
+  }
+  return count;
+}
+
 // The start of the first line in text[from, to) that begins with `mark`
 // (`from` starts a line); `to` when none does.
 std::size_t marked_line(const char* text, std::size_t from, std::size_t to, char mark) {
@@ -185,11 +210,21 @@ std::size_t marked_line(const char* text, std::size_t from, std::size_t to, char
 }  // namespace
 
 bool LineReader::copy_lines_before(char mark, std::vector<char>& out) {
+  return pass_lines_before(mark, &out);
+}
+
+bool LineReader::skip_lines_before(char mark) {
+  return pass_lines_before(mark, nullptr);
+}
+
+bool LineReader::pass_lines_before(char mark, std::vector<char>* out) {
   if (stepped_back_) {
     stepped_back_ = false;
     ++line_number_;
-    out.insert(out.end(), current_.begin(), current_.end());
-    out.push_back('\n');
+    if (out != nullptr) {
+      out->insert(out->end(), current_.begin(), current_.end());
+      out->push_back('\n');
+    }
   }
   // Where the last line copied lies in the buffer, for current_ at the end
   // of the file; a refill that brings no more bytes leaves it in place.
@@ -207,8 +242,10 @@ bool LineReader::copy_lines_before(char mark, std::vector<char>& out) {
       }
     }
     if (stop > begin_) {
-      out.insert(out.end(), base + begin_, base + stop);
-      line_number_ += static_cast<long>(std::count(base + begin_, base + stop, '\n'));
+      if (out != nullptr) {
+        out->insert(out->end(), base + begin_, base + stop);
+      }
+      line_number_ += count_line_breaks(base + begin_, base + stop);
       last_end = base[stop - 1] == '\n' ? stop - 1 : stop;
       if (base[stop - 1] != '\n') {
         ++line_number_;  // the file's last line, without a line break

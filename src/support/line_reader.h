@@ -58,6 +58,8 @@ class LineReader final : public LineSource {
   // read, but they are passed over in bulk: a part of a file to be read by
   // another reader.
   bool copy_lines_before(char mark, std::vector<char>& out);
+  // The same without copying: the lines are only counted and passed over.
+  bool skip_lines_before(char mark);
   // The same for the next `count` lines, whatever they hold; false when the
   // file ends first (every line it had is then copied).
   bool copy_lines(long count, std::vector<char>& out);
@@ -69,6 +71,9 @@ class LineReader final : public LineSource {
 
   // Number of the line read last (0 before the first).
   long line_number() const { return line_number_; }
+  // Where the line read last begins, in bytes from the start of the file
+  // (or text); only after a line was read.
+  std::int64_t line_offset() const;
   // Counts the lines from here on as if `number` had been read last: a part
   // of a file read apart gives its lines their numbers in the whole file.
   void set_line_number(long number) { line_number_ = number; }
@@ -84,6 +89,8 @@ class LineReader final : public LineSource {
 
  private:
   bool fill();
+  // copy_lines_before, copying onto `out` unless it is null.
+  bool pass_lines_before(char mark, std::vector<char>* out);
   // The bytes read into: the block, or the text taken over.
   const char* bytes() const { return owns_text_ ? owned_text_.data() : buffer_.get(); }
   // Up to `room` more bytes of the file (or text) into `out`; 0 at its end.

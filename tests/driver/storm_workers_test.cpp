@@ -74,10 +74,39 @@ struct SimulationShape {
   int subareas = 8;
   int steps = 600;
   int bad_simulation = 0;  // 1-based over the file; 0: none
+  // Simulations (1-based; 0: none) that differ from the rest: two subareas
+  // more (locations new to the file), three fewer, half the steps (values
+  // an earlier simulation left past the series' end), a line "/" in the
+  // first block (which takes the time and value the simulation before gave
+  // at that step), no peak table (a WARNING); and one followed by a
+  // simulation without hydrographs (a WARNING as they are listed).
+  int wider = 0;
+  int narrower = 0;
+  int shorter = 0;
+  int slash = 0;
+  int no_peaks = 0;
+  int empty_after = 0;
+  bool crlf = false;
 };
 
-void add_simulation(std::string& t, int s, int minutes, int p, bool bad,
-                    const SimulationShape& shape) {
+// What simulation `simulation` of the file holds.
+struct SimulationOf {
+  int subareas;
+  int steps;
+  bool bad;
+  bool slash;
+  bool peaks;
+};
+
+SimulationOf simulation_of(const SimulationShape& shape, int simulation) {
+  const int subareas = shape.subareas + (simulation == shape.wider ? 2 : 0) -
+                       (simulation == shape.narrower ? 3 : 0);
+  return {subareas, simulation == shape.shorter ? shape.steps / 2 : shape.steps,
+          simulation == shape.bad_simulation, simulation == shape.slash,
+          simulation != shape.no_peaks};
+}
+
+void add_simulation(std::string& t, int s, int minutes, int p, const SimulationOf& shape) {
   char tag[64];
   std::snprintf(tag, sizeof tag, "::%d-1.00-%d-%dPTP(DES16)", s, minutes, p);
   char line[160];
@@ -94,13 +123,19 @@ void add_simulation(std::string& t, int s, int minutes, int p, bool bad,
       const double q = peak * (x < 0.3 ? x / 0.3 : std::exp(-(x - 0.3) * 6.0));
       std::snprintf(line, sizeof line, "%9.1f%8.2f%8.2f%10.3f%10.3f%10.3f%10.3f%10.3f%10.3f%10.3f\n",
                     j * 1.0, 2.0, 0.8, q * 0.2, q * 0.8, q * 0.55, q * 0.3, q * 0.98, q, 0.0);
-      if (bad && a == 5 && j == 200) {
+      if (shape.bad && a == 5 && j == 200) {
         std::snprintf(line, sizeof line, "%9.1f%8s\n", j * 1.0, "2.x");
+      }
+      if (shape.slash && a == 1 && j == 10) {
+        std::snprintf(line, sizeof line, "   /\n");
       }
       t += line;
     }
     std::snprintf(line, sizeof line, "#####END_HYDROGRAPHS_Sub%03d       %s\n\n", a, tag);
     t += line;
+  }
+  if (!shape.peaks) {
+    return;
   }
   t += "##### WBNM - START_PEAK_SUMMARY ##################################### " +
        std::string(tag) + "\n";
@@ -131,11 +166,22 @@ std::string simulations_file(const SimulationShape& shape) {
          " min burst\n        1.00\n        1.00\n#####END_STORM#" + std::to_string(s) + "\n \n";
     for (int p = 1; p <= shape.patterns; ++p) {
       ++simulation;
-      add_simulation(t, s, minutes, p, simulation == shape.bad_simulation, shape);
+      add_simulation(t, s, minutes, p, simulation_of(shape, simulation));
+      if (simulation == shape.empty_after) {
+        t += "#####START_SIMULATION with event ID of, ::" + std::to_string(s) +
+             "-1.00-0-99PTP(DES16)\n \n";
+      }
     }
   }
   t += "#####END_RESULTS_STORM_  " + std::to_string(shape.storms) +
        "\n\n#####END_META_FILE######################################################\n";
+  if (shape.crlf) {
+    std::string crlf;
+    for (char c : t) {
+      crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return crlf;
+  }
   return t;
 }
 
@@ -175,6 +221,18 @@ std::vector<StormCase> storm_cases() {
       {"simulation_bad_value_keep",
        {"-keep", "-mw", "-crit", "big_Meta.out"},
        {{"big_Meta.out", simulations_file({.bad_simulation = 7})}}},
+      // Simulations read ahead of their turn and joined: new and missing
+      // locations, values left past a shorter series' end, a simulation
+      // without hydrographs between two, line breaks of two characters.
+      {"simulations_of_other_shapes_csv_crit",
+       {"-mw", "-csv", "-crit", "big_Meta.out"},
+       {{"big_Meta.out", simulations_file({.wider = 3, .narrower = 6, .shorter = 8,
+                                           .empty_after = 4, .crlf = true})}}},
+      // Simulations that must be read in their turn: a line that takes the
+      // simulation before's values, a WARNING.
+      {"simulations_read_in_turn",
+       {"-mw", "-crit", "big_Meta.out"},
+       {{"big_Meta.out", simulations_file({.shorter = 5, .slash = 6, .no_peaks = 9})}}},
       {"simulation_output_blocked",
        {"-mw", "big_Meta.out"},
        {{"big_Meta.out", simulations}},

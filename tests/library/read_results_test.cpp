@@ -312,6 +312,81 @@ TEST(ReadResults, ThreadsOptionGivesWhatOneThreadGives) {
   fs::remove_all(folder);
 }
 
+// A large file of simulations has them read ahead on the threads asked
+// for: each storm, its peaks and its warnings as one thread gives them,
+// with simulations that must be read in turn (a line taking the values of
+// the one before, a missing peak table) and locations one of them adds.
+TEST(ReadResults, ThreadsOptionReadsSimulationsAsOneThreadDoes) {
+  const fs::path folder = fs::temp_directory_path() / "flowpack_read_simulations";
+  fs::create_directories(folder);
+  const fs::path file = folder / "ensemble_Meta.out";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "#####START_META_FILE\n#####START_STORM_BLOCK\n 1\n#####START_STORM#1\n"
+           "1% AEP 60 min burst\n#####END_STORM#1\n";
+    char row[128];
+    for (int p = 1; p <= 8; ++p) {
+      const std::string tag = "::1-1.00-60-" + std::to_string(p) + "PTP(DES16)";
+      out << "#####START_SIMULATION event ID of, " << tag << "\n";
+      const int blocks = p == 5 ? 9 : 6;
+      for (int b = 0; b < blocks; ++b) {
+        out << "#####START_HYDROGRAPHS_S" << b << " " << tag << "\n Time Rain\n";
+        for (int j = 0; j < (p == 2 ? 2000 : 4000); ++j) {
+          const double q = (1 + (b + p) % 5) * std::sin(j / 700.0) + 0.01 * b;
+          std::snprintf(row, sizeof row, "%9.1f%8.2f%8.2f%10.3f%10.3f%10.3f%10.3f%10.3f%10.3f%10.3f\n",
+                        j * 1.0, 1.0, 0.5, q, q, q * 0.4, q * 0.3, q, q, 0.0);
+          out << (p == 3 && b == 0 && j == 9 ? std::string("   /\n") : std::string(row));
+        }
+        out << "#####END_HYDROGRAPHS_S" << b << " " << tag << "\n";
+      }
+      if (p != 6) {
+        out << "#####START_PEAK_SUMMARY " << tag << "\n";
+        for (int h = 0; h < 6; ++h) {
+          out << "header (Discharges in m3/s)\n";
+        }
+        for (int b = 0; b < blocks; ++b) {
+          std::snprintf(row, sizeof row, "S%-11d 0 1 2 3 4 5 6 %9.3f\n", b, 1.0 + (b + p) % 5);
+          out << row;
+        }
+        out << "#####END_PEAK_SUMMARY " << tag << "\n";
+      }
+    }
+    out << "#####END_META_FILE\n";
+  }
+  ASSERT_GT(fs::file_size(file), std::uintmax_t{8} << 20);
+  ReadOptions one;
+  one.threads = 1;
+  ReadOptions four;
+  four.threads = 4;
+  const Results a = read_results(file.string(), one);
+  const Results b = read_results(file.string(), four);
+  ASSERT_EQ(a.storms.size(), 8U);
+  ASSERT_EQ(b.storms.size(), a.storms.size());
+  for (std::size_t e = 0; e < a.storms.size(); ++e) {
+    SCOPED_TRACE(a.storms[e].name);
+    EXPECT_EQ(a.storms[e].name, b.storms[e].name);
+    EXPECT_EQ(a.storms[e].times, b.storms[e].times);
+    ASSERT_EQ(a.storms[e].series.size(), b.storms[e].series.size());
+    for (std::size_t i = 0; i < a.storms[e].series.size(); ++i) {
+      EXPECT_EQ(a.storms[e].series[i].location, b.storms[e].series[i].location);
+      EXPECT_EQ(a.storms[e].series[i].values, b.storms[e].series[i].values);
+    }
+    ASSERT_EQ(a.storms[e].peaks.size(), b.storms[e].peaks.size());
+    for (std::size_t k = 0; k < a.storms[e].peaks.size(); ++k) {
+      EXPECT_EQ(a.storms[e].peaks[k].location, b.storms[e].peaks[k].location);
+      EXPECT_EQ(a.storms[e].peaks[k].peak, b.storms[e].peaks[k].peak);
+    }
+  }
+  EXPECT_EQ(a.flow_units, b.flow_units);
+  ASSERT_EQ(a.warnings.size(), b.warnings.size());
+  EXPECT_FALSE(a.warnings.empty());
+  for (std::size_t w = 0; w < a.warnings.size(); ++w) {
+    EXPECT_EQ(a.warnings[w].message, b.warnings[w].message);
+    EXPECT_EQ(a.warnings[w].line, b.warnings[w].line);
+  }
+  fs::remove_all(folder);
+}
+
 TEST(ReadResults, KindsByName) {
   for (FileKind kind : {FileKind::wbnm, FileKind::rafts, FileKind::rorb, FileKind::urbs,
                         FileKind::kolva, FileKind::rows, FileKind::xp, FileKind::swmm}) {

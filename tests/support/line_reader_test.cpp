@@ -174,7 +174,7 @@ std::string lines_read_back(std::vector<char> copied) {
   return lines;
 }
 
-TEST(LineReader, CopiesLinesUpToAMarkedOneAsReadingEveryLineWould) {
+TEST(LineReader, CopiesOrPassesOverLinesUpToAMarkedOneAsReadingEveryLineWould) {
   // Marked lines ('#' first) among lines of many lengths, a '#' inside a
   // line, carriage returns, a last line without a line break; and a text
   // whose last line is itself marked.
@@ -190,7 +190,10 @@ TEST(LineReader, CopiesLinesUpToAMarkedOneAsReadingEveryLineWould) {
     for (std::size_t block : {std::size_t{16}, std::size_t{500}, std::size_t{1} << 20}) {
       SCOPED_TRACE(testing::Message() << "block " << block << ", " << whole.size());
       TextFile file(whole);
+      TextFile same(whole);
       LineReader copying(file.stream, block);
+      // Passes over the same lines without copying them.
+      LineReader skipping(same.stream, block);
       LineReader reading(whole, block);
       std::string_view line;
       std::string expected;
@@ -209,15 +212,25 @@ TEST(LineReader, CopiesLinesUpToAMarkedOneAsReadingEveryLineWould) {
           expected += std::string(line) + "\n";
         }
         EXPECT_EQ(copying.copy_lines_before('#', copied), marked);
+        EXPECT_EQ(skipping.skip_lines_before('#'), marked);
         EXPECT_EQ(lines_read_back(std::move(copied)), expected);
         if (marked) {
           ASSERT_TRUE(copying.next(line));
           EXPECT_EQ(line, reading.current());
+          ASSERT_TRUE(skipping.next(line));
+          EXPECT_EQ(line, reading.current());
+          // Where the marked line begins, whichever way it was reached.
+          const std::int64_t offset = reading.line_offset();
+          EXPECT_EQ(whole.compare(static_cast<std::size_t>(offset), line.size(), line), 0);
+          EXPECT_TRUE(offset == 0 || whole[static_cast<std::size_t>(offset) - 1] == '\n');
+          EXPECT_EQ(copying.line_offset(), offset);
+          EXPECT_EQ(skipping.line_offset(), offset);
         } else {
           EXPECT_EQ(copying.current(), reading.current());
           more = false;
         }
         EXPECT_EQ(copying.line_number(), reading.line_number());
+        EXPECT_EQ(skipping.line_number(), reading.line_number());
       }
       EXPECT_FALSE(copying.next(line));
     }
@@ -241,7 +254,10 @@ TEST(LineReader, CopiesCountedLinesAsReadingThemWould) {
     for (std::size_t block : {std::size_t{16}, std::size_t{300}, std::size_t{1} << 20}) {
       SCOPED_TRACE(testing::Message() << "block " << block << ", " << whole.size());
       TextFile file(whole);
+      TextFile same(whole);
       LineReader copying(file.stream, block);
+      // Passes over the same lines without copying them.
+      LineReader skipping(same.stream, block);
       LineReader reading(whole, block);
       std::string_view line;
       ASSERT_TRUE(copying.next(line));
