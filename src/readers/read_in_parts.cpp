@@ -104,9 +104,11 @@ void append_line(std::vector<char>& text, std::string_view line) {
   text.push_back('\n');
 }
 
-PartThreads::PartThreads(const ReaderRun& run) {
+PartThreads::PartThreads(const ReaderRun& run) : PartThreads(run, run.lines->size()) {}
+
+PartThreads::PartThreads(const ReaderRun& run, std::int64_t file_size) {
   const int asked = run.options.parse_threads;
-  if (asked != 1 && run.lines->size() >= k_smallest_file_in_parts) {
+  if (asked != 1 && file_size >= k_smallest_file_in_parts) {
     if (asked == 0) {
       spare_.emplace(k_most_parse_threads);
       count_ = spare_->count() + 1;

@@ -97,6 +97,8 @@ void append_line(std::vector<char>& text, std::string_view line);
 class PartThreads {
  public:
   explicit PartThreads(const ReaderRun& run);
+  // The same for a file of `file_size` bytes that is not read by lines.
+  PartThreads(const ReaderRun& run, std::int64_t file_size);
   int count() const { return count_; }
 
  private:

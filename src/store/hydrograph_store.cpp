@@ -103,6 +103,20 @@ void append_value(HydrographStore& store, Series& series, float value, float loc
   }
 }
 
+void append_read_values(Series& series, std::vector<float>& values, const LimitTexts& limits) {
+  const auto count = static_cast<std::int32_t>(values.size());
+  if (series.count != 0 || series.values.size() > values.size()) {
+    const std::span<float> slots = append_values(series, count, false, limits).values;
+    std::copy(values.begin(), values.end(), slots.begin());
+    return;
+  }
+  if (limits.bounded && count > k_max_values) {
+    limit_exceeded(k_max_values, limits.values);
+  }
+  series.count = count;
+  series.values.swap(values);
+}
+
 ValueSlots append_values(Series& series, std::int32_t count, bool timed, const LimitTexts& limits) {
   if (limits.bounded && series.count > k_max_values - count) {
     limit_exceeded(k_max_values, limits.values);

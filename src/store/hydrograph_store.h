@@ -162,6 +162,10 @@ struct ValueSlots {
   std::span<float> hours;  // empty unless timed
 };
 ValueSlots append_values(Series& series, std::int32_t count, bool timed, const LimitTexts& limits);
+// Appends the values read elsewhere as append_values and a copy would, but
+// takes over their storage where the series holds none that must stay
+// beyond them; `values` is left with whatever storage it gets back.
+void append_read_values(Series& series, std::vector<float>& values, const LimitTexts& limits);
 
 // First and last time from the scratch axis.
 void close_series(HydrographStore& store, Series& series);

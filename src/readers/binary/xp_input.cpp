@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "readers/binary/xp_steps.h"
+#include "readers/read_in_parts.h"
 #include "readers/reader.h"
 #include "support/platform.h"
 #include "support/text.h"
@@ -71,9 +74,9 @@ std::optional<DateTime> first_step_midnight(std::int32_t julianday) {
 }  // namespace
 
 void read_xp_input(const std::string& path, HydrographStore& store, std::string_view name,
-                   MessageSink& messages) {
+                   MessageSink& messages, int threads) {
   messages.progress("...Reading XP Interface Hydrographs\n");
-  XpSeriesRead read = read_xp_series(path, k_max_values, k_max_series);
+  XpSeriesRead read = read_xp_series(path, k_max_values, k_max_series, threads);
   if (read.capacity != XpCapacity::fits) {
     capacity_error(read.capacity, messages);
   }
@@ -94,11 +97,11 @@ void read_xp_input(const std::string& path, HydrographStore& store, std::string_
   }
   for (std::int32_t n = 0; n < read.series_count; ++n) {
     Series& series = start_series(store, node_id(read.header.node_name(n)), k_limits);
-    // Each node's flows are released as they are copied, so the data is
-    // held about once.
+    // Each node's flows become the series' own or are released as they are
+    // copied, so the data is held about once.
     std::vector<float>& flows = read.flows[static_cast<std::size_t>(n)];
-    const std::span<float> values = append_values(series, read.ntime, false, k_limits).values;
-    std::copy_n(flows.begin(), std::min(flows.size(), values.size()), values.begin());
+    flows.resize(static_cast<std::size_t>(read.ntime));
+    append_read_values(series, flows, k_limits);
     std::vector<float>().swap(flows);
     close_series(store, series);
   }
@@ -107,8 +110,12 @@ void read_xp_input(const std::string& path, HydrographStore& store, std::string_
 
 void read_xp(ReaderRun& run) {
   SilentSink silent;
-  read_xp_input(std::string(run.path), run.store, run.path,
-                run.messages != nullptr ? *run.messages : silent);
+  const std::string path(run.path);
+  std::error_code unknown;
+  const auto size = std::filesystem::file_size(path_of(path), unknown);
+  const PartThreads threads(run, unknown ? 0 : static_cast<std::int64_t>(size));
+  read_xp_input(path, run.store, run.path, run.messages != nullptr ? *run.messages : silent,
+                threads.count());
 }
 
 }  // namespace flowpack

@@ -16,9 +16,9 @@ namespace flowpack {
 
 // Throws an InputError when the file gives no time step, a LimitError when it
 // has more nodes or steps than the store holds; `name` is the file as given
-// (with its folder), for the message.
+// (with its folder), for the message. `threads` as read_xp_series takes them.
 void read_xp_input(const std::string& path, HydrographStore& store, std::string_view name,
-                   MessageSink& messages);
+                   MessageSink& messages, int threads = 1);
 
 // The same as the reader of the -xp input kind: the file is run.path.
 void read_xp(ReaderRun& run);

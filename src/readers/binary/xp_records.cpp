@@ -90,6 +90,20 @@ void XpFile::start(XpFileLayout layout) {
   begin_ = end_ = 0;
 }
 
+void XpFile::seek(std::uint64_t offset) {
+  ok_ = true;
+  framed_ = false;
+  left_ = 0;
+  if (offset >= buffer_pos_ && offset <= buffer_pos_ + end_) {
+    begin_ = static_cast<std::size_t>(offset - buffer_pos_);
+    return;
+  }
+  in_.clear();
+  in_.seekg(static_cast<std::streamoff>(offset));
+  buffer_pos_ = offset;
+  begin_ = end_ = 0;
+}
+
 bool XpFile::fill() {
   buffer_pos_ += end_;
   begin_ = end_ = 0;

@@ -57,6 +57,8 @@ class XpFile {
 
   // Reads from the start of the file in the given layout.
   void start(XpFileLayout layout);
+  // Reads on from byte `offset`, between records.
+  void seek(std::uint64_t offset);
   XpFileLayout layout() const { return layout_; }
   std::uint64_t size() const { return size_; }
   // File offset of the next byte to be read.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "support/ordered_work.h"
 #include "support/text.h"
 
 namespace flowpack {
@@ -82,6 +83,13 @@ void to_series(const std::vector<float>& tile, std::size_t& in_tile, std::size_t
   in_tile = 0;
 }
 
+// Time of a step in hours from midnight of the first step's day.
+float step_hours(const XpStep& step, std::int64_t first_day) {
+  // Whole days as an integer, the sum in double precision, kept as a 4-byte real.
+  std::int64_t day_seconds = 86400 * (xp_day_number(step.julianday) - first_day);
+  return narrow(step.timesec + static_cast<double>(day_seconds)) / 3600.0f;
+}
+
 // The steps handed out: each one's time in hours from midnight of the first
 // step's day, and its flows by way of the tile. Room for the steps still to
 // come is judged again whenever it runs out.
@@ -100,11 +108,7 @@ struct KeptSteps {
       room = steps_expected(file, first_step, t + 1, most);
       result.hours.reserve(room);
     }
-    // Seconds from midnight of the first step's day: whole days as an
-    // integer, the sum in double precision, kept as a 4-byte real.
-    std::int64_t day_seconds = 86400 * (xp_day_number(step.julianday) - first_day);
-    float seconds = narrow(step.timesec + static_cast<double>(day_seconds));
-    result.hours.push_back(seconds / 3600.0f);
+    result.hours.push_back(step_hours(step, first_day));
     float* row = tile.data() + in_tile * nnode;
     for (std::size_t i = 0; i < nnode; ++i) {
       row[i] = narrow(flows[i]);
@@ -115,6 +119,145 @@ struct KeptSteps {
   }
   void finish() { to_series(tile, in_tile, room, result.flows); }
 };
+
+// A file is read in ranges of steps on several threads from this size on.
+constexpr std::uint64_t k_smallest_file_in_ranges = 8 << 20;
+
+// A step read ahead of its turn by a worker, and whether it was read whole
+// in exactly the bytes of the first step.
+struct StepAhead {
+  XpStep step;
+  bool read = false;
+};
+
+// Where the steps after the first lie in a file whose steps all take the
+// bytes of its first, and what is known of the first.
+struct StepGrid {
+  const std::string& path;
+  XpFileLayout layout;
+  const XpHeader& header;
+  StepLayout form;
+  std::uint64_t first_step;  // where the first step begins
+  std::uint64_t step_bytes;
+  std::int64_t first_day;
+};
+
+// A worker's range of steps [first, end): each read from its own place in
+// the file, its time and flows put straight into their slots, a tile of
+// steps at a time. A step that is not read whole ends the range.
+void read_step_range(const StepGrid& grid, std::size_t first, std::size_t end,
+                     std::vector<StepAhead>& steps, XpSeriesRead& result) {
+  XpFile file;
+  if (!file.open(grid.path)) {
+    return;
+  }
+  file.start(grid.layout);
+  file.seek(grid.first_step + first * grid.step_bytes);
+  const std::size_t nnode = result.flows.size();
+  std::vector<double> flows(nnode);
+  std::vector<float> tile(nnode * k_tile_steps);
+  std::size_t tile_first = first;
+  // The tile's steps up to `end_of_tile` into their slots.
+  auto hand_on = [&](std::size_t end_of_tile) {
+    for (std::size_t i = 0; i < nnode; ++i) {
+      float* slots = result.flows[i].data() + tile_first;
+      for (std::size_t k = 0; k < end_of_tile - tile_first; ++k) {
+        slots[k] = tile[k * nnode + i];
+      }
+    }
+    tile_first = end_of_tile;
+  };
+  std::size_t t = first;
+  for (; t < end; ++t) {
+    const std::uint64_t before = file.position();
+    StepAhead& ahead = steps[t];
+    ahead.read = read_step(file, grid.header, grid.form, ahead.step, flows.data()) &&
+                 file.position() - before == grid.step_bytes;
+    if (!ahead.read) {
+      break;
+    }
+    result.hours[t] = step_hours(ahead.step, grid.first_day);
+    float* row = tile.data() + (t - tile_first) * nnode;
+    for (std::size_t i = 0; i < nnode; ++i) {
+      row[i] = narrow(flows[i]);
+    }
+    if (t + 1 - tile_first == k_tile_steps) {
+      hand_on(t + 1);
+    }
+  }
+  hand_on(t);
+}
+
+// Reads steps 1 .. count - 1 of the grid on `threads` threads, the first
+// step (`first`) being read and kept already, and keeps them in order up to
+// the first that is not read whole or lies as far from the step before as
+// ends a reading in one pass. Returns the steps kept, the first included;
+// `last` is then the last of them.
+std::size_t read_steps_in_ranges(const StepGrid& grid, std::size_t count, const XpStep& first,
+                                 int threads, XpSeriesRead& result, XpStep& last) {
+  for (std::vector<float>& series : result.flows) {
+    series.resize(count);
+  }
+  result.hours.resize(count);
+  std::vector<StepAhead> steps(count);
+  const std::size_t per_range =
+      std::max<std::size_t>(k_tile_steps, count / (8 * static_cast<std::size_t>(threads)) + 1);
+  const std::size_t ranges = (count - 1 + per_range - 1) / per_range;
+  {
+    OrderedWork pool(threads, [&](std::size_t r) {
+      read_step_range(grid, 1 + r * per_range, std::min(count, 1 + (r + 1) * per_range), steps,
+                      result);
+    });
+    for (std::size_t r = 0; r < ranges; ++r) {
+      pool.start(r);
+    }
+    for (std::size_t r = 0; r < ranges; ++r) {
+      pool.wait_for(r);
+    }
+  }
+  last = first;
+  std::size_t kept = 1;
+  for (; kept < count && steps[kept].read; ++kept) {
+    const XpStep& step = steps[kept].step;
+    const float gap = xp_seconds_between(last.julianday, last.timesec, step.julianday, step.timesec);
+    if (!(std::fabs(gap) < 1.0e7f)) {
+      break;
+    }
+    last = step;
+  }
+  for (std::vector<float>& series : result.flows) {
+    series.resize(kept);
+  }
+  result.hours.resize(kept);
+  return kept;
+}
+
+// Once the first step is read and kept: where the file is large, not a
+// "rafts" file (whose form of step changes), and every step would take the
+// bytes of the first, the steps after it read in ranges on `threads`
+// threads. Returns the steps kept, the first included, with `file` after
+// the last of them and `previous` that step; 1 where the file is read on in
+// one pass.
+std::int64_t read_on_in_ranges(XpFile& file, KeptSteps& kept, const std::string& path,
+                               StepLayout form, std::int64_t first_day, std::int32_t maxtimes,
+                               int threads, XpStep& previous) {
+  const XpHeader& header = kept.result.header;
+  if (threads < 2 || file.size() < k_smallest_file_in_ranges || xp_source_is_rafts(header)) {
+    return 1;
+  }
+  const std::uint64_t step_bytes = file.position() - kept.first_step;
+  const std::uint64_t count = (file.size() - kept.first_step) / step_bytes;
+  if (count < 3 || count > static_cast<std::uint64_t>(maxtimes)) {
+    return 1;
+  }
+  kept.finish();
+  const StepGrid grid{path, file.layout(), header, form, kept.first_step, step_bytes, first_day};
+  const XpStep first = previous;
+  const std::size_t taken = read_steps_in_ranges(grid, static_cast<std::size_t>(count), first,
+                                                 threads, kept.result, previous);
+  file.seek(kept.first_step + taken * step_bytes);
+  return static_cast<std::int64_t>(taken);
+}
 
 }  // namespace
 
@@ -145,7 +288,8 @@ float xp_seconds_between(std::int32_t julianday1, double seconds1, std::int32_t 
   return (narrow(seconds2) - narrow(seconds1)) + 86400.0f * static_cast<float>(days);
 }
 
-XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std::int32_t maxnames) {
+XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std::int32_t maxnames,
+                            int threads) {
   XpSeriesRead result;
   XpFile file;
   if (!file.open(path) || detect_xp_layout(file, result.header) == XpFileLayout::none) {
@@ -199,6 +343,9 @@ XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std:
       kept.keep(static_cast<std::size_t>(nsteps), step, first_day, flowsd.data());
     }
     ++nsteps;
+    if (nsteps == 1 && store) {
+      nsteps = read_on_in_ranges(file, kept, path, form, first_day, maxtimes, threads, previous);
+    }
   }
   kept.finish();
   result.ntime = static_cast<std::int32_t>(nsteps);

@@ -71,7 +71,11 @@ struct XpSeriesRead {
 // caller reports it. A file without nodes gives the number of its steps and no
 // times. The storage grows with the steps read, sized from the bytes left
 // after each, and never holds more than `maxtimes` steps. The file is opened
-// and closed here.
-XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std::int32_t maxnames);
+// and closed here. With `threads` above 1, a file of 8 MB and more whose
+// steps all take the bytes of its first is read in ranges of steps on that
+// many threads, and taken in order up to the first step the reading in one
+// pass would end at; what it gives is the same.
+XpSeriesRead read_xp_series(const std::string& path, std::int32_t maxtimes, std::int32_t maxnames,
+                            int threads = 1);
 
 }  // namespace flowpack

@@ -289,3 +289,86 @@ TEST_F(XpCapacityLimits, MoreStepsOrNodesThanTheCallerHoldsAreRefused) {
 
 }  // namespace
 }  // namespace flowpack
+
+namespace flowpack {
+namespace {
+
+// A large file read in ranges of steps on several threads gives exactly
+// what the reading in one pass gives: where every step is alike, where the
+// steps end early (a step far from the one before, a step cut off by the
+// end of the file), where one step's record is longer than the first's, and
+// where the steps pass the limit.
+struct RangesCase {
+  const char* label;
+  int layout = 1;
+  double layoutvalue = -1.0;
+  int pollutants = 0;
+  int steps = 6000;
+  int far_step = -1;     // from this step on, 200 days later
+  int longer_step = -1;  // this step's record holds one flow more
+  bool cut_short = false;
+  std::int32_t maxtimes = 100000;
+};
+
+std::string ranges_file(const RangesCase& c) {
+  XpFileContent f;
+  f.layout = c.layout;
+  f.layoutvalue = c.layoutvalue;
+  for (int n = 0; n < 200; ++n) {
+    f.nodes.push_back("N" + std::to_string(n));
+  }
+  for (int p = 0; p < c.pollutants; ++p) {
+    f.pollutants.push_back("P" + std::to_string(p));
+  }
+  for (int t = 0; t < c.steps; ++t) {
+    const int minutes = t + (c.far_step >= 0 && t >= c.far_step ? 200 * 1440 : 0);
+    XpStepContent step{1993001 + minutes / 1440, 60.0 * (minutes % 1440), {}};
+    for (int n = 0; n < 200 + (t == c.longer_step ? 1 : 0); ++n) {
+      step.flows.push_back(0.001 * ((t * 7 + n * 13) % 1000) + n);
+    }
+    f.steps.push_back(std::move(step));
+  }
+  std::string bytes = xp_file(f);
+  if (c.cut_short) {
+    bytes.resize(bytes.size() - 100);
+  }
+  return bytes;
+}
+
+void PrintTo(const RangesCase& c, std::ostream* out) { *out << c.label; }
+
+class XpRanges : public ::testing::TestWithParam<RangesCase> {};
+
+TEST_P(XpRanges, ReadAsInOnePass) {
+  flowpack_test::TempFolder work;
+  const std::string bytes = ranges_file(GetParam());
+  ASSERT_GE(bytes.size(), std::size_t{8} << 20);
+  const std::string path = flowpack_test::write_xp(work.path(), "big.int", bytes);
+  const XpSeriesRead one = read_xp_series(path, GetParam().maxtimes, 10000);
+  for (int threads : {2, 4}) {
+    SCOPED_TRACE(threads);
+    const XpSeriesRead many = read_xp_series(path, GetParam().maxtimes, 10000, threads);
+    EXPECT_EQ(many.capacity, one.capacity);
+    EXPECT_EQ(many.ntime, one.ntime);
+    EXPECT_EQ(many.series_count, one.series_count);
+    EXPECT_EQ(many.first_julianday, one.first_julianday);
+    EXPECT_EQ(many.hours, one.hours);
+    EXPECT_TRUE(many.flows == one.flows);
+  }
+}
+
+const RangesCase k_ranges_cases[] = {
+    {"per_value_records"},
+    {"whole_steps_with_pollutants_in_records", 3, 1.0, 2, 2000},
+    {"marked_stream_per_value", 5, -1.0, 0, 4000},
+    {"far_step", 1, -1.0, 0, 6000, 4321},
+    {"cut_short", 1, -1.0, 0, 6000, -1, -1, true},
+    {"longer_record", 3, 1.0, 2, 2000, -1, 1345},
+    {"past_the_limit", 1, -1.0, 0, 6000, -1, -1, false, 5999},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, XpRanges, ::testing::ValuesIn(k_ranges_cases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace flowpack
