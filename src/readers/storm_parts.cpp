@@ -37,7 +37,7 @@ class StormPart final : public FilePart {
 
 // Read ahead, a storm's lines come through a buffer of this size on each
 // worker rather than whole, so that memory stays close to a read in turn.
-constexpr std::size_t k_read_ahead_block = 1 << 16;
+constexpr std::size_t k_read_ahead_block = 1 << 18;
 
 // Whether a line of the file begins at byte `at`, as the storm list found.
 bool line_begins_at(std::FILE* file, std::int64_t at) {
