@@ -14,20 +14,8 @@ constexpr int k_most_parse_threads = 16;
 // exactly what a whole read says.
 void read_part_apart(FilePart& part, const ReaderRun& run, const std::string& name) {
   LineReader lines(std::move(part.text));
-  try {
-    lines.set_name(name);
-    // The first series is sized for its block, as later ones are for the one
-    // before: storage stays close to what is read.
-    if (part.values_hint > 0) {
-      part.store.series.emplace_back().values.reserve(static_cast<std::size_t>(part.values_hint));
-    }
-    ReaderRun apart{&lines, part.store, run.options, run.storm, run.input_name, run.path};
-    apart.messages = &part.messages;
-    part.read(apart, true);
-    part.read_apart = true;
-  } catch (...) {
-    part.read_apart = false;
-  }
+  lines.set_name(name);
+  part.read_apart = read_into_own_store(part, lines, run);
   // Kept for a read again, or for the next part to fill.
   part.text = lines.take_text();
 }
@@ -64,6 +52,22 @@ void join_series(HydrographStore& store, HydrographStore& part) {
 }
 
 }  // namespace
+
+bool read_into_own_store(FilePart& part, LineReader& lines, const ReaderRun& run) {
+  try {
+    // The first series is sized for its block, as later ones are for the one
+    // before: storage stays close to what is read.
+    if (part.values_hint > 0) {
+      part.store.series.emplace_back().values.reserve(static_cast<std::size_t>(part.values_hint));
+    }
+    ReaderRun apart{&lines, part.store, run.options, run.storm, run.input_name, run.path};
+    apart.messages = &part.messages;
+    part.read(apart, true);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
 
 void read_again_in_order(ReaderRun& run, FilePart& part) {
   LineReader lines(std::move(part.text));

@@ -83,6 +83,11 @@ class FilePart {
   bool read_apart = false;
 };
 
+// Reads the part with `lines` into its own store, as a worker does (its
+// messages held): false where anything unusual leaves it to be read again
+// in order.
+bool read_into_own_store(FilePart& part, LineReader& lines, const ReaderRun& run);
+
 // Reads the part again, in order, on the run's store: the same fault, at the
 // same line, as a whole read meets.
 void read_again_in_order(ReaderRun& run, FilePart& part);

@@ -107,16 +107,9 @@ void StormParts::read_ahead(std::size_t storm) {
     return;
   }
   if (line_begins_at(file, first) && seek_file(file, first)) {
-    try {
-      LineReader lines(file, k_read_ahead_block);
-      lines.set_name(name_);
-      ReaderRun apart{&lines, part.store, base_.options, base_.storm, base_.input_name, base_.path};
-      apart.messages = &part.messages;
-      part.read(apart, true);
-      part.read_apart = ended_within(lines, first, next);
-    } catch (...) {
-      part.read_apart = false;
-    }
+    LineReader lines(file, k_read_ahead_block);
+    lines.set_name(name_);
+    part.read_apart = read_into_own_store(part, lines, base_) && ended_within(lines, first, next);
   }
   std::fclose(file);
 }

@@ -70,10 +70,14 @@ struct Series {
     auto k = static_cast<std::size_t>(j - 1);
     if (k < values.size()) {
       values[k] = v;
-    } else {
-      values.resize(k, 0.0f);
-      values.push_back(v);
+      return;
     }
+    // A series read into a store of its own grows one value at a time:
+    // that must cost no more than a push_back.
+    if (k > values.size()) {
+      values.resize(k, 0.0f);
+    }
+    values.push_back(v);
   }
 };
 
