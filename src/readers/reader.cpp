@@ -114,8 +114,24 @@ void enter_series_peak(HydrographStore& store, const Series& series, const Limit
     offer.first = series.value(1);
   }
   const std::size_t count = std::min(static_cast<std::size_t>(series.count), series.values.size());
-  for (std::size_t j = 0; j < count; ++j) {
-    note_offer(offer, series.values[j]);
+  if (count > 0) {
+    // Offering the first value and then the series' largest leaves the
+    // offer as offering every value in turn does (the first of equal
+    // largest values kept, a NaN never largest), at one call a series
+    // rather than one a value.
+    note_offer(offer, series.values[0]);
+    float largest = 0.0f;
+    bool has_largest = false;
+    for (std::size_t j = 0; j < count; ++j) {
+      const float value = series.values[j];
+      if (value == value && (!has_largest || value > largest)) {
+        largest = value;
+        has_largest = true;
+      }
+    }
+    if (has_largest) {
+      note_offer(offer, largest);
+    }
   }
   // Values never written read as 0.
   if (count < static_cast<std::size_t>(series.count)) {
