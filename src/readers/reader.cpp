@@ -1,6 +1,7 @@
 #include "readers/reader.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -114,25 +115,7 @@ void enter_series_peak(HydrographStore& store, const Series& series, const Limit
     offer.first = series.value(1);
   }
   const std::size_t count = std::min(static_cast<std::size_t>(series.count), series.values.size());
-  if (count > 0) {
-    // Offering the first value and then the series' largest leaves the
-    // offer as offering every value in turn does (the first of equal
-    // largest values kept, a NaN never largest), at one call a series
-    // rather than one a value.
-    note_offer(offer, series.values[0]);
-    float largest = 0.0f;
-    bool has_largest = false;
-    for (std::size_t j = 0; j < count; ++j) {
-      const float value = series.values[j];
-      if (value == value && (!has_largest || value > largest)) {
-        largest = value;
-        has_largest = true;
-      }
-    }
-    if (has_largest) {
-      note_offer(offer, largest);
-    }
-  }
+  note_offers(offer, std::span<const float>(series.values.data(), count));
   // Values never written read as 0.
   if (count < static_cast<std::size_t>(series.count)) {
     note_offer(offer, 0.0f);
@@ -152,9 +135,7 @@ void offer_location_peaks(HydrographStore& store, std::int32_t k, std::span<cons
     offer.offered = true;
     offer.first = values.front();
   }
-  for (float value : values) {
-    note_offer(offer, value);
-  }
+  note_offers(offer, values);
 }
 
 void enter_series_peaks(HydrographStore& store, const LimitTexts& limits) {

@@ -67,6 +67,12 @@ void note_offer(OfferedPeak& offer, float value) {
   }
 }
 
+void note_offers(OfferedPeak& offer, std::span<const float> values) {
+  for (const float value : values) {
+    note_offer(offer, value);
+  }
+}
+
 void replay_offer(PeakCell& cell, const OfferedPeak& offer, bool location_new, std::int32_t file) {
   cell.held = true;
   if (!offer.offered) {

@@ -7,6 +7,7 @@
 // takes one file alone.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -99,6 +100,9 @@ const OfferedPeak* offered_in(const FilePeaks& file, std::int32_t s, std::int32_
 
 // Notes the offers of one value, or of every value of a series in turn.
 void note_offer(OfferedPeak& offer, float value);
+// The latter at one call a series rather than one a value: it runs over
+// every value a file holds.
+void note_offers(OfferedPeak& offer, std::span<const float> values);
 
 // Puts what a storm offered onto a summary's cell, exactly as offering its
 // values one at a time would have: `location_new` where the column's
